@@ -1,0 +1,36 @@
+#include "common/uQzObject.h"
+
+#include <algorithm>
+
+namespace qz {
+
+TClass TQzObject::ClassInfo() const { return nullptr; }
+TClass TQzObjectEx::ClassInfo() const { return nullptr; }
+TClass TQzComponent::ClassInfo() const { return nullptr; }
+
+TQzObjectEx::~TQzObjectEx() {
+  std::unique_lock lock(FListenersLock);
+  while (!FListeners.empty()) {
+    IQzObjectFreeNotificationEvent* listener = FListeners.back();
+    FListeners.pop_back();
+    lock.unlock();  // The listener may remove itself or others.
+    listener->OnObjectDestroyed(this);
+    lock.lock();
+  }
+}
+
+void TQzObjectEx::AssignTo(TQzObjectEx& destination) const {
+  throw EConvertError(Format("Cannot assign a %s to a %s", ClassName(), destination.ClassName()));
+}
+
+void TQzObjectEx::AddFreeNotification(IQzObjectFreeNotificationEvent* listener) {
+  const std::lock_guard lock(FListenersLock);
+  if (std::ranges::count(FListeners, listener) == 0) FListeners.push_back(listener);
+}
+
+void TQzObjectEx::RemoveFreeNotification(IQzObjectFreeNotificationEvent* listener) {
+  const std::lock_guard lock(FListenersLock);
+  std::erase(FListeners, listener);
+}
+
+}  // namespace qz

@@ -1,0 +1,3 @@
+qz_package(qzcommon
+  FOLDERS common
+  LINKS qz::rtl)
