@@ -1,0 +1,93 @@
+#include "common/uQzTextParser.h"
+
+#include "Platform/rtl/Text.h"
+#include "common/uQzStreams.h"
+
+namespace qz {
+namespace {
+
+bool IsContinuation(char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+TQzTextParser::TQzTextParser(std::string_view text) : FSource(text) { SetContentCodePage(cpUTF8); }
+
+TQzTextParser::TQzTextParser(ByteSpan buffer, TCodePage codePage) { Open(AsChars(buffer), codePage); }
+
+TQzTextParser::TQzTextParser(TStream& stream, TCodePage codePage) { Open(QzReadRest(stream, FStreamBytes), codePage); }
+
+void TQzTextParser::Open(std::string_view source, TCodePage codePage) {
+  FSource = source;
+  SetContentCodePage(QzSkipByteOrderMark(FSource, codePage));
+}
+
+void TQzTextParser::SetContentCodePage(TCodePage codePage) {
+  std::string_view text = FSource;
+  if (!IsUtf8(codePage)) text = FConverted = DecodeText(FSource, codePage);
+  FCodePage = codePage;
+  FBegin = FCursor = text.empty() ? "" : text.data();  // Never null, which stands for a mark that is not set.
+  FEnd = FBegin + text.size();
+  FMarks = {};
+  FLocation = {FBegin};
+}
+
+void TQzTextParser::RaiseEof() { throw EQzTextParserEOF("Unexpected end of the text!"); }
+
+const char* TQzTextParser::After(const char* at) const {
+  size_t size = 0;
+  if (at != FEnd) DecodeUtf8({at, FEnd}, size);
+  return at + size;
+}
+
+char32_t TQzTextParser::CharAt(const char* at) const {
+  size_t offset = 0;
+  return at == FEnd ? 0 : DecodeUtf8({at, FEnd}, offset);
+}
+
+char32_t TQzTextParser::ReadCharW() {
+  const char32_t result = CurrCharW();
+  NextChar();
+  return result;
+}
+
+std::string_view TQzTextParser::PeekString(size_t count) const {
+  const char* end = FCursor;
+  for (; count > 0 && end != FEnd; --count) end = After(end);
+  return {FCursor, end};
+}
+
+const char* TQzTextParser::GetPos(TQzTextPosition position) const {
+  switch (position) {
+    case tpPrevious: {
+      const char* at = FCursor;
+      while (at != FBegin && IsContinuation(*--at) && FCursor - at < 4) continue;
+      return at;
+    }
+    case tpCurrent: return FCursor;
+    case tpNext: return After(FCursor);
+    default: return FMarks.at(MarkIndex(position));
+  }
+}
+
+std::string_view TQzTextParser::Selected(TQzTextPosition from, TQzTextPosition to) const {
+  const char* begin = GetPos(from);
+  const char* end = GetPos(to);
+  return begin && end && begin < end ? std::string_view(begin, end) : std::string_view();
+}
+
+const TQzTextParser::Location& TQzTextParser::Locate() const {
+  if (FLocation.At > FCursor) FLocation = {FBegin};
+  for (auto& [at, line, column, position] = FLocation; at != FCursor; ++at) {
+    if (IsContinuation(*at)) continue;
+    const int units = static_cast<uint8_t>(*at) >= 0xF0 ? 2 : 1;
+    position += units;
+    column += units;
+    if (*at == '\n' || (*at == '\r' && (at + 1 == FEnd || at[1] != '\n'))) {
+      ++line;
+      column = 1;
+    }
+  }
+  return FLocation;
+}
+
+}  // namespace qz

@@ -1,0 +1,3 @@
+qz_package(qzmarkup
+  FOLDERS xml
+  LINKS qz::common)

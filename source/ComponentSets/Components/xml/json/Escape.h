@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/uQzDataFormats.h"
+
+namespace qz {
+
+/// The body of a JSON string for a text, without the quotes. "/" is escaped, as is every character from U+0100 on;
+/// U+0080 to U+00FF are not. The control codes 1 to 7 are dropped.
+std::string QzStrToJSON(std::string_view text);
+/// The same, appended to `json`.
+void QzAppendStrToJSON(std::string& json, std::string_view text);
+
+/// The text that the body of a JSON string stands for. Beyond JSON's own escapes, `\%XX` gives the character U+00XX,
+/// as does `%XX` in a jdtNumber, and a backslash before anything else is dropped. A lone surrogate half becomes U+FFFD.
+/// Raises EConvertError for missing or bad hexadecimal digits.
+std::string QzJSONtoStr(std::string_view json, TQzJSONDataType dataType = jdtString);
+
+}  // namespace qz

@@ -1,0 +1,102 @@
+#include "common/uQzStreams.h"
+#include "common/uQzTextParser.h"
+#include "support/Testing.h"
+
+namespace qz {
+namespace {
+
+using namespace std::literals;
+
+TEST(TextParser, ReadsEverySourceAsUtf8) {
+  const std::pair<std::string_view, TCodePage> sources[] = {
+      {"aé€", cpUTF8},
+      {"aé€", cpDefault},
+      {"a\xE9\x80", cpWindows1252},
+      {"a\0\xE9\0\xAC\x20"sv, cpUTF16},
+      {"\xFF\xFE"
+       "a\0\xE9\0\xAC\x20"sv,
+       cpDefault},
+      {"\xEF\xBB\xBF"
+       "aé€",
+       cpWindows1252},
+  };
+  for (const auto& [bytes, codePage] : sources) {
+    EXPECT_EQ(TQzTextParser(AsBytes(bytes), codePage).GetText(), "aé€");
+    TMemoryStream stream("--" + std::string(bytes));
+    stream.SetPosition(2);
+    EXPECT_EQ(TQzTextParser(stream, codePage).GetText(), "aé€");
+  }
+}
+
+TEST(TextParser, CanBeToldTheCodePageLater) {
+  TQzTextParser parser(AsBytes("<\xE9"), cpDefault);
+  parser.NextChar();
+  parser.SetContentCodePage(cpLatin1);
+  EXPECT_EQ(parser.Rest(), "<é");
+}
+
+TEST(TextParser, StepsByCharactersAndRaisesPastTheEnd) {
+  TQzTextParser parser("€\0x"sv);
+  EXPECT_EQ(parser.PeekString(2), "€\0"sv);
+  EXPECT_EQ(parser.ReadCharW(), U'€');
+  EXPECT_EQ(parser.PrevCharW(), U'€');
+  EXPECT_FALSE(parser.Eof());
+  parser.SkipChars(2);
+  EXPECT_TRUE(parser.Eof());
+  EXPECT_EQ(parser.CurrCharA(), '\0');
+  EXPECT_THROW(parser.NextChar(), EQzTextParserEOF);
+}
+
+TEST(TextParser, SelectsWhatTheSkipsPass) {
+  TQzTextParser parser("  \tkey=é;rest");
+  parser.SkipWhile(' ');
+  EXPECT_EQ(parser.CurrCharA(), '\t');
+  parser.SkipWhitespace();
+  parser.SetMark(tpMark3);
+  parser.SkipTo('=');
+  EXPECT_EQ(parser.Selected(tpMark3), "key");
+  EXPECT_EQ(parser.Selected(tpMark3, tpNext), "key=");
+  parser.SkipTo(TQzCharSet(",;"));
+  EXPECT_EQ(parser.Selected(tpMark3, tpPrevious), "key=");
+  EXPECT_EQ(parser.Selected(tpMark5), "");
+  parser.SkipTo('?');
+  EXPECT_TRUE(parser.Eof());
+}
+
+TEST(TextParser, LocatesTheCursorForwardsAndBackwards) {
+  TQzTextParser parser("a\r\nb\rc\né😀x");
+  const auto place = [&] { return Format("%d:%d@%d", parser.GetLineNr(), parser.GetColNr(), parser.GetPosition()); };
+  parser.SkipTo('b');
+  EXPECT_EQ(place(), "2:1@3");
+  parser.SkipTo('x');
+  EXPECT_EQ(place(), "4:4@10");
+  parser.First();
+  EXPECT_EQ(place(), "1:1@0");
+}
+
+TEST(Streams, StringStreamConvertsAtItsEdges) {
+  TQzStringStream stream(cpUTF16);
+  stream.Add("é");
+  stream.WriteWord(0x20AC);
+  EXPECT_EQ(stream.View(), "\xE9\0\xAC\x20"sv);
+  EXPECT_EQ(stream.StringData(), "é€");
+  EXPECT_EQ(stream.StringData(cpWindows1252), "\xE9\x80");
+
+  TMemoryStream marked("\xEF\xBB\xBFé"s);
+  stream.LoadFromStream(marked);
+  EXPECT_EQ(stream.ReadWord(), 0xE9);
+  EXPECT_THROW(stream.ReadByte(), EReadError);
+}
+
+TEST(Streams, GetCodePageStepsOverAMarkOnly) {
+  const std::tuple<std::string, TCodePage, int> cases[] = {
+      {"\xEF\xBB\xBFx", cpUTF8, 3}, {"\xFF\xFEx", cpUTF16, 2}, {"\xEF\xBB", cpDefault, 0}, {"", cpDefault, 0}};
+  for (const auto& [bytes, codePage, position] : cases) {
+    TMemoryStream stream(bytes);
+    EXPECT_EQ(QzGetCodePage(stream), codePage);
+    EXPECT_EQ(stream.GetPosition(), position);
+  }
+}
+
+}  // namespace
+}  // namespace qz
