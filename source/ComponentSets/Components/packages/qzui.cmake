@@ -1,0 +1,11 @@
+# What the desktop packages need of the toolkit.
+if(NOT QZ_UI)
+  return()
+endif()
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(GIF REQUIRED)
+
+qz_package(qzui
+  FOLDERS Platform/ui
+  LINKS qz::rtl Qt6::Widgets
+  USES GIF::GIF)

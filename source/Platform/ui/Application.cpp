@@ -1,0 +1,32 @@
+#include "Platform/ui/Application.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
+
+namespace qz {
+
+std::string GetApplicationTitle() { return QGuiApplication::applicationDisplayName().toStdString(); }
+
+QWidget* GetMainForm() {
+  const QWindowList newestFirst = QGuiApplication::topLevelWindows();
+  for (auto window = newestFirst.rbegin(); window != newestFirst.rend(); ++window) {
+    if (!(*window)->isVisible() || (*window)->type() != Qt::Window) continue;
+    if (QWidget* form = QWidget::find((*window)->winId())) return form;
+  }
+  return nullptr;
+}
+
+TComponent& GetApplicationComponent() {
+  static TComponent* component = nullptr;
+  if (!component) {
+    component = new TComponent;
+    qAddPostRoutine([] { delete std::exchange(component, nullptr); });
+  }
+  return *component;
+}
+
+void ProcessMessages() { QCoreApplication::processEvents(); }
+
+}  // namespace qz
