@@ -10,10 +10,9 @@ namespace qz {
 std::string GetApplicationTitle() { return QGuiApplication::applicationDisplayName().toStdString(); }
 
 QWidget* GetMainForm() {
-  const QWindowList newestFirst = QGuiApplication::topLevelWindows();
-  for (auto window = newestFirst.rbegin(); window != newestFirst.rend(); ++window) {
-    if (!(*window)->isVisible() || (*window)->type() != Qt::Window) continue;
-    if (QWidget* form = QWidget::find((*window)->winId())) return form;
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (!window->isVisible() || window->type() != Qt::Window) continue;
+    if (QWidget* form = QWidget::find(window->winId())) return form;
   }
   return nullptr;
 }
