@@ -43,6 +43,16 @@ std::string DecodeText(std::string_view bytes) {
   return ToUtf8(units);
 }
 
+template <class T>
+void ResizeRange(std::vector<T>& items, size_t index, size_t count, size_t newCount) {
+  const auto first = items.begin() + index;
+  if (newCount < count) {
+    items.erase(first + newCount, first + count);
+  } else {
+    items.insert(first + count, newCount - count, T());
+  }
+}
+
 }  // namespace
 
 TClass TStrings::ClassInfo() const { return nullptr; }
@@ -122,6 +132,20 @@ void TStrings::Delete(int index) {
 
 void TStrings::Clear() {
   if (!FStrings.empty()) Replace({});
+}
+
+std::vector<std::string> TStrings::ReplaceRange(int index, int count, std::vector<std::string> strings) {
+  CheckIndex(index, FStrings.size() + 1);
+  CheckIndex(count, FStrings.size() - index + 1);
+  BeginUpdate();
+  const auto first = std::make_move_iterator(FStrings.begin() + index);
+  std::vector<std::string> removed(first, first + count);
+  ResizeRange(FStrings, index, count, strings.size());
+  ResizeRange(FObjects, index, count, strings.size());
+  std::ranges::move(strings, FStrings.begin() + index);
+  std::fill_n(FObjects.begin() + index, strings.size(), nullptr);
+  EndUpdate();
+  return removed;
 }
 
 TObject* TStrings::GetObject(int index) const {

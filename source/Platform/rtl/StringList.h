@@ -36,6 +36,9 @@ class TStrings : public TPersistent {
   void Insert(int index, std::string_view text, TObject* object = nullptr);
   void Delete(int index);
   void Clear();
+  /// Puts `strings`, without objects, in the place of `count` strings from `index` on, and returns those. The strings
+  /// behind them move at most once.
+  std::vector<std::string> ReplaceRange(int index, int count, std::vector<std::string> strings);
 
   TObject* GetObject(int index) const;
   void PutObject(int index, TObject* object);
