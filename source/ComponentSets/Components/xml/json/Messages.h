@@ -12,6 +12,7 @@ inline constexpr std::string_view cQzJSONScriptExprTooComplex =
 inline constexpr std::string_view cQzJSONEncodingNotSupported = "The specified encoding is not supported!";
 inline constexpr std::string_view cQzJSONNotWellFormed =
     "The document is not wellformed!\r\n\"%s\" expected, but \"%s\" found!";
+inline constexpr std::string_view cQzJSONTooDeep = "The document is nested more than %d levels deep!";
 inline constexpr std::string_view cQzJSONNoContentHandler = "No contenthandler has been assigned!";
 inline constexpr std::string_view cQzJSONNoErrorHandler = "No errorhandler has been assigned!";
 inline constexpr std::string_view cQzJSONNoFile = "There is no file \"%s\"";

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xml/json/Reader.h"
+
+namespace qz {
+
+/// Reads an application/x-www-form-urlencoded body as the events of a JSON object. It needs no error handler.
+///
+/// Brackets nest: `a[0][x]=1&a[1][x]=2` is `{"a": [{"x": "1"}, {"x": "2"}]}`. A segment that is empty or starts with a
+/// digit makes an array, whose items stand in the order of their pairs whatever the numbers; pairs share a container
+/// only when they follow one another. A pair after the first whose name starts with "_" is a cache buster, and skipped.
+/// A name without "=" has an empty value when "&" follows; at the end it raises EQzTextParserEOF, as does no text.
+///
+/// Names are reported decoded and not escaped. Every value is a string, escaped for JSON unless it starts with "[" or
+/// "{"; encoded control characters and line breaks in it are dropped. EndMember follows only simple values.
+class TQzFormURLEncodedJSONReader : public TQzJSONReader {
+ protected:
+  void CheckHandlers() const override { CheckContentHandler(); }
+  void InternalParse() override;
+
+ private:
+  struct Container {
+    /// The name or index under which it was opened.
+    std::string Key;
+    bool IsArray;
+  };
+
+  void SendKey(std::vector<Container>& open, const std::vector<std::string>& key);
+  void CloseContainers(std::vector<Container>& open, size_t keep);
+};
+
+/// A reader for a form body, or else for JSON text.
+std::unique_ptr<TQzJSONReader> QzCreateJSONReader(bool isUrlFormEncoded);
+
+}  // namespace qz
