@@ -39,6 +39,8 @@ std::optional<int64_t> MilliSecondOfDay(int hour, int minute, int second, int mi
 
 // In whole minutes, as texts carry it, although the local mean times of old had seconds too.
 int OffsetAtUTC(TDateTime utc) {
+  // A time without a date lies on day 0, before most zones existed.
+  if (std::abs(utc.Days) < 3) utc = IncMonth(utc, (DecodeDateTime(NowUTC()).Year - 1899) * 12);
   const std::time_t moment = DateTimeToUnix(utc);
   std::tm fields{};
   return localtime_r(&moment, &fields) ? static_cast<int>(fields.tm_gmtoff / 60) : 0;

@@ -80,7 +80,8 @@ int64_t MilliSecondsBetween(TDateTime from, TDateTime to);
 int64_t DateTimeToUnix(TDateTime value);
 TDateTime UnixToDateTime(int64_t seconds);
 
-/// The local zone is the C library's, so the variable TZ chooses it.
+/// The local zone is the C library's, so the variable TZ chooses it. A time without a date has the offset that
+/// 30 December has this year.
 TDateTime Now();
 TDateTime NowUTC();
 TDateTime UTCToLocal(TDateTime utc);

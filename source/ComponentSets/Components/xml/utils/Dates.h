@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Platform/rtl/Variant.h"
+#include "common/uQzDateUtils.h"
+
+namespace qz {
+
+enum class TQzXMLDateTimeFormat : uint8_t { xdtfLocal, xdtfUTC, xdtfTimezone };
+using enum TQzXMLDateTimeFormat;
+
+/// A parameter that takes a zone form from either enumeration.
+struct TQzZoneForm {
+  constexpr TQzZoneForm(TQzTimeZoneFormat format = tzfNone) : Format(format) {}
+  constexpr TQzZoneForm(TQzXMLDateTimeFormat format)
+      : Format(format == xdtfUTC        ? tzfUTC
+               : format == xdtfTimezone ? tzfOffset
+                                        : tzfNone) {}
+
+  TQzTimeZoneFormat Format;
+};
+
+/// The value is a local time. It is written as it is, or followed by its offset, or converted to UTC and followed by
+/// "Z". Times have milliseconds, except in a UTC date-time, which drops them.
+std::string QzDateToXML(TDateTime value, TQzZoneForm zone = {});
+std::string QzTimeToXML(TDateTime value, TQzZoneForm zone = {});
+std::string QzDateTimeToXML(TDateTime value, TQzZoneForm zone = {});
+void QzAppendXMLDate(std::string& xml, TDateTime value, TQzZoneForm zone = {});
+void QzAppendXMLTime(std::string& xml, TDateTime value, TQzZoneForm zone = {});
+void QzAppendXMLDateTime(std::string& xml, TDateTime value, TQzZoneForm zone = {});
+
+/// An empty text and "0" give 0. A bad text, a date that does not exist and a negative year raise EConvertError.
+///
+/// QzXMLToDate ignores the time and the zone. The others give UTC in the UTC form and local time otherwise; unless the
+/// form is the one without zone, the text must have a zone.
+TDate QzXMLToDate(std::string_view text);
+TTime QzXMLToTime(std::string_view text, TQzZoneForm zone = {});
+TDateTime QzXMLToDateTime(std::string_view text, TQzZoneForm zone = {});
+
+/// These give the default instead of raising.
+TDate QzXMLToDateDef(std::string_view text, TDate fallback);
+TTime QzXMLToTimeDef(std::string_view text, TTime fallback, TQzZoneForm zone = {});
+TDateTime QzXMLToDateTimeDef(std::string_view text, TDateTime fallback, TQzZoneForm zone = {});
+
+/// Null gives the default, a text is read as above, and a number or date is taken unchanged. Anything else raises
+/// EConvertError.
+TDate QzXMLToDate(const Variant& value, TDate fallback);
+TTime QzXMLToTime(const Variant& value, TTime fallback, TQzZoneForm zone = {});
+TDateTime QzXMLToDateTime(const Variant& value, TDateTime fallback, TQzZoneForm zone = {});
+
+inline TQzDateTimeParts QzDecodeXMLDateTime(std::string_view text) { return QzDecodeISODateTime(text); }
+/// The zone form that a decoded text had.
+TQzXMLDateTimeFormat QzXMLDateTimeFormat(const TQzDateTimeParts& parts);
+
+/// Such as "P1Y2M3DT4H0.5S", rounded to milliseconds. No time at all is "P0Y".
+std::string QzDurationToXML(const TQzDuration& duration);
+/// The order of the components is not checked, and one that is repeated replaces the earlier. Raises Exception for a
+/// text of another shape, and EConvertError for a bad number.
+TQzDuration QzXMLToDuration(std::string_view text);
+
+}  // namespace qz

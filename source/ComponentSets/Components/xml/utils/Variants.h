@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Platform/rtl/Variant.h"
+
+namespace qz {
+
+/// The escaped text of a value; empty for unassigned and Null. An array of bytes is hexadecimal. Any other array is
+/// `<array length="2"><element nr="0">...` escaped as a whole, so that its strings are escaped twice. Interfaces, error
+/// codes and varUInt64 raise Exception.
+std::string QzVariantToXML(const Variant& value);
+
+/// Reads a text as a value of the type, or raises EConvertError; Exception for a type that cannot be read.
+///
+/// Every floating type gives varDouble, and varDecimal gives varInteger where that holds the number. varVariant and
+/// varUnknown give the text itself, not decoded. An empty text is 0, except for varShortInt, varByte, varWord,
+/// varLongWord and varInt64, which refuse it; for an array of bytes it is Null.
+Variant QzXMLToVariant(std::string_view xml, TVarType type);
+
+}  // namespace qz
