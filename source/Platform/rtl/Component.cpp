@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/rtl/Rtti.h"
 #include "Platform/rtl/Text.h"
 
 namespace qz {
@@ -21,7 +22,11 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-TClass TComponent::ClassInfo() const { return nullptr; }
+QZ_DESCRIBE_CLASS(TComponent) {
+  t.Name("System.Classes.TComponent")
+      .Property<&TComponent::GetName, &TComponent::SetName>("Name")
+      .Property<&TComponent::GetTag, &TComponent::SetTag>("Tag");
+}
 
 void TComponent::SetName(std::string_view name) {
   if (FOwner) FOwner->CheckNameIsFree(this, name);

@@ -29,7 +29,7 @@ class TComponent : public TPersistent {
   explicit TComponent(TComponent* owner = nullptr);
   ~TComponent() override;
 
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TComponent);
 
   const std::string& GetName() const { return FName; }
   /// Raises EComponentError when another component of the same owner has the name.

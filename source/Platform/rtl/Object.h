@@ -2,15 +2,35 @@
 
 #include <atomic>
 #include <string>
+#include <type_traits>
 
 #include "Platform/rtl/Ref.h"
 
 namespace qz {
 
 class TTypeInfo;
+template <class T>
+class Type;
 
 /// A class reference: the type information of a class, which can create its instances.
 using TClass = const TTypeInfo*;
+
+// Overload resolution among these friends finds a class's nearest described ancestor.
+#define QZ_CLASS_IDENTITY(T)                                                                                     \
+ public:                                                                                                         \
+  using DescribedClass = T;                                                                                      \
+  template <class Descendant>                                                                                    \
+  friend std::enable_if_t<!std::is_same_v<Descendant, T>, T*> QzDescribedAncestor(const T*, const Descendant*) { \
+    return nullptr;                                                                                              \
+  }
+
+/// Like QZ_CLASS (Rtti.h), for a header that leaves the description to QZ_DESCRIBE_CLASS in its .cpp file. What follows
+/// it is public.
+#define QZ_DECLARE_CLASS(T)                \
+  QZ_CLASS_IDENTITY(T)                     \
+  static ::qz::TClass StaticClassInfo();   \
+  ::qz::TClass ClassInfo() const override; \
+  static void DescribeClass(::qz::Type<T>& t)
 
 /// The root of the classes, as opposed to records. Objects have identity and are not copied.
 class TObject : public virtual IInterface {
@@ -23,6 +43,10 @@ class TObject : public virtual IInterface {
   virtual TClass ClassInfo() const;
   /// The short name of the object's real class, described or not.
   std::string ClassName() const;
+
+  QZ_CLASS_IDENTITY(TObject)
+  static TClass StaticClassInfo();
+  static void DescribeClass(Type<TObject>& t);
 };
 
 /// Adds a thread-safe reference count to a class.
@@ -55,13 +79,13 @@ class Counted : public Base {
 
 class TInterfacedObject : public Counted<TObject> {
  public:
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TInterfacedObject);
 };
 
 /// An object whose state can be copied to another.
 class TPersistent : public TObject {
  public:
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TPersistent);
 
   /// Copies `source`. By default asks it to AssignTo this object.
   virtual void Assign(const TPersistent& source) { source.AssignTo(*this); }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "Platform/rtl/Rtti.h"
+
 namespace qz {
 namespace {
 
@@ -32,9 +34,9 @@ int OpenFile(const std::string& fileName, TFileMode mode) {
 
 }  // namespace
 
-TClass TStream::ClassInfo() const { return nullptr; }
-TClass TMemoryStream::ClassInfo() const { return nullptr; }
-TClass TFileStream::ClassInfo() const { return nullptr; }
+QZ_DESCRIBE_CLASS(TStream) { t.Name("System.Classes.TStream"); }
+QZ_DESCRIBE_CLASS(TMemoryStream) { t.Name("System.Classes.TMemoryStream"); }
+QZ_DESCRIBE_CLASS(TFileStream) { t.Name("System.Classes.TFileStream"); }
 
 int64_t TStream::GetSize() {
   const int64_t position = GetPosition();

@@ -21,7 +21,7 @@ using enum TSeekOrigin;
 
 class TStream : public TObject {
  public:
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TStream);
 
   /// May deliver fewer bytes than asked; only 0 means the end.
   virtual size_t Read(void* buffer, size_t count) = 0;
@@ -59,7 +59,7 @@ class TMemoryStream : public TStream {
   explicit TMemoryStream(std::string bytes) : FBuffer(std::move(bytes)) {}
   explicit TMemoryStream(ByteSpan bytes) : FBuffer(AsChars(bytes)) {}
 
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TMemoryStream);
 
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;
@@ -95,7 +95,7 @@ class TFileStream : public TStream {
   explicit TFileStream(std::string_view fileName, TFileMode mode = fmOpenRead);
   ~TFileStream() override;
 
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TFileStream);
 
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;

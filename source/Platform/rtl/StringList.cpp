@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/rtl/Rtti.h"
 #include "Platform/rtl/Stream.h"
 #include "Platform/rtl/Text.h"
 
@@ -55,8 +56,8 @@ void ResizeRange(std::vector<T>& items, size_t index, size_t count, size_t newCo
 
 }  // namespace
 
-TClass TStrings::ClassInfo() const { return nullptr; }
-TClass TStringList::ClassInfo() const { return nullptr; }
+QZ_DESCRIBE_CLASS(TStrings) { t.Name("System.Classes.TStrings"); }
+QZ_DESCRIBE_CLASS(TStringList) { t.Name("System.Classes.TStringList"); }
 
 TStringList::TStringList(std::initializer_list<std::string_view> strings) {
   for (std::string_view text : strings) Add(text);

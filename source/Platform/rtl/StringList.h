@@ -16,7 +16,7 @@ class TStream;
 /// also be reached by its name. Searches ignore case and answer -1 for no match; a bad index raises EListError.
 class TStrings : public TPersistent {
  public:
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TStrings);
 
   /// Copies the strings and objects of another TStrings.
   void Assign(const TPersistent& source) override;
@@ -92,7 +92,7 @@ class TStringList : public TStrings {
   TStringList() = default;
   TStringList(std::initializer_list<std::string_view> strings);
 
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TStringList);
 
   TNotifyEvent OnChanging;
   TNotifyEvent OnChange;

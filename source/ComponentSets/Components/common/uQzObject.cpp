@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "Platform/rtl/Rtti.h"
+
 namespace qz {
 
-TClass TQzObject::ClassInfo() const { return nullptr; }
-TClass TQzObjectEx::ClassInfo() const { return nullptr; }
-TClass TQzComponent::ClassInfo() const { return nullptr; }
+QZ_DESCRIBE_CLASS(TQzObject) { t.Name("uQzObject.TQzObject"); }
+QZ_DESCRIBE_CLASS(TQzObjectEx) { t.Name("uQzObject.TQzObjectEx"); }
+QZ_DESCRIBE_CLASS(TQzComponent) { t.Name("uQzObject.TQzComponent"); }
 
 TQzObjectEx::~TQzObjectEx() {
   std::unique_lock lock(FListenersLock);

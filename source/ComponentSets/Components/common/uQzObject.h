@@ -37,14 +37,14 @@ class IQzObjectEx : public virtual IQzObject {
 /// The suite's counted object. See Counted for when a Ref frees it.
 class TQzObject : public Counted<TObject>, public virtual IQzObject {
  public:
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TQzObject);
 };
 
 class TQzObjectEx : public TQzObject, public virtual IQzObjectEx, public virtual IQzObjectFreeNotificationEvent {
  public:
   ~TQzObjectEx() override;
 
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TQzObjectEx);
 
   /// Copies `source`. By default asks it to AssignTo this object.
   virtual void Assign(const TQzObjectEx& source) { source.AssignTo(*this); }
@@ -65,7 +65,7 @@ class TQzComponent : public Counted<TComponent>, public virtual IQzObject {
  public:
   explicit TQzComponent(TComponent* owner = nullptr) : Counted(owner) {}
 
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TQzComponent);
 };
 
 }  // namespace qz

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "Platform/rtl/Rtti.h"
 #include "Platform/rtl/Text.h"
 
 namespace qz {
 
-TClass TQzMemoryStream::ClassInfo() const { return nullptr; }
-TClass TQzStringStream::ClassInfo() const { return nullptr; }
+QZ_DESCRIBE_CLASS(TQzMemoryStream) { t.Name("uQzStreams.TQzMemoryStream"); }
+QZ_DESCRIBE_CLASS(TQzStringStream) { t.Name("uQzStreams.TQzStringStream"); }
 
 uint32_t TQzMemoryStream::ReadInteger(size_t size) {
   uint8_t bytes[4] = {};

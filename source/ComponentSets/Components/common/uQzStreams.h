@@ -18,7 +18,7 @@ class TQzMemoryStream : public TMemoryStream {
  public:
   using TMemoryStream::TMemoryStream;
 
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TQzMemoryStream);
 
   uint8_t ReadByte() { return static_cast<uint8_t>(ReadInteger(1)); }
   uint16_t ReadWord() { return static_cast<uint16_t>(ReadInteger(2)); }
@@ -40,7 +40,7 @@ class TQzStringStream : public TQzMemoryStream {
   explicit TQzStringStream(std::string_view text, TCodePage codePage = cpUTF8);
   TQzStringStream(ByteString bytes, TCodePage codePage);
 
-  TClass ClassInfo() const override;
+  QZ_DECLARE_CLASS(TQzStringStream);
 
   TCodePage GetCodePage() const { return FCodePage; }
   /// Writes text at the position.
