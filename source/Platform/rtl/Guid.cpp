@@ -1,28 +1,18 @@
 #include "Platform/rtl/Guid.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 
+#include "Platform/rtl/Digest.h"
 #include "Platform/rtl/Exception.h"
 #include "Platform/rtl/Numbers.h"
 #include "Platform/rtl/Text.h"
 
 namespace qz {
 
-void FillSecureRandom(std::span<uint8_t> block) {
-  while (!block.empty()) {
-    const ssize_t count = getrandom(block.data(), block.size(), 0);
-    if (count < 0 && errno != EINTR) throw Exception(Format("No random bytes are available (error %d)", errno));
-    if (count > 0) block = block.subspan(static_cast<size_t>(count));
-  }
-}
-
 TGUID CreateGUID() {
   std::array<uint8_t, sizeof(TGUID)> bytes;
-  FillSecureRandom(bytes);
+  std::ranges::copy(SecureRandomBytes(bytes.size()), bytes.begin());
   auto guid = std::bit_cast<TGUID>(bytes);
   guid.D3 = static_cast<uint16_t>((guid.D3 & 0x0FFF) | 0x4000);
   guid.D4[0] = static_cast<uint8_t>((guid.D4[0] & 0x3F) | 0x80);

@@ -4,7 +4,6 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,9 +16,6 @@ struct TGUID {
 
   auto operator<=>(const TGUID&) const = default;
 };
-
-/// Fills a block from the operating system's secure generator.
-void FillSecureRandom(std::span<uint8_t> block);
 
 /// A version 4 GUID, which cannot be guessed.
 TGUID CreateGUID();

@@ -1,0 +1,102 @@
+#include "support/Testing.h"
+#include "xml/uQzXMLUtils.h"
+
+namespace qz {
+namespace {
+
+TEST(XMLNumbers, NarrowReadersKeepTheLowBits) {
+  EXPECT_EQ(QzXMLToByte("300"), 44);
+  EXPECT_EQ(QzXMLToShortint("200"), -56);
+  EXPECT_EQ(QzXMLToWordDef("70000", 1), 4464);
+  EXPECT_EQ(QzXMLToLongword("4294967295"), UINT32_MAX);
+  EXPECT_EQ(QzXMLToUInt64(QzUInt64ToXML(UINT64_MAX)), UINT64_MAX);
+  EXPECT_THROW(QzXMLToInt("2147483648"), EConvertError);
+  EXPECT_THROW(QzXMLToLongword("-1"), EConvertError);
+  EXPECT_THROW(QzXMLToSingle("1E39"), EConvertError);
+}
+
+TEST(XMLNumbers, AnEmptyTextIsZeroExceptInAVariant) {
+  EXPECT_EQ(QzXMLToInt("") + QzXMLToIntDef("", 7) + QzXMLToDoubleDef("", 7) + QzXMLToSingle(""), 0);
+  EXPECT_EQ(QzXMLToIntDef("x", 7), 7);
+  EXPECT_EQ(QzXMLToExtendedDef("1,5", Extended(7)).Value, 7);
+  EXPECT_THROW(QzXMLToInt(Variant(""), 7), EConvertError);
+  EXPECT_THROW(QzXMLToDouble(Variant(""), 7), EConvertError);
+}
+
+TEST(XMLNumbers, VariantReadersGoByKind) {
+  EXPECT_EQ(QzXMLToSingle(Variant::Null(), 7), 7);
+  EXPECT_EQ(QzXMLToByte(true, 7), 1);
+  EXPECT_EQ(QzXMLToDouble(TDateTime(1.5), 7), 1.5);
+  EXPECT_RAISES(QzXMLToSingle(TDateTime(1.5), 7), "EConvertError: The given value is not a valid Single value!");
+  EXPECT_RAISES(QzXMLToInt64(1.0, 7), "EConvertError: The given value is not a valid integer value!");
+  EXPECT_RAISES(QzXMLToBool(Variant(), true), "EConvertError: The given value is not a valid Boolean value!");
+  EXPECT_TRUE(QzXMLToBool("TRUE") && QzXMLToBool("1") && QzXMLToBool(-2, false));
+  EXPECT_FALSE(QzXMLToBool("yes") || QzXMLToBool(" true") || QzXMLToBool(Variant("2"), true));
+}
+
+class XMLDates : public testing::Test {
+  test::ScopedEnvironment FZone{"TZ", "Europe/Berlin"};
+};
+
+TEST_F(XMLDates, WritesEachZoneForm) {
+  const TDateTime value = EncodeDateTime(2024, 5, 10, 0, 0, 0, 50);
+  const std::pair<TQzZoneForm, const char*> cases[] = {
+      {xdtfLocal, "2024-05-10 00:00:00.050 2024-05-10T00:00:00.050"},
+      {xdtfTimezone, "2024-05-10+02:00 00:00:00.050+02:00 2024-05-10T00:00:00.050+02:00"},
+      {xdtfUTC, "2024-05-09Z 22:00:00.050Z 2024-05-09T22:00:00Z"},
+  };
+  for (const auto& [zone, texts] : cases) {
+    EXPECT_EQ(QzDateToXML(value, zone) + " " + QzTimeToXML(value, zone) + " " + QzDateTimeToXML(value, zone), texts);
+  }
+  const test::ScopedEnvironment west("TZ", "America/St_Johns");
+  EXPECT_EQ(QzDateToXML(EncodeDate(2024, 1, 1), tzfOffset), "2024-01-01-03:30");
+}
+
+TEST_F(XMLDates, AppliesTheZoneOfTheText) {
+  EXPECT_EQ(QzDateTimeToXML(QzXMLToDateTime("2024-05-09T22:00:00Z"), tzfOffset), "2024-05-10T00:00:00.000+02:00");
+  EXPECT_EQ(QzXMLToDateTime("2024-05-09T22:00:00-01:00", tzfUTC), EncodeDateTime(2024, 5, 9, 23));
+  EXPECT_EQ(QzXMLToDateTime("2024-05-09T22:00:00"), EncodeDateTime(2024, 5, 9, 22));
+  EXPECT_EQ(QzXMLToDate("2024-05-09T23:00:00-05:00"), EncodeDate(2024, 5, 9));
+  EXPECT_EQ(QzXMLToTime("01:00:00+02:00", tzfUTC), EncodeTime(23, 0, 0));
+  EXPECT_EQ(QzXMLToTime(QzTimeToXML(EncodeTime(0, 30, 0), tzfUTC)), EncodeTime(0, 30, 0));
+}
+
+TEST_F(XMLDates, RefusesBadTexts) {
+  EXPECT_RAISES(QzXMLToTime("10:00:00", tzfOffset),
+                "Exception: The XMLDateTime value did not contain timezone information!");
+  for (const char* text : {"2023-02-29", "-0044-03-15", "2024-05-09T25:00:00", "soon"}) {
+    EXPECT_THROW(QzXMLToDateTime(text), EConvertError) << text;
+  }
+  EXPECT_EQ(QzXMLToDateTimeDef("2024-05-09", TDateTime(7), tzfUTC).Days, 7);
+  EXPECT_EQ(QzXMLToDateTimeDef("0", TDateTime(7), tzfUTC).Days, 0);
+  EXPECT_EQ(QzXMLToTime(2.5, TTime(), tzfUTC).Days, 2.5);
+  EXPECT_RAISES(QzXMLToDate(true, TDate()), "EConvertError: The given value is not a valid Date value!");
+}
+
+TEST(XMLDurations, SurviveTheirText) {
+  const std::pair<TQzDuration, const char*> cases[] = {
+      {{}, "P0Y"}, {{true}, "-P0Y"}, {{false, 14}, "P1Y2M"}, {{false, 0, 0.005}, "PT0.005S"}, {{false, 0, 2.3}, "PT2.3S"},
+      {{false, 0, 61}, "PT1M1S"}, {{true, 0, 93600.5}, "-P1DT2H0.5S"}, {{false, 840'000, 6048e6}, "P70000Y70000D"},
+  };
+  for (const auto& [duration, text] : cases) {
+    EXPECT_EQ(QzDurationToXML(duration), text);
+    EXPECT_EQ(QzXMLToDuration(text), duration) << text;
+  }
+  EXPECT_EQ(QzDurationToXML({false, 0, 59.9996}), "PT1M");
+  EXPECT_EQ(QzDurationToXML(QzXMLToDuration("PT9H1H2D")), "P2DT1H");
+}
+
+TEST(XMLDurations, RefusesBadTexts) {
+  EXPECT_RAISES(QzXMLToDuration(""), "Exception: QzXMLToDuration; An empty string cannot be converted to a xs:duration!");
+  EXPECT_RAISES(QzXMLToDuration("-1D"), "Exception: QzXMLToDuration; A duration must start with a \"P\"!");
+  for (const char* text : {"PT", "P1", "P1DT", "P1W"}) {
+    EXPECT_RAISES(QzXMLToDuration(text),
+                  Format("Exception: QzXMLToDuration; The provided argument (%s) is not a valid duration!", text));
+  }
+  for (const char* text : {"P1.5D", "PD", "PT1.2.3S", "P2000000000Y"}) {
+    EXPECT_THROW(QzXMLToDuration(text), EConvertError) << text;
+  }
+}
+
+}  // namespace
+}  // namespace qz
