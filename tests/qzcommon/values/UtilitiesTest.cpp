@@ -1,7 +1,7 @@
-#include "support/Testing.h"
 #include "common/uQzDateUtils.h"
 #include "common/uQzStringUtils.h"
 #include "common/uQzVariants.h"
+#include "support/Testing.h"
 
 namespace qz {
 namespace {
@@ -15,7 +15,8 @@ TEST(DateUtils, SplitsISOTexts) {
       {"2024-05-09T22:01:02.1239999+0530", {true, 2024, 5, 9, true, 22, 1, 2, 123, false, tzfOffset, 330}},
   };
   for (const auto& [text, parts] : cases) EXPECT_EQ(QzDecodeISODateTime(text), parts) << text;
-  for (const char* text : {"", "abc", "2024-5-9", "2024-05-09T", "10:00:00.", "10:00+", "10:00+02:", "10:00+25:00", "10:00Zx"}) {
+  for (const char* text :
+       {"", "abc", "2024-5-9", "2024-05-09T", "10:00:00.", "10:00+", "10:00+02:", "10:00+25:00", "10:00Zx"}) {
     EXPECT_THROW(QzDecodeISODateTime(text), EConvertError) << text;
   }
 }

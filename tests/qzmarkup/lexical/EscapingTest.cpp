@@ -1,5 +1,5 @@
-#include "support/Testing.h"
 #include "common/uQzStreams.h"
+#include "support/Testing.h"
 #include "xml/uQzXMLUtils.h"
 
 namespace qz {
@@ -8,7 +8,8 @@ namespace {
 using namespace std::string_literals;
 
 TEST(XMLEscaping, EscapesMarkupAndControlCodes) {
-  EXPECT_EQ(QzStrToXML("a<b> & 'c' \"d\"\r\n\x01\x7Fé"), "a&lt;b&gt; &amp; &apos;c&apos; &quot;d&quot;&#13;&#10;&#1;\x7Fé");
+  EXPECT_EQ(QzStrToXML("a<b> & 'c' \"d\"\r\n\x01\x7Fé"),
+            "a&lt;b&gt; &amp; &apos;c&apos; &quot;d&quot;&#13;&#10;&#1;\x7Fé");
   EXPECT_EQ(QzStrToXML("'\"", false, true) + QzStrToXML("'\"", true, false), "'&quot;&apos;\"");
   EXPECT_EQ(QzStrToXML("a\0\xFF"s), "a\uFFFD");
   EXPECT_EQ(QzStrToXML(ByteString("<\0\xFF"s)).str(), "&lt;\0\xFF"s);
@@ -19,8 +20,12 @@ TEST(XMLEscaping, EscapesMarkupAndControlCodes) {
 
 TEST(XMLEscaping, ResolvesReferences) {
   const std::pair<const char*, const char*> cases[] = {
-      {"&lt;&gt;&amp;&quot;&apos;", "<>&\"'"}, {"&amp;lt;", "&lt;"}, {"&#65;&#x42;&#X43;&#128512;", "ABC😀"},
-      {"&eacute;&thetasym;&AElig;&zwnj;", "é\u03D1Æ\u200C"}, {"&#xD83D;&#xDE00;", "😀"}, {"&#xD83D;&#65;", "\uFFFDA"},
+      {"&lt;&gt;&amp;&quot;&apos;", "<>&\"'"},
+      {"&amp;lt;", "&lt;"},
+      {"&#65;&#x42;&#X43;&#128512;", "ABC😀"},
+      {"&eacute;&thetasym;&AElig;&zwnj;", "é\u03D1Æ\u200C"},
+      {"&#xD83D;&#xDE00;", "😀"},
+      {"&#xD83D;&#65;", "\uFFFDA"},
       {"a & b&lt;", "a & b<"},
   };
   for (const auto& [xml, text] : cases) EXPECT_EQ(QzXMLToStr(xml), text);

@@ -75,8 +75,14 @@ TEST_F(XMLDates, RefusesBadTexts) {
 
 TEST(XMLDurations, SurviveTheirText) {
   const std::pair<TQzDuration, const char*> cases[] = {
-      {{}, "P0Y"}, {{true}, "-P0Y"}, {{false, 14}, "P1Y2M"}, {{false, 0, 0.005}, "PT0.005S"}, {{false, 0, 2.3}, "PT2.3S"},
-      {{false, 0, 61}, "PT1M1S"}, {{true, 0, 93600.5}, "-P1DT2H0.5S"}, {{false, 840'000, 6048e6}, "P70000Y70000D"},
+      {{}, "P0Y"},
+      {{true}, "-P0Y"},
+      {{false, 14}, "P1Y2M"},
+      {{false, 0, 0.005}, "PT0.005S"},
+      {{false, 0, 2.3}, "PT2.3S"},
+      {{false, 0, 61}, "PT1M1S"},
+      {{true, 0, 93600.5}, "-P1DT2H0.5S"},
+      {{false, 840'000, 6048e6}, "P70000Y70000D"},
   };
   for (const auto& [duration, text] : cases) {
     EXPECT_EQ(QzDurationToXML(duration), text);
@@ -87,7 +93,8 @@ TEST(XMLDurations, SurviveTheirText) {
 }
 
 TEST(XMLDurations, RefusesBadTexts) {
-  EXPECT_RAISES(QzXMLToDuration(""), "Exception: QzXMLToDuration; An empty string cannot be converted to a xs:duration!");
+  EXPECT_RAISES(QzXMLToDuration(""),
+                "Exception: QzXMLToDuration; An empty string cannot be converted to a xs:duration!");
   EXPECT_RAISES(QzXMLToDuration("-1D"), "Exception: QzXMLToDuration; A duration must start with a \"P\"!");
   for (const char* text : {"PT", "P1", "P1DT", "P1W"}) {
     EXPECT_RAISES(QzXMLToDuration(text),

@@ -41,7 +41,8 @@ TEST(XMLVariants, ReadsByTypeCode) {
 
 TEST(XMLVariants, ChecksTheLengthOfAnArray) {
   const auto read = [](std::string_view length) {
-    return QzXMLToVariant(Format("<array length=\"%s\"><element nr=\"0\">5</element></array>", length), varArray | varInteger);
+    return QzXMLToVariant(Format("<array length=\"%s\"><element nr=\"0\">5</element></array>", length),
+                          varArray | varInteger);
   };
   EXPECT_EQ(read("2"), Variant::ArrayOf({5, 0}));
   EXPECT_THROW(read("0"), EVariantBadIndexError);

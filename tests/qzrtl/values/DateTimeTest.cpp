@@ -11,7 +11,7 @@ std::string Text(TDateTime value) { return FormatDateTime("yyyy-mm-dd hh:nn:ss.z
 
 TEST(DateTime, CountsDaysFrom1899) {
   const std::pair<double, const char*> cases[] = {
-      {0, "1899-12-30 00:00:00.000"}, {45421.75, "2024-05-09 18:00:00.000"}, {-0.25, "1899-12-29 18:00:00.000"},
+      {0, "1899-12-30 00:00:00.000"},       {45421.75, "2024-05-09 18:00:00.000"},  {-0.25, "1899-12-29 18:00:00.000"},
       {-693593, "0001-01-01 00:00:00.000"}, {1 - 1e-10, "1899-12-31 00:00:00.000"},
   };
   for (const auto& [days, text] : cases) EXPECT_EQ(Text(TDateTime(days)), text);
@@ -33,8 +33,8 @@ TEST(DateTime, FollowsTheClockChangesOfTheLocalZone) {
   const test::ScopedEnvironment zone("TZ", "Europe/Berlin");
   EXPECT_EQ(UTCToLocal(EncodeDateTime(2024, 5, 9, 22)), EncodeDateTime(2024, 5, 10));
   const std::pair<TDateTime, int> cases[] = {
-      {EncodeDateTime(2024, 3, 31, 1, 59), 60},  {EncodeDateTime(2024, 3, 31, 2, 30), 60},
-      {EncodeDateTime(2024, 3, 31, 3), 120}, {EncodeDateTime(2024, 10, 27, 2, 30), 120},
+      {EncodeDateTime(2024, 3, 31, 1, 59), 60}, {EncodeDateTime(2024, 3, 31, 2, 30), 60},
+      {EncodeDateTime(2024, 3, 31, 3), 120},    {EncodeDateTime(2024, 10, 27, 2, 30), 120},
       {EncodeDateTime(2024, 10, 27, 3), 60},
   };
   for (const auto& [local, offset] : cases) EXPECT_EQ(LocalUTCOffset(local), offset) << Text(local);

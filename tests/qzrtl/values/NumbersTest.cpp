@@ -12,10 +12,22 @@ namespace {
 
 TEST(Numbers, WritesTheGeneralFormat) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0"}, {-0.0, "0"}, {100, "100"}, {-0.125, "-0.125"}, {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},
-      {0.0001, "0.0001"}, {0.00001, "1E-5"}, {-1.5e-7, "-1.5E-7"}, {999999999999999, "999999999999999"},
-      {999999999999999.9, "1E15"}, {1234567890123456789.0, "1.23456789012346E18"}, {99.99999999999999, "100"},
-      {1e100, "1E100"}, {NAN, "NaN"}, {-INFINITY, "-INF"},
+      {0, "0"},
+      {-0.0, "0"},
+      {100, "100"},
+      {-0.125, "-0.125"},
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-5"},
+      {-1.5e-7, "-1.5E-7"},
+      {999999999999999, "999999999999999"},
+      {999999999999999.9, "1E15"},
+      {1234567890123456789.0, "1.23456789012346E18"},
+      {99.99999999999999, "100"},
+      {1e100, "1E100"},
+      {NAN, "NaN"},
+      {-INFINITY, "-INF"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr(value), text);
   EXPECT_EQ(FloatToStr(Extended(2.5e400L)), "2.5E400");
@@ -23,8 +35,8 @@ TEST(Numbers, WritesTheGeneralFormat) {
 }
 
 TEST(Numbers, ReadsFloats) {
-  const std::pair<const char*, double> cases[] = {{" +1.5 ", 1.5}, {"-.5", -0.5}, {"1.E+2", 100}, {"1e-999", 0},
-                                                  {"1e-99999999999", 0}, {"-INF", -INFINITY}};
+  const std::pair<const char*, double> cases[] = {{" +1.5 ", 1.5}, {"-.5", -0.5},         {"1.E+2", 100},
+                                                  {"1e-999", 0},   {"1e-99999999999", 0}, {"-INF", -INFINITY}};
   for (const auto& [text, value] : cases) EXPECT_EQ(TryStrToFloat(text), value) << text;
   for (const char* text : {"", " ", ".", "1,5", "1e", "+-1", "0x10", "1e999", "nan", "Infinity", "1 2"}) {
     EXPECT_FALSE(TryStrToFloat(text)) << text;

@@ -44,8 +44,12 @@ TEST(Unicode, OrdersAsADictionary) {
 
 TEST(CodePage, ConvertsBothWays) {
   const std::tuple<TCodePage, std::string, std::string> cases[] = {
-      {cpWindows1252, "é€", "\xE9\x80"}, {cpUTF16, "a😀", "a\0\x3D\xD8\x00\xDE"s}, {cpUTF16BE, "a", "\0a"s},
-      {TCodePage{932}, "あ", "\x82\xA0"}, {cpDefault, "é", "é"}, {cpLatin1, "", ""},
+      {cpWindows1252, "é€", "\xE9\x80"},
+      {cpUTF16, "a😀", "a\0\x3D\xD8\x00\xDE"s},
+      {cpUTF16BE, "a", "\0a"s},
+      {TCodePage{932}, "あ", "\x82\xA0"},
+      {cpDefault, "é", "é"},
+      {cpLatin1, "", ""},
       {cpLatin1, ReplaceAll(std::string(9000, 'x'), "x", "é"), std::string(9000, '\xE9')},
   };
   for (const auto& [codePage, text, bytes] : cases) {
@@ -64,8 +68,8 @@ TEST(CodePage, ReplacesWhatDoesNotFit) {
 }
 
 TEST(CodePage, KnowsNamesAndMarks) {
-  const std::pair<const char*, int> names[] = {{"utf-8", 65001}, {"UTF8", 65001}, {"utf-16", 1200}, {"latin1", 28591},
-                                               {"cp1252", 1252}, {"IBM857", 857}};
+  const std::pair<const char*, int> names[] = {{"utf-8", 65001},  {"UTF8", 65001},  {"utf-16", 1200},
+                                               {"latin1", 28591}, {"cp1252", 1252}, {"IBM857", 857}};
   for (const auto& [name, number] : names) {
     const auto codePage = static_cast<TCodePage>(number);
     EXPECT_EQ(FindCodePage(name), codePage) << name;
