@@ -6,4 +6,5 @@
 #include "xml/utils/Escaping.h"
 #include "xml/utils/Numbers.h"
 #include "xml/utils/SAXExceptions.h"
+#include "xml/utils/TypedValues.h"
 #include "xml/utils/Variants.h"
