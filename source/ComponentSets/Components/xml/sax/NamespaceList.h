@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "Platform/rtl/Text.h"
+
+namespace qz {
+
+class TQzSAXXMLReader;
+
+/// A declaration and the depth of its element. The empty prefix is the default namespace's.
+struct TQzSAXNamespace {
+  int Level;
+  std::string Prefix, URI;
+};
+using PQzSAXNamespace = const TQzSAXNamespace*;
+
+/// The namespace declarations in scope while a reader descends. It tells the reader's content handler of every change.
+class TQzSAXNamespaceList {
+ public:
+  explicit TQzSAXNamespaceList(TQzSAXXMLReader& owner) : FOwner(owner) {}
+
+  /// Forgets everything, without events.
+  void Clear();
+  void AddURI(int level, std::string_view prefix, std::string_view uri);
+  /// Ends the declarations of that level and deeper ones, the latest first.
+  void RemoveLevel(int level) {
+    while (!FList.empty() && FList.back().Level >= level) RemoveLast();
+  }
+  /// The innermost declaration of a prefix, ignoring ASCII case; null when there is none.
+  PQzSAXNamespace GetNamespace(std::string_view prefix) const {
+    return prefix.empty() ? FDefault : FindPrefixed(prefix);
+  }
+  /// Empty for a prefix that is not declared.
+  std::string_view GetURI(std::string_view prefix) const {
+    const PQzSAXNamespace found = GetNamespace(prefix);
+    return found ? found->URI : std::string_view();
+  }
+
+ private:
+  struct TEntry : TQzSAXNamespace {
+    PQzSAXNamespace Hidden;
+  };
+
+  PQzSAXNamespace FindPrefixed(std::string_view prefix) const;
+  PQzSAXNamespace& Innermost(const std::string& prefix) { return prefix.empty() ? FDefault : FPrefixed[prefix]; }
+  void RemoveLast();
+
+  TQzSAXXMLReader& FOwner;
+  std::deque<TEntry> FList;
+  PQzSAXNamespace FDefault = nullptr;
+  // An index, since a search of the list for every name would take quadratic time on a hostile document.
+  std::map<std::string, PQzSAXNamespace, TextLess> FPrefixed;
+};
+
+}  // namespace qz

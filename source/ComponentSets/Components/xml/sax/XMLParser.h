@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "common/uQzTextParser.h"
+
+namespace qz {
+
+/// The name characters of XML 1.0, without the colon and those beyond U+FFFF.
+bool IsValidNameStartChar(char32_t c);
+bool IsValidNameChar(char32_t c);
+
+/// The encoding that the content of an XML declaration names, as a view into that content.
+std::optional<std::string_view> QzDeclaredEncoding(std::string_view declaration);
+/// The code page in which to read a text whose declaration could be read byte by byte; UTF-8 unless it names another.
+/// Raises EEncodingError for a name that is not known.
+TCodePage QzDeclaredCodePage(std::string_view declaration);
+/// The UTF-16 code page that a zero in the first character of a markup text gives away, else cpDefault.
+TCodePage QzDetectUtf16(std::string_view bytes);
+
+/// The character source of the XML reader.
+class TQzXMLParser : public TQzTextParser {
+ public:
+  /// Under code page 0 the encoding is that of a byte order mark, else UTF-16 if the text looks so, else that of the
+  /// XML declaration, else UTF-8.
+  TQzXMLParser(ByteSpan buffer, TCodePage codePage);
+
+  /// Whether `expected` is the current character. Raises EQzXMLParseError instead of answering no, when told to.
+  bool CheckCurrChar(char expected, bool raise = true) const;
+  /// Raises EQzXMLParseError unless a name may start with the current character.
+  void CheckValidNameStartChar() const;
+
+ private:
+  TCodePage DetectCodePage() const;
+};
+
+}  // namespace qz

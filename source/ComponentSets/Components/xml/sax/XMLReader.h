@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string_view>
+
+#include "xml/sax/Errors.h"
+#include "xml/sax/NamespaceList.h"
+#include "xml/sax/Reader.h"
+#include "xml/sax/XMLParser.h"
+
+namespace qz {
+
+/// Reads XML in one pass, without recursion, and reports it to its handlers.
+///
+/// It does not validate, fetches nothing and expands no entity. It is lenient, too: `<a></b>`, text before the root,
+/// repeated attributes and undeclared prefixes all pass. What it does refuse raises EQzXMLParseError, and a text that
+/// ends inside markup or an open element raises EQzTextParserEOF.
+class TQzSAXXMLReader : public TQzSAXReader {
+ public:
+  /// True at first. When false, any elements and text may follow the first element.
+  bool GetSingleRoot() const { return FCheckSingleRootElm; }
+  void SetSingleRoot(bool value) { FCheckSingleRootElm = value; }
+
+ protected:
+  std::unique_ptr<TQzTextParser> CreateParser(ByteSpan buffer, TCodePage codePage) override;
+  void InternalParse() override;
+
+ private:
+  friend class TQzSAXNamespaceList;
+
+  struct TName {
+    std::string_view Prefix, Local, Qualified;
+  };
+
+  TQzXMLParser& Parser() const { return static_cast<TQzXMLParser&>(GetParser()); }
+
+  void ParseProlog();
+  void ParseContent();
+  void ParseCharacters();
+  void ParseProcessingInstruction();
+  void ParseComment();
+  void ParseDTD();
+  void ParseCDATA();
+  void ParseStartTag();
+  void ParseEndTag();
+  void EndElement(std::string_view uri, const TName& name);
+  void ParseAttributes();
+  TName ReadElementName();
+  TName ReadAttributeName();
+  std::string_view ReadAttributeValue();
+  std::string_view ReadUntil(std::string_view end);
+  [[noreturn]] void RaiseNotClosed() const;
+
+  bool FCheckSingleRootElm = true;
+  int FDepth = 0;
+  TQzSAXNamespaceList FNamespaceList{*this};
+  TQzSAXXMAttributes FAttributes;
+};
+
+}  // namespace qz
