@@ -1,6 +1,8 @@
 # Tests, examples, benchmarks and fuzz targets. Each lives under <kind>/<package>/, links that package, and is built
 # only when the package is.
 
+add_custom_target(threaded-tests)
+
 # Adds every CMakeLists.txt below <kind>/<package>/, with QZ_PACKAGE set to the package's name.
 function(qz_add_package_folders kind)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${kind}/qz*/CMakeLists.txt)
@@ -30,6 +32,10 @@ function(qz_run name)
   set(labels ${QZ_PACKAGE})
   if(arg_THREADED)
     list(APPEND labels threaded)
+    list(GET arg_COMMAND 0 program)
+    if(TARGET ${program})
+      add_dependencies(threaded-tests ${program})
+    endif()
   endif()
   if(arg_EXPECT)
     # PASS_REGULAR_EXPRESSION would ignore the exit status, and with it a sanitizer's report.
@@ -54,6 +60,7 @@ function(qz_test name)
   target_compile_options(test-${name} PRIVATE -O0)
   if(arg_THREADED)
     set(threaded THREADED)
+    add_dependencies(threaded-tests test-${name})
   endif()
   qz_run(${name} ${threaded} COMMAND ${arg_LAUNCHER} $<TARGET_FILE:test-${name}> ENVIRONMENT ${arg_ENVIRONMENT})
 endfunction()
