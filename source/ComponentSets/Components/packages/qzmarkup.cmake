@@ -1,3 +1,4 @@
 qz_package(qzmarkup
   FOLDERS xml
-  LINKS qz::common)
+  LINKS qz::common
+  STARTUP uQzJSON)

@@ -12,6 +12,12 @@ namespace qz {
 std::string QzStrToJSON(std::string_view text);
 /// The same, appended to `json`.
 void QzAppendStrToJSON(std::string& json, std::string_view text);
+/// The same between quotes.
+inline void QzAppendJSONString(std::string& json, std::string_view text) {
+  json += '"';
+  QzAppendStrToJSON(json, text);
+  json += '"';
+}
 
 /// The text that the body of a JSON string stands for. Beyond JSON's own escapes, `\%XX` gives the character U+00XX,
 /// as does `%XX` in a jdtNumber, and a backslash before anything else is dropped. A lone surrogate half becomes U+FFFD.

@@ -1,0 +1,54 @@
+#include "xml/json/Array.h"
+
+#include "xml/json/SimpleType.h"
+
+namespace qz {
+
+Ref<TQzJSONArray> TQzJSONArray::CreateSelection(TQzJSONNodeList nodes) {
+  auto selection = MakeRef<TQzJSONArray>();
+  for (TQzJSONBase* node : nodes) node->AddRef();
+  selection->FObjects = std::move(nodes);
+  return selection;
+}
+
+TQzJSONBase* TQzJSONArray::AddValue(TQzJSONDataType valueType) {
+  if (valueType == jdtObject || valueType == jdtArray) return CreateChild(valueType);
+  return new TQzJSONSimpleType(this, valueType);
+}
+
+TQzJSONBase* TQzJSONArray::AddValue(TQzJSONDataType valueType, std::string_view value) {
+  TQzJSONBase* item = AddValue(valueType);
+  TQzJSONSimpleType::Cast(*item).SetText(valueType, value);
+  return item;
+}
+
+TQzJSONBase* TQzJSONArray::AddValue(const Variant& value) {
+  TQzJSONBase* item = AddValue(value.IsArray() ? jdtArray : jdtNull);
+  if (!value.IsArray()) item->SetAsVariant(value);
+  for (size_t i = 0; i < value.GetCount(); ++i) item->AddValue(value.GetItem(i));
+  return item;
+}
+
+void TQzJSONArray::DeleteValue(int index) {
+  TQzJSONBase* item = Item(index);
+  FObjects.erase(FObjects.begin() + index);
+  if (item->GetOwner() == this) return FreeChild(item);
+  item->FreeObject();
+  item->Release();
+}
+
+void TQzJSONArray::RemoveValue(TQzJSONBase* value) {
+  const Ref<TQzJSONBase> held = value;
+  if (!held) return;
+  held->FreeObject();
+  // Any entries that are left are a selection's.
+  for (size_t entries = std::erase(FObjects, value); entries > 0; --entries) held->Release();
+}
+
+void TQzJSONArray::Exchange(int index1, int index2) {
+  CheckIndex(index1, FObjects.size());
+  CheckIndex(index2, FObjects.size());
+  std::swap(FObjects[index1], FObjects[index2]);
+}
+
+}  // namespace qz

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/json/NodeInterfaces.h"
+
+namespace qz {
+
+class TQzJSONArray;
+class TQzJSONBase;
+class TQzJSONDocument;
+class TQzJSONMember;
+class TQzJSONObject;
+
+/// A plain list of nodes, which neither owns nor counts them.
+using TQzJSONNodeList = std::vector<TQzJSONBase*>;
+
+/// A node of the JSON tree. It offers the operations of every kind of node, so that a caller needs no casts; one that
+/// the node's kind lacks raises EQzJSONException (MethodNotSupported).
+///
+/// A parent owns its children, and a pointer to one is good until it is removed or the tree is freed. A node to which
+/// a Ref is held outlives that, without a parent. One thread uses a tree at a time.
+class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
+ public:
+  QZ_DECLARE_CLASS(TQzJSONBase);
+
+  ~TQzJSONBase() override;
+
+  /// jdtNull for a member and a document.
+  TQzJSONDataType GetJSONType() const final { return FJSONType; }
+  TQzJSONBase* GetOwner() const { return FOwner; }
+  /// Raises EInvalidCast for a node outside a document.
+  TQzJSONDocument* GetDocument();
+  /// Takes the node out of its parent and frees it, or leaves that to its last Ref. Does nothing without a parent.
+  void FreeObject();
+  /// Frees all children.
+  virtual void DestroyObjects() {}
+
+  /// Simple values, and members that hold one. A value that does not convert reads as zero or false.
+  bool GetAsBoolean() const override;
+  double GetAsDouble() const override;
+  int GetAsInteger() const override;
+  int64_t GetAsLargeInt() const override;
+  std::string GetAsString() const override;
+  Variant GetAsVariant() const override;
+  void SetAsBoolean(bool value) override;
+  void SetAsDouble(double value) override;
+  void SetAsInteger(int value) override;
+  void SetAsLargeInt(int64_t value) override;
+  void SetAsString(std::string_view value) override;
+  void SetAsVariant(const Variant& value) override;
+  /// Simple values only.
+  void SetAsValue(const TValue& value) override;
+  /// No kind of node supports these two.
+  TValue GetAsValue() const override;
+  virtual void SetValue(TQzJSONBase* value);
+
+  /// Members.
+  std::string GetName() const override;
+  void SetName(std::string_view name) override;
+  virtual TQzJSONBase* GetValueObj() const;
+  /// An object or array itself, or a member's value.
+  virtual TQzJSONObject* GetAsObject();
+  virtual TQzJSONArray* GetAsArray();
+
+  /// Objects, whose items are their members, and arrays. A bad index raises EListError.
+  int Count() const override;
+  virtual TQzJSONBase* Item(int index) const;
+
+  /// Arrays; see TQzJSONArray.
+  virtual TQzJSONBase* AddValue(TQzJSONDataType valueType);
+  virtual TQzJSONBase* AddValue(TQzJSONDataType valueType, std::string_view value);
+  virtual TQzJSONBase* AddValue(const Variant& value);
+  virtual void DeleteValue(int index);
+  virtual void RemoveValue(TQzJSONBase* value);
+
+  /// Objects; see TQzJSONObject.
+  virtual TQzJSONMember* AddMember(std::string_view name);
+  virtual TQzJSONMember* AddMember(std::string_view name, TQzJSONDataType valueType);
+  virtual TQzJSONMember* AddMember(std::string_view name, TQzJSONDataType valueType, std::string_view value);
+  virtual TQzJSONMember* AddMember(std::string_view name, const Variant& value);
+  virtual void DeleteMember(int index);
+  virtual void RemoveMember(TQzJSONMember* member);
+  virtual TQzJSONMember* FindMember(std::string_view name, bool caseInsensitive = false) const;
+  virtual TQzJSONMember* GetMember(std::string_view name, TQzJDOCSelectOptions options = {});
+  TQzJSONMember* Member(std::string_view name, TQzJDOCSelectOptions options = {}) { return GetMember(name, options); }
+  /// The member of that name, which is created when it is missing.
+  TQzJSONMember* GetMemberEx1(std::string_view name) { return GetMember(name, {jsoCreate}); }
+  bool HasMember(std::string_view name, bool caseInsensitive = false) const final;
+
+  /// The values that a JSON path selects (see docs/json.md), in an array that refers to them where they stand. `raise`
+  /// or jsoRaise makes an empty result an EQzJSONException (NoNodes).
+  Ref<TQzJSONArray> CreateNodeList(std::string_view path, TQzJDOCSelectOptions options = {});
+  Ref<TQzJSONArray> CreateNodeList(std::string_view path, bool raise);
+  /// The first of those values, or null.
+  TQzJSONBase* SelectSingleNode(std::string_view path, TQzJDOCSelectOptions options = {});
+  TQzJSONBase* SelectSingleNode(std::string_view path, bool raise);
+
+  /// Loads an object or array: as the value of a document or member, as one more item of an array, or as the value of
+  /// the member last added to an object. Anything else, such as the text "42", raises EQzJSONException "oeps?".
+  /// No text at all frees the node's children. What was built before an error stays.
+  void SetAsJSON(std::string_view json) override;
+  virtual void LoadFromStream(TStream& stream, TCodePage codePage = cpDefault, bool isUrlFormEncoded = false);
+
+  /// One line, with a blank after every comma and colon.
+  std::string GetAsJSON() const override;
+  /// Every bracket ends or starts a line; the entries between them share one, indented by two blanks a level.
+  std::string GetFormattedJSON() const;
+  /// Appends either form to `json`, as if the node stood `depth` levels deep.
+  virtual void AppendJSON(std::string& json, bool formatted, int depth) const = 0;
+  /// Writes that text as UTF-16LE; `addLeadingSpace` also indents its first line.
+  virtual void SaveToStream(TStream& stream, bool formatted, int depth, bool addLeadingSpace) const;
+
+  Ref<IQzJSONObject> GetAsObjectIntf() override;
+  Ref<IQzJSONArray> GetAsArrayIntf() override;
+  Ref<IQzJSONBase> GetValue() const override { return GetValueObj(); }
+  Ref<IQzJSONBase> GetItem(int index) const override { return Item(index); }
+  Ref<IQzJSONMember> GetMemberEx(std::string_view name) override;
+  Ref<IQzJSONMember> FindMemberIntf(std::string_view name, bool caseInsensitive = false) const override;
+  Ref<IQzJSONMember> GetMemberIntf(std::string_view name, TQzJDOCSelectOptions options = {}) override;
+  Ref<IQzJSONArray> SelectIntf(std::string_view path, TQzJDOCSelectOptions options = {}) override;
+
+ protected:
+  explicit TQzJSONBase(TQzJSONDataType type) : FJSONType(type) {}
+
+  /// Takes in a child that has just been made, and lets go of one that leaves.
+  virtual void InsertObject(TQzJSONBase* child);
+  virtual void RemoveObject(TQzJSONBase*) {}
+  /// The last step of a constructor, since the owner looks at what it is given.
+  void AttachTo(TQzJSONBase* owner) {
+    if (owner) owner->InsertObject(this);
+    FOwner = owner;
+  }
+  /// A new object or array for those two types, else a null.
+  TQzJSONBase* CreateChild(TQzJSONDataType valueType);
+  /// Frees a child that its parent has already forgotten.
+  static void FreeChild(TQzJSONBase* child);
+
+  static void AppendIndent(std::string& json, int depth) { json.append(2 * static_cast<size_t>(depth), ' '); }
+  [[noreturn]] void RaiseNotSupported(std::string_view method) const;
+
+  TQzJSONDataType FJSONType;
+
+ private:
+  TQzJSONBase* FOwner = nullptr;
+};
+
+}  // namespace qz

@@ -1,0 +1,66 @@
+#include "xml/json/Handler.h"
+
+#include "xml/json/Array.h"
+#include "xml/json/Escape.h"
+#include "xml/json/FormReader.h"
+#include "xml/json/Object.h"
+#include "xml/json/SimpleType.h"
+
+namespace qz {
+namespace {
+
+[[noreturn]] void RaiseMisplacedValue() { throw EQzJSONException("oeps?", JSONErrorCode::MisplacedValue); }
+
+bool HasEscape(std::string_view text) { return text.find('\\') != text.npos; }
+
+}  // namespace
+
+TQzJSONHandler::TQzJSONHandler(const TQzJSONReader* reader, TQzJSONBase* addTo)
+    : FIsForm(dynamic_cast<const TQzFormURLEncodedJSONReader*>(reader) != nullptr), FCurrValue(addTo) {}
+
+TQzJSONBase* TQzJSONHandler::NextParent() const {
+  if (FCurrValue->GetJSONType() != jdtObject) return FCurrValue;
+  TQzJSONMember* member = static_cast<TQzJSONObject*>(FCurrValue)->GetLastMember();
+  if (!member) RaiseMisplacedValue();
+  return member;
+}
+
+void TQzJSONHandler::Open(TQzJSONDataType type) {
+  if (FOuterValues.empty() && dynamic_cast<TQzJSONSimpleType*>(FCurrValue)) RaiseMisplacedValue();
+  TQzJSONBase* parent = NextParent();
+  FOuterValues.push_back(FCurrValue);
+  FCurrValue = type == jdtObject ? static_cast<TQzJSONBase*>(new TQzJSONObject(parent)) : new TQzJSONArray(parent);
+}
+
+void TQzJSONHandler::Close() {
+  if (FOuterValues.empty()) return;
+  FCurrValue = FOuterValues.back();
+  FOuterValues.pop_back();
+}
+
+void TQzJSONHandler::StartMember(std::string_view name) {
+  if (FCurrValue->GetJSONType() != jdtObject) throw Exception("Invalid objecttype");
+  if (!FIsForm && HasEscape(name)) {
+    FCurrValue->AddMember(QzJSONtoStr(name));
+  } else {
+    FCurrValue->AddMember(name);
+  }
+}
+
+void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
+  if (FOuterValues.empty()) RaiseMisplacedValue();
+  auto* node = new TQzJSONSimpleType(NextParent());
+  // The form reader passes on unescaped what looks like JSON text.
+  const bool isRaw = valueType != jdtString || (FIsForm && (value.starts_with('[') || value.starts_with('{')));
+  if (!isRaw && HasEscape(value)) return node->SetText(valueType, QzJSONtoStr(value));
+  node->SetText(valueType, value);
+}
+
+// A member whose value never came is left with a null, so that all members of a loaded tree have one.
+void TQzJSONHandler::FatalError(IQzJSONLocator*, std::string_view) {
+  if (FOuterValues.empty() || FCurrValue->GetJSONType() != jdtObject) return;
+  TQzJSONMember* member = static_cast<TQzJSONObject*>(FCurrValue)->GetLastMember();
+  if (member && !member->GetValueObj()) member->CreateValue(jdtNull);
+}
+
+}  // namespace qz

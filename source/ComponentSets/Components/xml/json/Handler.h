@@ -1,0 +1,41 @@
+#pragma once
+
+#include "xml/json/Base.h"
+#include "xml/json/Reader.h"
+
+namespace qz {
+
+/// Builds nodes from a reader's events, in the way that TQzJSONBase::SetAsJSON describes.
+class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, public virtual IQzJSONContentHandler {
+ public:
+  /// The reader's class tells how its names and values are escaped. `addTo` must outlive the parse.
+  TQzJSONHandler(const TQzJSONReader* reader, TQzJSONBase* addTo);
+
+  void SetDocumentLocator(IQzJSONLocator*) override {}
+  void StartDocument() override {}
+  void StartObject() override { Open(jdtObject); }
+  void StartMember(std::string_view name) override;
+  void StartArray() override { Open(jdtArray); }
+  void Value(TQzJSONDataType valueType, std::string_view value) override;
+  void EndArray() override { Close(); }
+  void EndMember() override {}
+  void EndObject() override { Close(); }
+  void EndDocument() override {}
+
+  void Warning(IQzJSONLocator*, std::string_view) override {}
+  void Error(IQzJSONLocator*, std::string_view) override {}
+  void FatalError(IQzJSONLocator*, std::string_view) override;
+
+ private:
+  /// The node that takes the next value as its child.
+  TQzJSONBase* NextParent() const;
+  void Open(TQzJSONDataType type);
+  void Close();
+
+  const bool FIsForm;
+  TQzJSONBase* FCurrValue;
+  /// What FCurrValue was before each container that is still open.
+  TQzJSONNodeList FOuterValues;
+};
+
+}  // namespace qz

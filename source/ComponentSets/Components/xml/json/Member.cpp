@@ -1,0 +1,47 @@
+#include "xml/json/Member.h"
+
+#include "Platform/rtl/Text.h"
+#include "xml/json/Escape.h"
+#include "xml/json/SimpleType.h"
+#include "xml/json/Variants.h"
+
+namespace qz {
+
+bool TQzJSONMember::HasName(std::string_view name, bool caseInsensitive) const {
+  return caseInsensitive ? SameText(FName, name) : FName == name;
+}
+
+TQzJSONBase& TQzJSONMember::Readable(std::string_view method) const {
+  if (!dynamic_cast<TQzJSONSimpleType*>(FValue)) RaiseNotSupported(method);
+  return *FValue;
+}
+
+TQzJSONBase& TQzJSONMember::Writable(std::string_view method, TQzJSONDataType valueType) {
+  ValueOrNew(valueType);
+  return Readable(method);
+}
+
+void TQzJSONMember::SetAsVariant(const Variant& value) {
+  Writable("SetAsVariant", QzVarTypeToJSONType(value)).SetAsVariant(value);
+}
+
+TQzJSONObject* TQzJSONMember::GetAsObject() {
+  return ValueOrNew(jdtObject).GetJSONType() == jdtObject ? FValue->GetAsObject() : TQzJSONBase::GetAsObject();
+}
+
+TQzJSONArray* TQzJSONMember::GetAsArray() {
+  return ValueOrNew(jdtArray).GetJSONType() == jdtArray ? FValue->GetAsArray() : TQzJSONBase::GetAsArray();
+}
+
+TQzJSONBase* TQzJSONMember::AddValue(TQzJSONDataType valueType) {
+  return FValue ? TQzJSONBase::AddValue(valueType) : CreateValue(valueType);
+}
+
+void TQzJSONMember::AppendJSON(std::string& json, bool formatted, int depth) const {
+  QzAppendJSONString(json, FName);
+  (json += ':') += ' ';
+  if (FValue) return FValue->AppendJSON(json, formatted, depth);
+  json += "null";
+}
+
+}  // namespace qz

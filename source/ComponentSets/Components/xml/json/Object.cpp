@@ -1,0 +1,88 @@
+#include "xml/json/Object.h"
+
+#include <cmath>
+
+#include "common/uQzVariants.h"
+#include "xml/json/Messages.h"
+#include "xml/json/SimpleType.h"
+#include "xml/json/Variants.h"
+#include "xml/uQzXMLUtils.h"
+
+namespace qz {
+
+std::string TQzJSONObject::GetPath() const {
+  std::string path;
+  for (const TQzJSONBase* node = this; node; node = node->GetOwner()) {
+    if (dynamic_cast<const TQzJSONMember*>(node)) path.insert(0, "/" + node->GetName());
+  }
+  return path.empty() ? "#/" : "#" + path;
+}
+
+TQzJSONMember* TQzJSONObject::AddMember(std::string_view name) { return new TQzJSONMember(this, name); }
+
+TQzJSONMember* TQzJSONObject::AddMember(std::string_view name, TQzJSONDataType valueType) {
+  TQzJSONMember* member = AddMember(name);
+  member->CreateValue(valueType);
+  return member;
+}
+
+TQzJSONMember* TQzJSONObject::AddMember(std::string_view name, TQzJSONDataType valueType, std::string_view value) {
+  TQzJSONMember* member = AddMember(name, valueType);
+  TQzJSONSimpleType::Cast(*member->GetValueObj()).SetText(valueType, value);
+  return member;
+}
+
+TQzJSONMember* TQzJSONObject::AddMember(std::string_view name, const Variant& value) {
+  switch (value.GetKind()) {
+    case vkBoolean: return AddMember(name, jdtBoolean, QzVarToJSON(value));
+    case vkInteger: return AddMember(name, jdtNumber, QzVarToJSON(value));
+    case vkFloat:
+      if (!std::isfinite(value.ToDouble())) return AddMember(name, jdtNull);
+      return AddMember(name, jdtNumber, QzDoubleToXML(value.ToDouble()));
+    case vkText: return AddMember(name, jdtString, value.GetText());
+    case vkDateTime: return AddMember(name, jdtString, QzDateTimeToXML(value.ToDateTime()));
+    case vkArray: {
+      TQzJSONMember* member = AddMember(name, jdtArray);
+      for (size_t i = 0; i < value.GetCount(); ++i) member->GetValueObj()->AddValue(value.GetItem(i));
+      return member;
+    }
+    default: return AddMember(name, jdtNull, QzVarToStr(value, "", false));
+  }
+}
+
+void TQzJSONObject::RemoveMember(TQzJSONMember* member) {
+  if (member) member->FreeObject();
+}
+
+TQzJSONMember* TQzJSONObject::FindMember(std::string_view name, bool caseInsensitive) const {
+  for (TQzJSONBase* child : FObjects) {
+    if (auto* member = static_cast<TQzJSONMember*>(child); member->HasName(name, caseInsensitive)) return member;
+  }
+  return nullptr;
+}
+
+TQzJSONMember* TQzJSONObject::GetMember(std::string_view name, TQzJDOCSelectOptions options) {
+  if (TQzJSONMember* member = FindMember(name, options.Contains(jsoCaseInsensitive))) return member;
+  if (options.Contains(jsoCreate)) return AddMember(name);
+  if (options.Contains(jsoRaise)) throw EQzJSONException(Format(cQzJSONNoMember, name), JSONErrorCode::NoMember);
+  return nullptr;
+}
+
+void TQzJSONObject::DestroyObjects() {
+  FLastMember = nullptr;
+  TQzJSONContainer::DestroyObjects();
+}
+
+void TQzJSONObject::InsertObject(TQzJSONBase* child) {
+  // Even in a descendant, a member joins its object while TQzJSONMember's constructor runs.
+  QZ_ASSERT(typeid(*child) == typeid(TQzJSONMember), "The children of a JSON object are members");
+  TQzJSONContainer::InsertObject(child);
+  FLastMember = child;
+}
+
+void TQzJSONObject::RemoveObject(TQzJSONBase* child) {
+  if (child == FLastMember) FLastMember = nullptr;
+  TQzJSONContainer::RemoveObject(child);
+}
+
+}  // namespace qz

@@ -1,0 +1,58 @@
+#include "xml/json/Parents.h"
+
+#include <algorithm>
+
+#include "Platform/rtl/Text.h"
+
+namespace qz {
+
+void TQzJSONValueHolder::InsertObject(TQzJSONBase* child) {
+  FreeValue();
+  FValue = child;
+}
+
+void TQzJSONValueHolder::FreeValue() {
+  if (FValue) FreeChild(std::exchange(FValue, nullptr));
+}
+
+TQzJSONBase* TQzJSONContainer::Item(int index) const {
+  CheckIndex(index, FObjects.size());
+  return FObjects[index];
+}
+
+void TQzJSONContainer::InsertObject(TQzJSONBase* child) {
+  if (FObjects.empty()) FObjects.reserve(3);  // What the allocator's smallest block holds anyway.
+  FObjects.push_back(child);
+}
+
+void TQzJSONContainer::RemoveObject(TQzJSONBase* child) {
+  const auto found = std::find(FObjects.rbegin(), FObjects.rend(), child);
+  if (found != FObjects.rend()) FObjects.erase(std::next(found).base());
+}
+
+void TQzJSONContainer::FreeEntries() {
+  for (TQzJSONBase* entry : std::exchange(FObjects, {})) {
+    if (entry->GetOwner() == this) {
+      FreeChild(entry);
+    } else {
+      entry->Release();
+    }
+  }
+}
+
+void TQzJSONContainer::AppendJSON(std::string& json, bool formatted, int depth) const {
+  const bool isObject = FJSONType == jdtObject;
+  json += isObject ? '{' : '[';
+  if (formatted) {
+    json.append(isObject ? " " : "").append(sLineBreak);
+    if (!FObjects.empty()) AppendIndent(json, depth + 1);
+  }
+  for (size_t i = 0; i < FObjects.size(); ++i) {
+    if (i > 0) (json += ',') += ' ';
+    FObjects[i]->AppendJSON(json, formatted, depth + 1);
+  }
+  if (formatted) AppendIndent(json += sLineBreak, depth);
+  json += isObject ? '}' : ']';
+}
+
+}  // namespace qz

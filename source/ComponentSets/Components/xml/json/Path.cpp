@@ -1,0 +1,76 @@
+#include "xml/json/Path.h"
+
+#include "xml/json/Document.h"
+#include "xml/json/Member.h"
+#include "xml/json/Messages.h"
+#include "xml/json/PathText.h"
+
+namespace qz::jsonpath {
+namespace {
+
+// Null for an empty document or member.
+TQzJSONBase* StartNode(TQzJSONBase& from, std::string_view path) {
+  if (path.starts_with('$')) return from.GetDocument()->GetRootValue();
+  if (!path.starts_with('@')) throw EQzJSONException(std::string(cQzJSONInvalidPath), JSONErrorCode::InvalidPath);
+  if (from.GetJSONType() != jdtNull) return &from;
+  if (auto* document = dynamic_cast<TQzJSONDocument*>(&from)) return document->GetRootValue();
+  return dynamic_cast<TQzJSONMember*>(&from) ? from.GetValueObj() : &from;
+}
+
+}  // namespace
+
+Path::Path(std::string_view text, TQzJDOCSelectOptions options, int depth) : FOptions(options), FDepth(depth) {
+  const std::vector<std::string_view> texts = SplitOutsideAtoms(text, " | ");
+  FAlternatives = std::vector<Alternative>(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) FAlternatives[i].Text = texts[i];
+}
+
+TQzJSONNodeList Path::Select(TQzJSONBase& from) {
+  TQzJSONNodeList result;
+  for (Alternative& alternative : FAlternatives) Follow(alternative, 0, StartNode(from, alternative.Text), result);
+  return result;
+}
+
+Path::Step Path::ParseStep(std::string_view text) const {
+  Step step;
+  size_t end = 0;
+  std::vector<std::string_view> selectors;
+  if (text.starts_with('.')) {
+    step.Recursive = text.starts_with("..");
+    const size_t start = step.Recursive ? 2 : 1;
+    end = std::min(text.find_first_of(".[", start + 1), text.size());
+    selectors = {text.substr(start, end - start)};
+  } else if (text.starts_with('[')) {
+    end = SkipAtom(text, 0);
+    if (end == text.npos) RaiseExpected("]", "");
+    selectors = SplitOutsideAtoms(Inner(text.substr(0, end)), ",");
+    if (selectors.back().empty()) selectors.pop_back();
+  } else if (text.starts_with('$') || text.starts_with('@')) {
+    throw EQzJSONException(Format(cQzJSONInvalidCharInPath2, text[0]), JSONErrorCode::MisplacedCharInPath);
+  } else {
+    RaiseExpected(". or [", Left(text));
+  }
+  for (std::string_view selector : selectors) step.Selectors.push_back(ParseSelector(selector, FOptions, FDepth));
+  step.Rest = text.substr(end);
+  return step;
+}
+
+// Every call goes one level down the tree, which bounds the recursion.
+void Path::Follow(Alternative& alternative, size_t index, TQzJSONBase* node, TQzJSONNodeList& result) {
+  if (!node) return;
+  const std::string_view rest = index == 0 ? alternative.Text.substr(1) : alternative.Steps[index - 1].Rest;
+  if (rest.empty()) return result.push_back(node);
+  if (node->GetJSONType() != jdtObject && node->GetJSONType() != jdtArray) return;
+
+  if (index == alternative.Steps.size()) alternative.Steps.push_back(ParseStep(rest));
+  const Step& step = alternative.Steps[index];
+  auto& container = static_cast<TQzJSONContainer&>(*node);
+
+  TQzJSONNodeList next;
+  for (const Selector& selector : step.Selectors) selector(container, next);
+  for (TQzJSONBase* selected : next) Follow(alternative, index + 1, selected, result);
+  if (!step.Recursive) return;
+  for (int i = 0; i < container.Count(); ++i) Follow(alternative, index, ValueAt(container, i), result);
+}
+
+}  // namespace qz::jsonpath

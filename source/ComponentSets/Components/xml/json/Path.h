@@ -1,0 +1,42 @@
+#pragma once
+
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "xml/json/PathSelector.h"
+
+namespace qz::jsonpath {
+
+/// The engine behind TQzJSONBase::CreateNodeList. It borrows its text.
+///
+/// A step is parsed when the selection first reaches it, and then kept. So a mistake in a part of the path that nothing
+/// reaches is not reported.
+class Path {
+ public:
+  /// `depth` counts the groups and filters around the path.
+  Path(std::string_view text, TQzJDOCSelectOptions options, int depth = 0);
+
+  TQzJSONNodeList Select(TQzJSONBase& from);
+
+ private:
+  struct Step {
+    bool Recursive = false;
+    std::vector<Selector> Selectors;
+    /// The text after the step.
+    std::string_view Rest;
+  };
+  struct Alternative {
+    std::string_view Text;
+    std::deque<Step> Steps;
+  };
+
+  Step ParseStep(std::string_view text) const;
+  void Follow(Alternative& alternative, size_t index, TQzJSONBase* node, TQzJSONNodeList& result);
+
+  std::vector<Alternative> FAlternatives;
+  TQzJDOCSelectOptions FOptions;
+  int FDepth;
+};
+
+}  // namespace qz::jsonpath

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "xml/json/Parents.h"
+
+namespace qz::jsonpath {
+
+/// Adds what it picks from an object or array to the values that its step has picked so far.
+using Selector = std::function<void(TQzJSONContainer& from, TQzJSONNodeList& picked)>;
+
+/// Parses a name, "*", an index, a computed index, a slice or a filter. The result borrows the text.
+Selector ParseSelector(std::string_view text, TQzJDOCSelectOptions options, int depth);
+
+/// An array's item, or the value of an object's member, which may be null.
+inline TQzJSONBase* ValueAt(const TQzJSONContainer& container, int index) {
+  TQzJSONBase* item = container.Item(index);
+  return container.GetJSONType() == jdtObject ? item->GetValueObj() : item;
+}
+
+}  // namespace qz::jsonpath

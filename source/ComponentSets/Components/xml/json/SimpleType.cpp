@@ -1,0 +1,63 @@
+#include "xml/json/SimpleType.h"
+
+#include "Platform/rtl/rtti/Value.h"
+#include "common/uQzVariants.h"
+#include "xml/json/Escape.h"
+#include "xml/json/Messages.h"
+#include "xml/json/Variants.h"
+
+namespace qz {
+namespace {
+
+[[noreturn]] void RaiseUnexpectedType() {
+  throw EQzJSONException(std::string(cQzJSONUnexpectedType), JSONErrorCode::UnexpectedType);
+}
+
+}  // namespace
+
+bool TQzJSONSimpleType::GetAsBoolean() const { return QzVarToBool(FValue.GetVariant(), false, false); }
+double TQzJSONSimpleType::GetAsDouble() const { return QzVarToDouble(FValue.GetVariant(), 0, false); }
+int TQzJSONSimpleType::GetAsInteger() const { return QzVarToInt(FValue.GetVariant(), 0, false); }
+int64_t TQzJSONSimpleType::GetAsLargeInt() const { return QzVarToInt64(FValue.GetVariant(), 0, false); }
+
+std::string TQzJSONSimpleType::GetAsString() const {
+  if (FValue.IsText()) return std::string(FValue.GetText());
+  switch (FJSONType) {
+    case jdtNull: return {};
+    case jdtString: return QzVarToStr(FValue.GetVariant(), "", false);
+    case jdtNumber: return QzVarToJSON(FValue.GetVariant());
+    case jdtBoolean: return QzVarToJSON(GetAsBoolean());
+    default: RaiseUnexpectedType();
+  }
+}
+
+void TQzJSONSimpleType::SetAsVariant(const Variant& value) {
+  FValue.SetVariant(value);
+  FJSONType = value.IsArray() ? jdtNull : QzVarTypeToJSONType(value);
+}
+
+void TQzJSONSimpleType::SetAsValue(const TValue& value) { SetAsVariant(value.AsVariant()); }
+
+void TQzJSONSimpleType::SetText(TQzJSONSimpleDataType type, std::string_view text) {
+  FValue.SetText(text);
+  FJSONType = type;
+}
+
+void TQzJSONSimpleType::AppendJSON(std::string& json, bool, int) const {
+  std::string converted;
+  const std::string_view text = FValue.IsText() ? FValue.GetText() : converted = GetAsString();
+  switch (FJSONType) {
+    case jdtNull: json += "null"; break;
+    case jdtString: QzAppendJSONString(json, text); break;
+    case jdtNumber:
+    case jdtBoolean: json += text; break;
+    default: RaiseUnexpectedType();
+  }
+}
+
+TQzJSONSimpleType& TQzJSONSimpleType::Cast(TQzJSONBase& node) {
+  if (auto* simple = dynamic_cast<TQzJSONSimpleType*>(&node)) return *simple;
+  throw EInvalidCast("Invalid class typecast");
+}
+
+}  // namespace qz

@@ -1,0 +1,158 @@
+#include <cmath>
+
+#include "Outcome.h"
+#include "xml/uQzJSON.h"
+
+namespace qz {
+namespace {
+
+using namespace std::literals;
+
+Ref<TQzJSONDocument> Load(std::string_view json) { return TQzJSONDocument::CreateFromJSON(json); }
+
+std::string FromForm(std::string body) {
+  TMemoryStream stream(std::move(body));
+  return TQzJSONDocument::CreateFromStream(stream, cpUTF8, true)->GetAsJSON();
+}
+
+TEST(JSONDocument, LoadsWritesAndReloads) {
+  const auto document = Load(
+      "\n"
+      R"({"a\/b":1.50,"s":"é€","n":[true,null]})");
+  EXPECT_EQ(document->GetAsJSON(), R"({"a\/b": 1.50, "s": "é\u20AC", "n": [true, null]})");
+  EXPECT_EQ(document->FindMember("a/b")->GetAsDouble(), 1.5);
+  EXPECT_EQ(document->SelectSingleNode("$.n[1]")->GetAsString(), "null");
+
+  const test::ScratchFolder folder;
+  document->SaveToFile(folder / "a.json", true);
+  EXPECT_TRUE(ReadFile(folder / "a.json").starts_with("\xEF\xBB\xBF{ \r\n"));
+  EXPECT_EQ(TQzJSONDocument::CreateFromFile(folder / "a.json")->GetAsJSON(), document->GetAsJSON());
+  EXPECT_RAISES(document->LoadFromFile("absent.json"), R"(EReadError: There is no file "absent.json")");
+}
+
+TEST(JSONDocument, SavesInACodePageThatItReadsBack) {
+  const auto document = Load(R"(["é"])");
+  const std::pair<TCodePage, std::string_view> cases[] = {
+      {cpUTF16, "\xFF\xFE[\0\"\0\xE9\0\"\0]\0"sv}, {cpUTF8, "\xEF\xBB\xBF[\"é\"]"}, {cpWindows1252, "[\"\xE9\"]"}};
+  for (const auto& [codePage, bytes] : cases) {
+    TMemoryStream stream;
+    document->SaveToStream(stream, false, codePage, true);
+    EXPECT_EQ(stream.View(), bytes);
+    stream.SetPosition(0);
+    EXPECT_EQ(TQzJSONDocument::CreateFromStream(stream, codePage)->GetAsJSON(), R"(["é"])");
+  }
+  TMemoryStream stream;
+  document->Item(0)->SaveToStream(stream, true, 1, true);
+  EXPECT_EQ(DecodeText(stream.View(), cpUTF16), R"(  "é")");
+}
+
+TEST(JSONDocument, FormatsTextCompactlyAndBytesIndented) {
+  const std::string json = R"({"a":1,"b":[2,{}],"a":[]})";
+  EXPECT_EQ(QzFormatJSON(json), R"({"a": 1, "b": [2, {}], "a": []})");
+  EXPECT_EQ(QzFormatJSON(ByteString(json)),
+            "{ \r\n  \"a\": 1, \"b\": [\r\n    2, { \r\n\r\n    }\r\n  ], \"a\": [\r\n\r\n  ]\r\n}");
+}
+
+TEST(JSONDocument, LoadsForms) {
+  EXPECT_EQ(FromForm("a[0][x]=1&a[1][x]=2&_=9&b=x+y%21"), R"({"a": [{"x": "1"}, {"x": "2"}], "b": "x y!"})");
+  EXPECT_EQ(FromForm(R"(a\n=\n&b=["\n"])"), R"({"a\\n": "\\n", "b": "[\"\\n\"]"})");
+}
+
+TEST(JSONDocument, LoadsIntoAnyNodeWithoutTouchingItsNeighbours) {
+  const auto document = Load(R"({}{"m":1,"l":[0],"o":{"x":1,"y":2},"e":{}})");
+  document->FindMember("m")->SetAsJSON("{}[1]");
+  document->SelectSingleNode("$.l")->SetAsJSON("[1]{}");
+  document->SelectSingleNode("$.o")->SetAsJSON("[3]");
+  const std::string expected = R"({"m": [1], "l": [0, [1], {}], "o": {"x": 1, "y": [3]}, "e": {}})";
+  EXPECT_EQ(document->GetAsJSON(), expected);
+
+  EXPECT_RAISES(document->SetAsJSON("42"), "EQzJSONException: oeps?");
+  EXPECT_FAILS(document->SelectSingleNode("$.l")->SetAsJSON("42"), "code 0");
+  EXPECT_FAILS(document->SelectSingleNode("$.e")->SetAsJSON("[]"), "code 0");
+  EXPECT_FAILS(document->SelectSingleNode("$.o.x")->SetAsJSON("[]"), "code 0");
+  EXPECT_EQ(document->GetAsJSON(), expected);
+
+  EXPECT_FAILS(document->SetAsJSON(R"({"a":1,"b":?})"), "code 2");
+  EXPECT_EQ(document->FindMember("b")->GetAsString(), "");
+  document->SetAsJSON("");
+  EXPECT_EQ(document->GetAsJSON(), "");
+  EXPECT_FAILS(document->Item(0), "code 10");
+  EXPECT_EQ(document->CreateNodeList("$")->Count(), 0);
+}
+
+TEST(JSONTree, IsBuiltFromTypedValues) {
+  const auto document = TQzJSONDocument::Create();
+  TQzJSONBase* root = document->CreateRootValue(jdtObject);
+  root->AddMember("none");
+  root->AddMember("big", UINT64_MAX);
+  root->AddMember("nan", NAN);
+  root->AddMember("when", EncodeDateTime(2024, 5, 9, 22));
+  root->AddMember("list", Variant::ArrayOf({1.5, "x", Variant::ArrayOf({true})}));
+  root->GetMemberEx1("text")->SetAsString("longer than what a node holds in itself");
+  root->GetMemberEx1("text")->SetAsLargeInt(-5'000'000'000);
+  TQzJSONArray* items = root->Member("inner", {jsoCreate})->GetAsObject()->AddMember("items")->GetAsArray();
+  items->AddValue(jdtNumber, "1e3");
+  items->AddValue(jdtNull)->SetAsValue(TValue("\""));
+  items->Exchange(0, 1);
+  EXPECT_EQ(items->AddValue(jdtObject)->GetAsObject()->GetPath(), "#/inner/items");
+  EXPECT_EQ(document->GetAsJSON(),
+            R"({"none": null, "big": 18446744073709551615, "nan": null, "when": "2024-05-09T22:00:00.000", )"
+            R"("list": [1.5, "x", [true]], "text": -5000000000, "inner": {"items": ["\"", 1e3, {}]}})");
+  EXPECT_EQ(root->FindMember("NAN", true)->GetValueObj()->GetJSONType(), jdtNull);
+  EXPECT_EQ(items->Item(1)->GetAsInteger(), 1000);
+}
+
+TEST(JSONTree, RefusesWhatAKindLacks) {
+  const auto document = Load(R"({"o":{},"n":1})");
+  TQzJSONBase* root = document->GetRootValue();
+  EXPECT_RAISES(root->Member("o")->SetAsInteger(1),
+                "EQzJSONException: Instances of TQzJSONMember do not support the SetAsInteger method!");
+  EXPECT_FAILS(root->Member("n")->GetAsArray(), "code 9");
+  EXPECT_FAILS(root->Member("n")->GetValueObj()->Count(), "code 9");
+  EXPECT_FAILS(root->Member("N", {jsoRaise}), "code 5");
+  EXPECT_FAILS(root->Item(-1), "EListError");
+  EXPECT_FAILS(root->AddMember("p", jdtObject, "1"), "EInvalidCast");
+  EXPECT_FAILS(root->Member("q", {jsoRaise, jsoCreate})->GetAsInteger(), "code 9");
+  EXPECT_FAILS(new TQzJSONArray(root), "EAssertionFailed");
+  EXPECT_EQ(document->GetAsJSON(), R"({"o": {}, "n": 1, "p": {}, "q": null})");
+}
+
+TEST(JSONTree, ForgetsTheChildrenThatAreFreed) {
+  const auto document = Load(R"({"a":[1],"b":2})");
+  document->SelectSingleNode("$.a")->FreeObject();
+  EXPECT_EQ(document->FindMember("a")->GetValueObj(), nullptr);
+  document->GetRootValueIntf().As<IQzJSONObject>()->RemoveMemberIntf(document->FindMemberIntf("b"));
+  EXPECT_FAILS(document->GetRootValue()->SetAsJSON("[]"), "code 0");
+  EXPECT_EQ(document->GetAsJSON(), R"({"a": null})");
+}
+
+TEST(JSONTree, KeepsReferencedNodesAfterTheirDocument) {
+  auto document = Load(R"({"a":[1,2,3],"b":{"c":4}})");
+  const Ref<IQzJSONBase> held = document->FindMemberIntf("b")->GetValue();
+  const Ref<TQzJSONArray> selection = document->CreateNodeList("$.a[0,1,1,2]");
+  selection->DeleteValue(0);
+  selection->RemoveValue(selection->Item(0));
+  selection->AddValue("own");
+  EXPECT_EQ(document->GetAsJSON(), R"({"a": [3], "b": {"c": 4}})");
+
+  document.reset();
+  EXPECT_EQ(selection->GetAsJSON(), R"([3, "own"])");
+  EXPECT_EQ(held->GetMemberEx("c")->GetAsInteger(), 4);
+  EXPECT_FAILS(held->SelectIntf("$"), "EInvalidCast");
+}
+
+TEST(JSONDocument, WritesWhatAStandardParserReadsAsTheSameValue) {
+  std::string json = R"({"":[-0,1E+400,12345678901234567890123,{"\"\\":[]}],"\u00e9\ud83d\ude00":"é😀\u0000)";
+  for (int code = 8; code < 0x2100; ++code) json += Format("\\u%04x", code);
+  const test::ScratchFolder folder;
+  WriteFile(folder / "in.json", json += "\"}");
+  WriteFile(folder / "compact.json", Load(json)->GetAsJSON());
+  WriteFile(folder / "formatted.json", Load(json)->GetFormattedJSON());
+  const std::string script =
+      "import json; a, b, c = (json.load(open(n + '.json', 'rb')) for n in ('in', 'compact', 'formatted'));"
+      "print(a == b == c)";
+  EXPECT_EQ(test::RunCommand(Format("cd '%s' && python3 -c \"%s\"", folder.Path(), script)).Output, "True\n");
+}
+
+}  // namespace
+}  // namespace qz
