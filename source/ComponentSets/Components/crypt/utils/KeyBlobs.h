@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "crypt/utils/DERStream.h"
+#include "crypt/wincrypt/Formats.h"
+
+// RSA keys between key blobs and DER. Streams are read from their position, and a new one stands at its end. Input that
+// is empty, cut short or of another kind raises.
+
+namespace qz {
+
+/// To and from a SubjectPublicKeyInfo. Without `raiseOnError` a failure gives no bytes; only empty data still raises.
+std::unique_ptr<TDERStream> PUBBlobToDER(ByteSpan blob);
+Bytes DERToPUBBlob(ByteSpan data, bool raiseOnError = true);
+Bytes DERToPUBBlob(TDERStream& stream, bool raiseOnError = true);
+
+/// To and from the RSAPrivateKey of PKCS #1. The blob may come behind a PVK header.
+std::unique_ptr<TDERStream> PrivKeyToDER(ByteSpan blob);
+std::unique_ptr<TDERStream> PrivKeyToDER(TQzMemoryStream& stream);
+Bytes DERToPrivKey(ByteSpan data, TQzPrivKeyFormat format);
+Bytes DERToPrivKey(TDERStream& stream, TQzPrivKeyFormat format);
+
+/// An unencrypted PVK file. Its header calls every key a signature key.
+Bytes AddPVKHeader(ByteSpan blob);
+/// What follows the PVK header, or everything when there is none.
+ByteSpan SkipPVKHeader(ByteSpan data);
+
+}  // namespace qz
