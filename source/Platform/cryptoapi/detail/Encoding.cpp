@@ -17,7 +17,8 @@ const Structure& As(const CRYPT_OBJECT& object) {
 Bytes EncodeExtensions(const std::vector<CERT_EXTENSION>& extensions) {
   Bytes list;
   for (const auto& [oid, critical, value] : extensions) {
-    Append(list, Sequence({Oid(oid), critical ? Bytes{BooleanTag, 1, 0xFF} : Bytes(), Element(OctetStringTag, {value})}));
+    Append(list,
+           Sequence({Oid(oid), critical ? Bytes{BooleanTag, 1, 0xFF} : Bytes(), Element(OctetStringTag, {value})}));
   }
   return list.empty() ? list : Element(Explicit(3), {Sequence({list})});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/cryptoapi/Providers.h"
+#include "Platform/rtl/Object.h"
 #include "Platform/rtl/Set.h"
 
 // The values of the algorithm enumerations are the provider's own numbers, and any other may be cast to them. No
@@ -104,5 +105,10 @@ using enum TQzDecryptOption;
 enum class TQzKeyPermission : uint8_t { kpEncrypt, kpDecrypt, kpArchive, kpExport, kpImport, kpMAC, kpRead, kpWrite };
 using enum TQzKeyPermission;
 using TQzKeyPermissions = Set<TQzKeyPermission>;
+
+void Describe(Type<TQzKeyCreationOption>& t);
+void Describe(Type<TQzKeyImportOption>& t);
+void Describe(Type<TQzDecryptOption>& t);
+void Describe(Type<TQzKeyPermission>& t);
 
 }  // namespace qz

@@ -99,7 +99,8 @@ const TStringList& TQzCSP::GetAvailableContainers() {
   if (!GetActive()) throw Exception(ListsNeedContext);
   if (!FContainerList) {
     auto names = std::make_unique<TStringList>();
-    while (const auto name = ReadName(FProvider, PP_ENUMCONTAINERS, names->GetCount() == 0 ? CRYPT_FIRST : CRYPT_NEXT)) {
+    while (const auto name =
+               ReadName(FProvider, PP_ENUMCONTAINERS, names->GetCount() == 0 ? CRYPT_FIRST : CRYPT_NEXT)) {
       names->Add(*name);
     }
     FContainerList = std::move(names);

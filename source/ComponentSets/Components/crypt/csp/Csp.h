@@ -26,6 +26,7 @@ using TQzCSPHashProgress = Event<TObject*, uint64_t>;
 /// component and its keys serve one thread at a time.
 class TQzCSP : public TComponent {
  public:
+  QZ_DECLARE_CLASS(TQzCSP);
   using KeyRef = Ref<IQzCspKey>;
 
   explicit TQzCSP(TComponent* owner = nullptr) : TComponent(owner) {}

@@ -116,10 +116,10 @@ Ref<IQzCspKey> TQzCSP::ImportKey(ByteSpan blob, TQzKeyImportOptions options, con
   RefuseIf(options.Contains(kiUserProtected) && FOptions.GetSilent(),
            "The kiUserProtected option can not be used when the \"Silent\" option is used!");
   static constexpr FlagMeaning<TQzKeyImportOption> meanings[] = {{kiExportable, CRYPT_EXPORTABLE},
-                                                                         {kiOAEP, CRYPT_OAEP},
-                                                                         {kiNoSalt, CRYPT_NO_SALT},
-                                                                         {kiUserProtected, CRYPT_USER_PROTECTED},
-                                                                         {kiIPSecHMACKey, CRYPT_IPSEC_HMAC_KEY}};
+                                                                 {kiOAEP, CRYPT_OAEP},
+                                                                 {kiNoSalt, CRYPT_NO_SALT},
+                                                                 {kiUserProtected, CRYPT_USER_PROTECTED},
+                                                                 {kiIPSecHMACKey, CRYPT_IPSEC_HMAC_KEY}};
   return TQzCspKey::CreateKey(this, CryptImportKey(context, blob, HandleOf(decryptKey), FlagsOf(options, meanings)));
 }
 

@@ -33,8 +33,8 @@ uint32_t TQzCspKey::GetNumber(uint32_t param) const { return RecordOf<uint32_t>(
 
 TQzKeyPermissions TQzCspKey::GetPermissions() const {
   static constexpr FlagMeaning<TQzKeyPermission> meanings[] = {
-      {kpEncrypt, CRYPT_ENCRYPT}, {kpDecrypt, CRYPT_DECRYPT}, {kpExport, CRYPT_EXPORT | CRYPT_EXPORT_KEY},
-      {kpRead, CRYPT_READ}, {kpWrite, CRYPT_WRITE}, {kpMAC, CRYPT_MAC},
+      {kpEncrypt, CRYPT_ENCRYPT},   {kpDecrypt, CRYPT_DECRYPT}, {kpExport, CRYPT_EXPORT | CRYPT_EXPORT_KEY},
+      {kpRead, CRYPT_READ},         {kpWrite, CRYPT_WRITE},     {kpMAC, CRYPT_MAC},
       {kpImport, CRYPT_IMPORT_KEY}, {kpArchive, CRYPT_ARCHIVE}};
   return MembersOf(GetNumber(KP_PERMISSIONS), meanings);
 }

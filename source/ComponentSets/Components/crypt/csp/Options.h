@@ -9,6 +9,8 @@ class TQzCSP;
 /// How a TQzCSP opens its key container. Changes count from its next activation.
 class TQzCspOptions : public TPersistent {
  public:
+  QZ_DECLARE_CLASS(TQzCspOptions);
+
   explicit TQzCspOptions(TQzCSP* owner = nullptr) : FOwner(owner) {}
 
   void Assign(const TPersistent& source) override;

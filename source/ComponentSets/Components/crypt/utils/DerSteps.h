@@ -47,7 +47,9 @@ inline ByteSpan Significant(ByteSpan number) {
   return number;
 }
 
-inline void WriteBackwards(TDERStream& stream, ByteSpan bytes) { stream.WriteBuffer(Bytes(bytes.rbegin(), bytes.rend())); }
+inline void WriteBackwards(TDERStream& stream, ByteSpan bytes) {
+  stream.WriteBuffer(Bytes(bytes.rbegin(), bytes.rend()));
+}
 
 inline void WriteHeader(TDERStream& stream, uint8_t tag, size_t length) {
   if (length > UINT16_MAX) throw Exception("Invalid Data (too long)");

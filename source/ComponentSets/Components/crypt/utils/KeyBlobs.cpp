@@ -117,8 +117,8 @@ std::unique_ptr<TDERStream> PrivKeyToDER(TQzMemoryStream& source) {
   auto stream = std::make_unique<TDERStream>();
   stream->SetSize(static_cast<int64_t>(5 * key.FullSize() + 64));  // Growing later would leave copies behind.
   stream->Clear();
-  for (const ByteSpan number : {halves[4], halves[3], halves[2], halves[1], halves[0], privateExponent,
-                                BytesOf(key.PubExp), modulus}) {
+  for (const ByteSpan number :
+       {halves[4], halves[3], halves[2], halves[1], halves[0], privateExponent, BytesOf(key.PubExp), modulus}) {
     stream->WriteIntBuf(Significant(number));
   }
   WriteBackwards(*stream, VersionZero);

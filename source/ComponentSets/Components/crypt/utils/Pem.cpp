@@ -21,13 +21,11 @@ struct Label {
   bool IsEllipticCurve() const { return Text.starts_with("ECDSA"); }
 };
 
-constexpr Label Labels[] = {{pemCertificate, "CERTIFICATE"},
-                            {pemPublicKey, "PUBLIC KEY", "RSA PUBLIC KEY"},
-                            {pemPrivateKey, "RSA PRIVATE KEY"},
-                            {pemPrivateKey, "PRIVATE KEY", "RSA PRIVATE KEY"},
-                            {pemPrivateKey, "ECDSA_P256 PRIVATE KEY"},
-                            {pemPrivateKey, "ECDSA_P384 PRIVATE KEY"},
-                            {pemPrivateKey, "ECDSA_P521 PRIVATE KEY"}};
+constexpr Label Labels[] = {
+    {pemCertificate, "CERTIFICATE"},           {pemPublicKey, "PUBLIC KEY", "RSA PUBLIC KEY"},
+    {pemPrivateKey, "RSA PRIVATE KEY"},        {pemPrivateKey, "PRIVATE KEY", "RSA PRIVATE KEY"},
+    {pemPrivateKey, "ECDSA_P256 PRIVATE KEY"}, {pemPrivateKey, "ECDSA_P384 PRIVATE KEY"},
+    {pemPrivateKey, "ECDSA_P521 PRIVATE KEY"}};
 
 // The label of the type that the line begins or ends, or null.
 const Label* MarkerOf(std::string_view line, std::string_view edge, TPEMBlockType type) {
