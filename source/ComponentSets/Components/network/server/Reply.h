@@ -1,0 +1,14 @@
+#pragma once
+
+#include "network/server/Response.h"
+
+namespace qz {
+
+/// What is sent for a text, memory or stream response. A stream that the response owns moves to the reply.
+THttpReply MakeReply(TQzHTTPServerResponse& response);
+
+/// Narrows a reply whose stream is a whole file to the one byte range that the request asks for (206), or refuses a
+/// range beyond the end (416). Several ranges, or a malformed one, get the whole file.
+void ApplyRange(const TQzHTTPServerRequest& request, THttpReply& reply);
+
+}  // namespace qz

@@ -1,0 +1,148 @@
+#include "Platform/http/Connection.h"
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+
+#include "Platform/rtl/DateTime.h"
+#include "Platform/rtl/Numbers.h"
+#include "Platform/rtl/Text.h"
+
+namespace qz {
+namespace {
+
+constexpr int StepsPerTurn = 32;
+constexpr int64_t SendBlockSize = 64 * 1024;
+constexpr int LingerTime = 2000;
+
+std::atomic<uint64_t> LastRequestId = 0;
+
+const std::string& DateLine() {
+  thread_local time_t second = 0;
+  thread_local std::string line;
+  if (const time_t now = time(nullptr); std::exchange(second, now) != now) {
+    line = "Date: " + FormatDateTime("ddd, dd mmm yyyy hh:nn:ss", UnixToDateTime(now)) + " GMT\r\n";
+  }
+  return line;
+}
+
+}  // namespace
+
+THttpConnection::THttpConnection(TChannel channel, const TSocketAddress& peer, const THttpLimits& limits)
+    : FChannel(std::move(channel)), FPeer(peer), FLimits(limits) {
+  ExtendDeadline();
+}
+
+TWaitFor THttpConnection::Advance(const THttpHandler& handler) {
+  for (int step = 0; step < StepsPerTurn; ++step) {
+    const TWaitFor wait = FOutput.empty() ? Receive(handler) : Send();
+    if (wait != TWaitFor::Nothing) return wait;
+  }
+  // A busy client goes to the back of the line. With work in hand it must not depend on more input to get its turn.
+  return FOutput.empty() && !FInputIsPipelined ? TWaitFor::Readable : TWaitFor::Writable;
+}
+
+TWaitFor THttpConnection::Receive(const THttpHandler& handler) {
+  if (std::exchange(FInputIsPipelined, false)) {
+    Consume({}, handler);
+    return TWaitFor::Nothing;
+  }
+  char buffer[TChannel::ReadSize];
+  const auto [count, wait] = FChannel.Read(buffer);
+  if (count > 0 && !FClosing) Consume({buffer, count}, handler);
+  return wait;
+}
+
+void THttpConnection::Consume(std::string_view input, const THttpHandler& handler) {
+  if (!FParser) {
+    FParser.emplace(FLimits);
+    ExtendDeadline();  // Once for the whole head, so that trickling it gains nothing.
+  }
+  const bool hadHead = FParser->HasHead();
+  if (!FInput.empty()) input = FInput.append(input);
+  FParser->Parse(input);
+  FInput = std::string(input);
+
+  THttpRequest& request = FParser->GetRequest();
+  if (const int status = FParser->GetRefusal()) {
+    THttpReply refusal;
+    refusal.Status = status;
+    refusal.CloseConnection = true;
+    Queue(std::move(refusal), request);
+  } else if (FParser->IsDone()) {
+    request.RequestId = LastRequestId.fetch_add(1, std::memory_order_relaxed) + 1;
+    request.RemoteAddress = FPeer;
+    request.Secure = FChannel.IsSecure();
+    request.Socket = GetSocket();
+    Queue(handler(request), request);
+  } else if (FParser->HasHead()) {
+    ExtendDeadline();
+    if (!hadHead && request.IsHttp11 && SameText(FindHeader(request.Headers, "Expect"), "100-continue")) {
+      FOutput = "HTTP/1.1 100 Continue\r\n\r\n";
+    }
+  }
+}
+
+void THttpConnection::Queue(THttpReply reply, const THttpRequest& request) {
+  const int status = reply.Status >= 200 && reply.Status <= 999 ? reply.Status : 500;
+  const bool hasLength = status != 204 && status != 304;
+  FClosing = reply.CloseConnection || !request.KeepAlive;
+
+  FOutput.reserve(256 + reply.GetHeaderLines().size() + reply.Text.size());
+  FOutput = "HTTP/1.1 ";
+  AppendInt(FOutput, status);
+  FOutput += ' ';
+  AppendHeaderText(FOutput, reply.Reason.empty() ? HttpStatusMsg(status) : reply.Reason);
+  FOutput.append(sLineBreak).append(reply.GetHeaderLines()).append(DateLine());
+  if (hasLength) {
+    FOutput += "Content-Length: ";
+    AppendInt(FOutput, std::ssize(reply.Text) + reply.StreamSize);
+    FOutput += sLineBreak;
+  }
+  if (FClosing || !request.IsHttp11) FOutput += FClosing ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+  FOutput += sLineBreak;
+
+  if (hasLength && request.Method != "HEAD") {
+    FOutput += reply.Text;
+    FStream = std::move(reply.Stream);
+    FStreamLeft = reply.StreamSize;
+    FillOutput();  // A small body leaves in one packet with its head.
+  }
+  FParser.reset();
+  FInputIsPipelined = !FClosing && !FInput.empty();
+  ExtendDeadline();
+}
+
+void THttpConnection::FillOutput() {
+  if (const int64_t count = std::min(FStreamLeft, SendBlockSize); count > 0) {
+    const size_t start = FOutput.size();
+    FOutput.resize(start + count);
+    FStream->ReadBuffer(&FOutput[start], count);
+    FStreamLeft -= count;
+  }
+  if (FStreamLeft == 0) FStream.reset();
+}
+
+TWaitFor THttpConnection::Send() {
+  const auto [count, wait] = FChannel.Write(std::string_view(FOutput).substr(FSent));
+  if (count == 0) return wait;
+  ExtendDeadline();
+  FSent += count;
+  if (FSent < FOutput.size()) return TWaitFor::Nothing;
+
+  FSent = 0;
+  FOutput.clear();
+  FillOutput();
+  if (!FOutput.empty()) return TWaitFor::Nothing;
+
+  FOutput.shrink_to_fit();  // An idle connection holds no buffers.
+  if (FClosing) {
+    // Closing with input unread would reset the connection, and the client could lose the answer.
+    FChannel.EndWriting();
+    FDeadline = GetTickCount64() + LingerTime;
+  }
+  // The next request has hardly arrived yet, so trying to read it would only waste a system call.
+  return FInputIsPipelined ? TWaitFor::Nothing : TWaitFor::Readable;
+}
+
+}  // namespace qz

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Platform/http/Channel.h"
+#include "Platform/http/RequestParser.h"
+
+namespace qz {
+
+using THttpHandler = std::function<THttpReply(THttpRequest&)>;
+
+/// The HTTP/1.1 conversation with one client. It never waits for the client: it remembers how far it came, so that any
+/// thread can take it further when the socket is ready.
+class THttpConnection {
+ public:
+  /// The limits must outlive the connection.
+  THttpConnection(TChannel channel, const TSocketAddress& peer, const THttpLimits& limits);
+
+  /// Reads, answers and writes as far as it can, and tells what it needs next; never TWaitFor::Nothing.
+  TWaitFor Advance(const THttpHandler& handler);
+
+  int GetSocket() const { return FChannel.GetSocket(); }
+  /// The tick count after which the client has kept the server waiting for too long.
+  int64_t GetDeadline() const { return FDeadline; }
+
+ private:
+  TWaitFor Receive(const THttpHandler& handler);
+  void Consume(std::string_view input, const THttpHandler& handler);
+  void Queue(THttpReply reply, const THttpRequest& request);
+  void FillOutput();
+  TWaitFor Send();
+  void ExtendDeadline() { FDeadline = GetTickCount64() + FLimits.TimeOut; }
+
+  TChannel FChannel;
+  const TSocketAddress FPeer;
+  const THttpLimits& FLimits;
+  int64_t FDeadline = 0;
+
+  /// Present from a request's first byte to its answer.
+  std::optional<THttpRequestParser> FParser;
+  /// Received and not yet parsed.
+  std::string FInput;
+  bool FInputIsPipelined = false;
+
+  /// What is to be sent: FOutput from FSent on, then FStreamLeft bytes of FStream.
+  std::string FOutput;
+  size_t FSent = 0;
+  std::unique_ptr<TStream> FStream;
+  int64_t FStreamLeft = 0;
+  /// The last answer is queued; what still arrives is dropped.
+  bool FClosing = false;
+};
+
+}  // namespace qz

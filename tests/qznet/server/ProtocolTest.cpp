@@ -1,0 +1,178 @@
+#include "Platform/rtl/Text.h"
+#include "ServerFixture.h"
+
+namespace qz::test {
+namespace {
+
+using Protocol = ServerFixture;
+
+constexpr std::string_view ChunkedPost =
+    "POST /c HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n3;x=y\r\nabc\r\n2\r\nde\r\n0\r\nLate: 1\r\n\r\n";
+
+TEST(URLData, SplitsEveryPart) {
+  const auto url = TQzURLData::Parse("HTTPS://me:p%40ss@[::1]:8443/shop/img/a%20b+%2541%.png?q=%20#top").value();
+  const std::string parts[] = {url.Scheme,  url.Username, url.Password,    url.Hostname, url.Origin,
+                               url.SubPath, url.Document, url.QueryString, url.Fragment, url.Resource};
+  EXPECT_EQ(Join(parts, "|"),
+            "https|me|p@ss|::1|https://[::1]:8443|shop/img|a b+%41%.png|q=%20|top|/shop/img/a%20b+%2541%.png?q=%20");
+  EXPECT_EQ(url.Port, 8443);
+  EXPECT_EQ(TQzURLData::Parse("https://host?a/b")->FilePath, "/");
+  EXPECT_EQ(TQzURLData::Parse("https://host")->Port, 443);
+  for (auto bad : {"/path", "http://", "http://h:65536/", "http://a<b/", "http://[::1/", "http://h/%00"}) {
+    EXPECT_FALSE(TQzURLData::Parse(bad)) << bad;
+  }
+}
+
+TEST(RequestParser, ReadsARequestHoweverItIsCut) {
+  for (size_t step = 1; step <= ChunkedPost.size(); ++step) {
+    THttpRequestParser parser({});
+    std::string held;
+    for (size_t i = 0; i < ChunkedPost.size(); i += step) {
+      std::string_view input = held.append(ChunkedPost.substr(i, step));
+      parser.Parse(input);
+      held = std::string(input);
+    }
+    ASSERT_TRUE(parser.IsDone()) << step;
+    EXPECT_EQ(parser.GetRequest().Body->ReadToEnd(), "abcde");
+    EXPECT_EQ(parser.GetRequest().Headers.size(), 2u) << "the trailer is no header";
+  }
+}
+
+TEST_F(Protocol, OneConnectionCarriesManyRequestsInOrder) {
+  Serve(Echo);
+  HttpConnection connection(Port);
+  const HttpAnswer head = connection.Call({"HEAD", "/h"});
+  EXPECT_EQ(head.Header("Content-Length"), "9");
+  EXPECT_EQ(head.Header("X-Content-Type-Options"), "nosniff");
+  EXPECT_TRUE(head.Header("Date").ends_with(" GMT"));
+  EXPECT_EQ(connection.Call({"PROPPATCH", "http://other/a%20b?x"}).Body, "PROPPATCH /a b -");
+  EXPECT_EQ(connection.Call({"PATCH", "/", {}, "x"}).Body, "Unknown / x");
+
+  std::string burst = std::string(ChunkedPost) + "\r\n";
+  for (int i = 0; i < 100; ++i) burst += HttpCall{.Target = Format("/%d", i)}.Text();
+  connection.Send(burst);
+  EXPECT_EQ(connection.Receive().Body, "POST /c abcde");
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(connection.Receive().Body, Format("GET /%d -", i));
+
+  connection.Send("GET /old HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /old HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(connection.Receive().Header("Connection"), "keep-alive");
+  EXPECT_EQ(connection.Receive().Header("Connection"), "close");
+  EXPECT_TRUE(connection.Ends());
+}
+
+TEST_F(Protocol, ALargeBodyIsInvitedSpooledAndSentBack) {
+  Serve([](Request& request, Response& response) {
+    TStream& body = request.GetBody()->AsStream();
+    response.SetStatusDescription(body.ClassName());
+    response.SetResponseText(body.ReadToEnd());
+  });
+  std::string body;
+  for (int i = 0; body.size() < 3 * TSpool::MemoryLimit; ++i) body += std::to_string(i);
+  HttpConnection connection(Port);
+  connection.Send(HttpCall{"PUT", "/", {"Expect: 100-continue", Format("Content-Length: %d", body.size())}}.Text());
+  ASSERT_EQ(connection.Receive().Status, 100);
+  connection.Send(body);
+  const HttpAnswer answer = connection.Receive();
+  EXPECT_EQ(answer.Reason, "TFileStream");
+  EXPECT_TRUE(answer.Body == body);
+}
+
+TEST_F(Protocol, MalformedRequestsAreRefusedAndClosed) {
+  Server.GetLimits().MaxBodySize = 1000;
+  Serve(Echo);
+  const std::string post = "POST / HTTP/1.1\r\nHost: h\r\n";
+  std::string manyHeaders;
+  while (manyHeaders.size() < 40'000) manyHeaders += "A: b\r\n";
+  const std::pair<std::string, int> cases[] = {
+      {"\x16\x03\x01 nonsense\r\n\r\n", 400},
+      {"GET / HTTP/1.1\r\n\r\n", 400},
+      {"GET nowhere HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+      {"GET /a%00 HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+      {"GET /a HTTP/1.1\r\nHost: h/other\r\n\r\n", 400},
+      {post + "Host: twice\r\n\r\n", 400},
+      {post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
+      {post + "Content-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n", 400},
+      {post + "Transfer-Encoding: gzip\r\n\r\n", 400},
+      {post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n\r\n", 400},
+      {post + "Content-Length: 1001\r\n\r\n", 413},
+      {post + manyHeaders + "\r\n", 431},
+      {"GET /" + std::string(100'000, 'a'), 431},
+      {post + "Transfer-Encoding: chunked\r\n\r\n1;" + std::string(100'000, 'a'), 431},
+  };
+  for (const auto& [text, status] : cases) {
+    HttpConnection connection(Port);
+    connection.Send(text);
+    EXPECT_EQ(connection.Receive().Status, status) << text.substr(0, 80);
+    EXPECT_TRUE(connection.Ends());
+  }
+  EXPECT_EQ(Get("/").Status, 200);
+}
+
+TEST_F(Protocol, AHandlersTextsCannotBreakTheAnswerApart) {
+  Serve([](Request&, Response& response) {
+    response.SetStatusCode(409);
+    response.SetStatusDescription("Not\r\nEvil: now");
+    response.AddUnknownHeader("Note", "a\r\nEvil: b");
+    response.AddUnknownHeader("Content-Length", "99");
+    response.AddCookie("Id-Long", "1");
+    response.AddCookie("Id", "2");
+    response.AddCookie("Id", "3; Path=/");
+  });
+  const HttpAnswer answer = Get("/");
+  EXPECT_EQ(answer.Reason, "NotEvil: now");
+  EXPECT_EQ(answer.Header("Note"), "aEvil: b");
+  EXPECT_EQ(Join(answer.AllHeaders("Content-Length"), "|"), "0");
+  EXPECT_EQ(Join(answer.AllHeaders("Set-Cookie"), "|"), "Id-Long=1|Id=3; Path=/");
+}
+
+TEST_F(Protocol, FailuresAreAnsweredByTheirKind) {
+  Serve([](Request& request, Response& response) {
+    EXPECT_EQ(HTTPRequest(), &request);
+    response.SetResponseStream(std::make_unique<TMemoryStream>(std::string("half done")));
+    const std::string& kind = request.UrlData.Document;
+    if (kind == "missing") throw EQzHTTPNotFound("No such thing", 404);
+    if (kind == "plain") throw Exception("/secret/path");
+    if (kind == "lost") throw EQzHTTPConnection("Terminated", -1);
+    if (kind == "stop") response.GetHTTPServer()->SetActive(false);
+    response.SetResponseText("on top of a stream");
+  });
+  const std::pair<std::string, std::string_view> cases[] = {{"/missing", "404 No such thing"},
+                                                            {"/plain", "500 Internal Server Error"},
+                                                            {"/lost", "503 Terminated"},
+                                                            {"/stop", "500 Internal Server Error"},
+                                                            {"/assertion", "500 Internal Server Error"}};
+  for (const auto& [target, expected] : cases) {
+    const HttpAnswer answer = Get(target);
+    EXPECT_EQ(Format("%d %s", answer.Status, answer.Body), expected);
+  }
+}
+
+TEST_F(Protocol, ARawHandlerReplacesThePipeline) {
+  Server.OnResponseRaw = [](auto*, TQzHTTPServerResponseThread& thread) {
+    thread.Reply.Text = thread.Request.RemoteIp;
+  };
+  Serve(Echo);
+  EXPECT_EQ(Get("/", {BasicAuthorization("no", "body")}).Body, "127.0.0.1");
+}
+
+TEST_F(Protocol, BadSettingsLeaveTheServerInactive) {
+  Serve(Echo);
+  TQzCustomHTTPServer other;
+  const std::pair<std::string, std::string> cases[] = {
+      {"ftp://host/", "EQzHTTPInvalidArgument: \"ftp://host/\" is not a valid binding!"},
+      {"https://127.0.0.1:0/", "ESocketError: Cannot use the certificate \"\": No such file or directory!"},
+      {Format("http://127.0.0.1:%d/", Port),
+       Format("ESocketError: Cannot listen on 127.0.0.1:%d: Address already in use!", Port)}};
+  for (const auto& [binding, error] : cases) {
+    other.GetBindings().SetText(binding);
+    EXPECT_RAISES(other.SetActive(true), error);
+    EXPECT_FALSE(other.GetActive());
+  }
+  other.SetBindings(TStringList{"http://localhost:0/a/", "http://localhost:0/b/"});
+  other.SetActive(true);
+  EXPECT_EQ(Fetch(other.GetPort(1), {}).Status, 501);
+  EXPECT_EQ(other.GetPort(0), other.GetPort(1));
+}
+
+}  // namespace
+}  // namespace qz::test
