@@ -30,8 +30,11 @@ void TQzJSONContainer::RemoveObject(TQzJSONBase* child) {
   if (found != FObjects.rend()) FObjects.erase(std::next(found).base());
 }
 
+// Newest first, which leaves the heap in a better state for the next load.
 void TQzJSONContainer::FreeEntries() {
-  for (TQzJSONBase* entry : std::exchange(FObjects, {})) {
+  while (!FObjects.empty()) {
+    TQzJSONBase* entry = FObjects.back();
+    FObjects.pop_back();
     if (entry->GetOwner() == this) {
       FreeChild(entry);
     } else {
