@@ -1,4 +1,4 @@
-// bench-json [file...]: reads, loads and writes the files, or else two standard texts.
+// bench-json [file...]: reads, loads and writes the files, or else three standard texts.
 
 #include <Poco/JSON/Parser.h>
 #include <rapidjson/reader.h>
@@ -74,6 +74,14 @@ std::string Outlines() {
   return outlines.dump();
 }
 
+// The tree's worst case: nothing but numbers, each of which becomes a node.
+std::string Samples() {
+  std::mt19937 random(1);
+  nlohmann::json samples;
+  for (int i = 0; i < 100'000; ++i) samples.push_back(std::uniform_real_distribution<double>()(random));
+  return samples.dump();
+}
+
 void Measure(const std::string& name, const std::string& json) {
   using benchmark::DoNotOptimize;
   QZ_ASSERT(CountValues(json) == CountValuesByPeer(json));
@@ -102,5 +110,6 @@ int main(int count, char** arguments) {
   for (int i = 1; i < count; ++i) Measure(arguments[i], ReadFile(arguments[i]));
   if (count > 1) return 0;
   Measure("ISO 639-3", ReadFile("/usr/share/iso-codes/json/iso_639-3.json"));
-  Measure("numbers", Outlines());
+  Measure("coordinates", Outlines());
+  Measure("one array of numbers", Samples());
 }
