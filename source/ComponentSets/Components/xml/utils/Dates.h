@@ -5,6 +5,7 @@
 
 #include "Platform/rtl/Variant.h"
 #include "common/uQzDateUtils.h"
+#include "common/xs/DurationText.h"
 
 namespace qz {
 
@@ -53,11 +54,5 @@ TDateTime QzXMLToDateTime(const Variant& value, TDateTime fallback, TQzZoneForm 
 inline TQzDateTimeParts QzDecodeXMLDateTime(std::string_view text) { return QzDecodeISODateTime(text); }
 /// The zone form that a decoded text had.
 TQzXMLDateTimeFormat QzXMLDateTimeFormat(const TQzDateTimeParts& parts);
-
-/// Such as "P1Y2M3DT4H0.5S", rounded to milliseconds. No time at all is "P0Y".
-std::string QzDurationToXML(const TQzDuration& duration);
-/// The order of the components is not checked, and one that is repeated replaces the earlier. Raises Exception for a
-/// text of another shape, and EConvertError for a bad number.
-TQzDuration QzXMLToDuration(std::string_view text);
 
 }  // namespace qz

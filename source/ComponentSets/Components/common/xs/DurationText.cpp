@@ -1,7 +1,10 @@
+#include "common/xs/DurationText.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "xml/utils/Dates.h"
+#include "Platform/rtl/Exception.h"
+#include "Platform/rtl/Numbers.h"
 
 namespace qz {
 namespace {
