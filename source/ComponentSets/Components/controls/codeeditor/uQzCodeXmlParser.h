@@ -1,0 +1,52 @@
+#pragma once
+
+#include "controls/codeeditor/uQzCodeParser.h"
+
+namespace qz {
+
+// clang-format off
+enum class TQzXmlToken {
+  vtLineBreak, vtUnknown, vtInvalid, vtEndOfFile, vtAttrName, vtAttrEqual, vtAttrQuote, vtAttrValue, vtElmName,
+  vtElmStart, vtElmEnd, vtElmEndSlash, vtElmCharacters, vtCDATAStart, vtCDATAEnd, vtCDATACharacters, vtComment,
+  vtProlog, vtProcessing
+};
+// clang-format on
+using TQzXmlTokens = TTokenSet<TQzXmlToken>;
+using TQzXmlTokenInfo = TQzDrawInfo<TQzXmlToken>;
+
+enum class TParseInfo { pNone, pData, pElement, pAttribute, pAttrValue, pCDATA };
+
+/// Colours XML, mostly one character to a token.
+///
+/// It keeps no state per line: a tag or comment that starts above the editor's first visible line is not seen as one.
+class TQzCodeXMLParser : public TQzLangParser {
+ public:
+  using TQzLangParser::TQzLangParser;
+
+  /// The colours of every XML tokenizer in the process.
+  static std::array<TQzXmlTokenInfo, 8> DrawInfo;
+
+  QZ_DECLARE_CLASS(TQzCodeXMLParser);
+
+  std::string GetLanguage() const override { return "XML"; }
+  bool GetNextToken(std::string& token, TColor& background, TColor& textColor, TFontStyles& fontStyle,
+                    bool& lineBreak) override;
+  TQzXmlToken InternalGetNextToken(std::string& token);
+
+ protected:
+  void Reset() override;
+
+  /// The next `count` characters, or as many as the text has left.
+  std::string ReadString(int count);
+  std::string PeekString(int count);
+
+ private:
+  std::optional<TQzXmlToken> ReadMarkup(char32_t c, std::string& token);
+  TQzXmlToken ReadSection(TQzXmlToken kind, std::string& token);
+
+  TParseInfo FParseInfo = TParseInfo::pNone;
+  /// The comment or processing instruction that goes on after a line break.
+  std::optional<TQzXmlToken> FOpenSection;
+};
+
+}  // namespace qz

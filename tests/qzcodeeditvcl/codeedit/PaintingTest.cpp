@@ -1,0 +1,134 @@
+#include <QPainter>
+
+#include "EditorFixture.h"
+#include "controls/codeeditor/uQzCodeJSParser.h"
+#include "controls/codeeditor/uQzCodePascalParser.h"
+#include "controls/codeeditor/uQzCodeSqlParser.h"
+#include "controls/codeeditor/uQzCodeVBParser.h"
+#include "controls/codeeditor/uQzCodeXmlParser.h"
+#include "controls/codeeditor/uQzPaintHelpers.h"
+
+namespace qz::test {
+namespace {
+
+class Painting : public EditorFixture<> {
+ protected:
+  Painting() { Other.setFocus(); }
+
+  /// The backgrounds of a row's first cells: " " window, "#" highlight, "y" yellow, "r" red, "?" other.
+  std::string Backgrounds(int row, int count) {
+    const QImage image = Editor.grab().toImage();
+    std::string shown;
+    for (int column = 0; column < count; ++column) {
+      const QColor color = image.pixelColor(Cell(column, row).topRight());
+      const auto is = [&](TColor other) { return color.rgb() == ToQColor(other).rgb(); };
+      shown += is(clWindow) ? ' ' : is(clHighlight) ? '#' : is(clYellow) ? 'y' : is(clRed) ? 'r' : '?';
+    }
+    return shown;
+  }
+  QRgb Pixel(int x, int y) { return Editor.grab().toImage().pixel(x, y); }
+};
+
+TEST_F(Painting, TheSelectionLiesOnTheGridInEveryLanguage) {
+  const std::pair<TQzLangParser*, const char*> languages[] = {
+      {new TQzLangParser(&Form), "a\nb"},          {new TQzCodePascalParser(&Form), "{a\nb}"},
+      {new TQzCodeVBParser(&Form), "'a\n'b"},      {new TQzCodeJSParser(&Form), "/*a\nb*/"},
+      {new TQzCodeXMLParser(&Form), "<!--\nb-->"}, {new TQzCodeSqlParser(&Form), "/*a\nb*/"}};
+  for (const auto& [parser, comment] : languages) {
+    SCOPED_TRACE(parser->GetLanguage());
+    Editor.SetParser(parser);
+    Editor.SetText(comment + std::string("\n\tend\té😀\b\0xs\nuse x", 22));
+    for (int direction = 0; direction < 2; ++direction) {
+      direction ? Editor.Select({9, 2}, {2, 3}) : Editor.Select({2, 3}, {9, 2});
+      EXPECT_EQ(Backgrounds(2, 13), "         ### ");
+      EXPECT_EQ(Backgrounds(3, 5), "##   ");
+    }
+  }
+}
+
+TEST_F(Painting, TextLiesOnTheGridInAProportionalFontToo) {
+  Editor.setFont(QFont("DejaVu Sans", 14));
+  Editor.SetText("iiii\tlll漢x\n         x");
+  const QImage image = Editor.grab().toImage();
+  EXPECT_EQ(image.copy(Cell(9, 0)), image.copy(Cell(9, 1)));
+  EXPECT_NE(image.copy(Cell(9, 0)), image.copy(Cell(10, 0)));
+}
+
+TEST_F(Painting, ACommentIsCarriedDownByPaintedLinesOnly) {
+  Editor.SetParser(new TQzCodePascalParser(&Editor));
+  Editor.SetLines(TStringList{"{"});
+  for (int line = 0; line < 200; ++line) Editor.GetLines().Add("aa");
+  Editor.SetModified(false);
+  EXPECT_EQ(Backgrounds(1, 3), "## ");
+  EXPECT_FALSE(Editor.GetModified());
+  EXPECT_LT(Editor.GetParserLineNr(), 30) << "only visible lines are tokenized";
+
+  Editor.GetVScrollBar().triggerAction(QScrollBar::SliderPageStepAdd);
+  Editor.InsertCode(Editor.GetVScrollBar().value(), 0, "a");
+  EXPECT_EQ(Backgrounds(0, 4), "### ");
+  EXPECT_TRUE(Editor.CanUndo());
+  Editor.GetVScrollBar().setValue(150);
+  EXPECT_EQ(Backgrounds(0, 3), "   ");
+}
+
+TEST_F(Painting, ScrollingSidewaysCutsTokens) {
+  Editor.SetParser(new TQzCodeVBParser(&Editor));
+  Editor.SetText("x = \"aaaa\" x");
+  Editor.GetHScrollBar().setValue(6);
+  EXPECT_EQ(Backgrounds(0, 6), "yyyy  ");
+}
+
+TEST_F(Painting, AnApplicationColoursWholeLines) {
+  Editor.SetText("aaa\naaa\naaa");
+  Editor.Select({1, 0}, {1, 2});
+  Editor.OnParserLineChange = [](int lineNr, TColor& background, TColor&) {
+    background = clRed;
+    return lineNr == 2;
+  };
+  EXPECT_EQ(Backgrounds(0, 5), " ##  ");
+  EXPECT_EQ(Backgrounds(1, 40), std::string(40, 'r'));
+}
+
+TEST_F(Painting, GutterMarginFrameAndReadOnly) {
+  Editor.SetRightMargin(10);
+  Editor.SetRightMarginColor(clLime);
+  EXPECT_EQ(Pixel(Cell(10, 0).x(), 50), qRgb(0, 255, 0));
+  EXPECT_EQ(Pixel(0, 50), ToQColor(clBtnFace).rgb());
+  EXPECT_EQ(Pixel(18, 50), ToQColor(clBtnHighlight).rgb());
+  EXPECT_EQ(Pixel(19, 50), ToQColor(clBtnShadow).rgb());
+
+  Editor.SetOptions({});
+  Editor.SetReadOnly(true);
+  Editor.SetCtl3D(false);
+  EXPECT_EQ(Pixel(Cell(10, 0).x(), 50), qRgb(229, 229, 229));
+  EXPECT_EQ(Pixel(0, 50), qRgb(0, 0, 0));
+}
+
+TEST_F(Painting, EditorAndTokenizerMayDieInEitherOrder) {
+  auto parser = std::make_unique<TQzCodeVBParser>();
+  auto editor = std::make_unique<TQzCodeEdit>();
+  editor->SetParser(parser.get());
+  editor->SetText("\nSub Go");
+  editor->grab();
+  EXPECT_EQ(parser->MethodLineNr("Go"), 2);
+  editor.reset();
+  EXPECT_EQ(parser->MethodLineNr("Go"), -1);
+
+  Editor.SetParser(parser.get());
+  parser.reset();
+  EXPECT_EQ(Editor.GetParser().GetLanguage(), "<undefined language>");
+}
+
+TEST(TreeButton, IsCentred) {
+  QImage image(30, 30, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QPainter painter(&image);
+  QzPaintTreeButton(painter, QRect(4, 10, 16, 15), true);
+  EXPECT_EQ(image.pixelColor(5, 10), Qt::black);
+  EXPECT_EQ(image.pixelColor(6, 11), Qt::white);
+  EXPECT_EQ(image.pixelColor(18, 23), Qt::black);
+  EXPECT_EQ(image.pixelColor(19, 24), Qt::red);
+}
+
+}  // namespace
+}  // namespace qz::test

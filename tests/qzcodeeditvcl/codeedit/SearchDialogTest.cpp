@@ -1,0 +1,111 @@
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "EditorFixture.h"
+#include "controls/codeeditor/fQzCodeEditSearchReplaceDlg.h"
+
+namespace qz::test {
+namespace {
+
+using TDialog = TFrmCodeEditSearchReplaceDlg;
+
+class SearchDialog : public EditorFixture<> {
+ protected:
+  /// Opens the dialog with Ctrl and `key`, has `fill` close it, and runs the first step.
+  void Open(char key, const std::function<void(TDialog&)>& fill) {
+    bool filled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
+      if (dialog && !std::exchange(filled, true)) fill(*dialog);
+    });
+    poll.start(1);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&Editor, &press);
+    ASSERT_TRUE(WaitFor([&] { return filled; }));
+    QCoreApplication::processEvents();
+  }
+
+  void ReplaceAll(const char* text, const char* with, int direction = TDialog::Forward, bool prompt = false) {
+    Open('R', [=](TDialog& dialog) {
+      dialog.edtTextToFind()->setText(text);
+      dialog.edtReplaceWith->setText(with);
+      dialog.rgDirection()->SetItemIndex(direction);
+      dialog.rgOrigin()->SetItemIndex(TDialog::EntireScope);
+      dialog.chkBxPromptOnReplace->setChecked(prompt);
+      SaveScreenshot(dialog, "replace-dialog");
+      QTest::mouseClick(dialog.btnReplaceAll, Qt::LeftButton);
+    });
+  }
+};
+
+TEST_F(SearchDialog, StartsFromTheSelection) {
+  const std::pair<const char*, const char*> cases[] = {{"a |foo^", "foo, scope 0, origin 0"},
+                                                       {"^a bar|", "foo, scope 1, origin 0"},
+                                                       {"^a\nb|", "foo, scope 1, origin 1"},
+                                                       {"a|", "foo, scope 0, origin 0"}};
+  for (const auto& test : cases) {
+    SetMarked(Editor, test.first);
+    Open('F', [&](TDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), "Find Text");
+      EXPECT_FALSE(dialog.btnReplaceAll->isVisible());
+      EXPECT_EQ(Format("%s, scope %d, origin %d", dialog.edtTextToFind()->selectedText().toStdString(),
+                       dialog.rgScope()->GetItemIndex(), dialog.rgOrigin()->GetItemIndex()),
+                test.second);
+      SaveScreenshot(dialog, "find-dialog");
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Marked(Editor), test.first);
+  }
+}
+
+TEST_F(SearchDialog, F3GoesOnUntilNothingIsFound) {
+  SetMarked(Editor, "ab |ab\nAB");
+  Open('F', [](TDialog& dialog) {
+    QTest::keyClicks(dialog.focusWidget(), " ab ");
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+  });
+  ShowActive(Form);
+  EXPECT_EQ(Marked(Editor), "ab ^ab|\nAB");
+  const BoxAnswers boxes;
+  Press(Qt::Key_F3);
+  Press(Qt::Key_F3);
+  EXPECT_EQ(Marked(Editor), "ab ab\n^AB|");
+  EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Search string 'ab' not found."});
+}
+
+TEST_F(SearchDialog, ReplaceAllEndsAndStaysInsideASelection) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a |a\na", "aa aa\r\naa\r\n"}, {"a |a a^ a", "a aa aa a\r\n"}, {"a^a\na|a", "aaa\r\naaa\r\n"}};
+  for (const auto& [before, after] : cases) {
+    for (int direction : {TDialog::Forward, TDialog::Backward}) {
+      const BoxAnswers boxes;
+      SetMarked(Editor, before);
+      ReplaceAll("a", "aa", direction);
+      ASSERT_TRUE(WaitFor([&] { return !boxes.Texts.empty(); }));
+      EXPECT_EQ(Editor.GetText(), after);
+    }
+  }
+}
+
+TEST_F(SearchDialog, NoSkipsAMatchAndCancelStops) {
+  const BoxAnswers boxes({QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes, QMessageBox::Cancel});
+  Editor.SetText("a a a a a");
+  ReplaceAll("a", "b", TDialog::Forward, true);
+  ASSERT_TRUE(WaitFor([&] { return boxes.Texts.size() >= 4; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Marked(Editor), "b a b ^a| a");
+  EXPECT_EQ(boxes.Texts, std::vector<std::string>(4, "Do you want to replace this occurrence of 'a'?"));
+}
+
+TEST_F(SearchDialog, AReadOnlyEditorOnlyFinds) {
+  const BoxAnswers boxes;
+  Editor.SetText("a a");
+  Editor.SetReadOnly(true);
+  ReplaceAll("a", "b");
+  ASSERT_TRUE(WaitFor([&] { return !boxes.Texts.empty(); }));
+  EXPECT_EQ(Marked(Editor), "a ^a|");
+}
+
+}  // namespace
+}  // namespace qz::test
