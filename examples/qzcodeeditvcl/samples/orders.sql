@@ -1,6 +1,6 @@
 /* Prices are kept in cents,
    so that sums are exact. */
-select customer, sum(price * 0.95 ) as total
+select customer, sum(price * 0.95) as total
 from orders
 	where label <> 'Größe 42'  -- sold out
 	and placed < current_date

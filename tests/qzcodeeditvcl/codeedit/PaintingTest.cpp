@@ -54,6 +54,16 @@ TEST_F(Painting, TextLiesOnTheGridInAProportionalFontToo) {
   EXPECT_NE(image.copy(Cell(9, 0)), image.copy(Cell(10, 0)));
 }
 
+TEST_F(Painting, TheCaretBlinksAtItsCell) {
+  Editor.SetText("\t\ta");
+  Editor.setFocus();
+  Editor.SetCharPos(3);
+  const auto isLit = [&] { return Pixel(Cell(3, 0).x() + 1, 0) == ToQColor(clWindowText).rgb(); };
+  EXPECT_TRUE(isLit());
+  EXPECT_TRUE(WaitFor([&] { return !isLit(); }));
+  EXPECT_TRUE(WaitFor(isLit));
+}
+
 TEST_F(Painting, ACommentIsCarriedDownByPaintedLinesOnly) {
   Editor.SetParser(new TQzCodePascalParser(&Editor));
   Editor.SetLines(TStringList{"{"});

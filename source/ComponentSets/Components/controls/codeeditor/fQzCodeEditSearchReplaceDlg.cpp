@@ -24,6 +24,7 @@ TFrmCodeEditSearchReplaceDlg::TFrmCodeEditSearchReplaceDlg(TComponent* owner)
       FReplacePage(MakePage(true)) {
   setParent(dynamic_cast<QWidget*>(owner), windowFlags());
   setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
 
   auto* column = new QVBoxLayout(this);
   column->addWidget(FFindPage.Sheet);
@@ -63,6 +64,16 @@ auto TFrmCodeEditSearchReplaceDlg::MakePage(bool replaces) -> TPage {
     texts->addRow("Replace with:", edtReplaceWith);
     checks->addWidget(chkBxPromptOnReplace);
   }
+
+  // For findChild, which also reaches the hidden page.
+  const QString name = replaces ? "Replace" : "Search";
+  page.Sheet->setObjectName(replaces ? "tsReplace" : "tsFind");
+  page.TextToFind->setObjectName("edt" + name + "TextToFind");
+  page.CaseSensitive->setObjectName("chkBx" + name + "CaseSensitive");
+  page.WholeWordsOnly->setObjectName("chkBx" + name + "WholeWordsOnly");
+  options->setObjectName("gb" + name + "Options");
+  for (TRadioGroup* group : {page.Scope, page.Direction, page.Origin})
+    group->setObjectName("rg" + name + group->title());
 
   grid->addWidget(options, 1, 0);
   grid->addWidget(page.Direction, 1, 1);
