@@ -3,6 +3,11 @@
 
 add_custom_target(threaded-tests)
 
+# For a test that needs a real screen: `LAUNCHER xvfb-run -a ENVIRONMENT ${QZ_SCREEN}`. The browser engine's sandbox
+# refuses to start as root, which is how containers run the tests.
+set(QZ_SCREEN QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software DBUS_SESSION_BUS_ADDRESS=disabled:
+  QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu)
+
 # Adds every CMakeLists.txt below <kind>/<package>/, with QZ_PACKAGE set to the package's name.
 function(qz_add_package_folders kind)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${kind}/qz*/CMakeLists.txt)

@@ -26,6 +26,10 @@ TComponent& GetApplicationComponent() {
   return *component;
 }
 
-void ProcessMessages() { QCoreApplication::processEvents(); }
+void ProcessMessages() {
+  // Inside a posted event, Qt's GLib dispatcher overlooks those that were posted in the same batch.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
 
 }  // namespace qz

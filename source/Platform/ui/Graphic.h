@@ -13,8 +13,6 @@ namespace qz {
 /// EInvalidGraphic, and then change nothing.
 class TGraphic : public TPersistent {
  public:
-  TClass ClassInfo() const override;
-
   /// Fires after the pixels have been replaced.
   TNotifyEvent OnChange;
 
@@ -54,7 +52,6 @@ namespace vcl {
 class TBitmap : public TGraphic {
  public:
   explicit TBitmap(QImage image = {}) : TGraphic("bmp", std::move(image)) {}
-  TClass ClassInfo() const override;
 
   /// Whether the colour of the bottom-left pixel is left out when the bitmap is drawn.
   bool GetTransparent() const { return FTransparent; }
@@ -68,25 +65,21 @@ class TBitmap : public TGraphic {
 class TIcon : public TGraphic {
  public:
   explicit TIcon(QImage image = {}) : TGraphic("ico", std::move(image)) {}
-  TClass ClassInfo() const override;
 };
 
 class TGIFImage : public TGraphic {
  public:
   explicit TGIFImage(QImage image = {}) : TGraphic("gif", std::move(image)) {}
-  TClass ClassInfo() const override;
 };
 
 class TPNGImage : public TGraphic {
  public:
   explicit TPNGImage(QImage image = {}) : TGraphic("png", std::move(image)) {}
-  TClass ClassInfo() const override;
 };
 
 class TJPEGImage : public TGraphic {
  public:
   explicit TJPEGImage(QImage image = {}) : TGraphic("jpeg", std::move(image)) {}
-  TClass ClassInfo() const override;
 
   /// 1 to 100; counts the next time the pixels are encoded.
   int GetCompressionQuality() const { return FQuality; }
@@ -109,7 +102,6 @@ namespace fmx {
 class TBitmap : public TGraphic {
  public:
   explicit TBitmap(QImage image = {}) : TGraphic("png", std::move(image)) {}
-  TClass ClassInfo() const override;
 
   void LoadFromStream(TStream& stream) override { SetImage(DecodeImage(stream.ReadToEnd())); }
 };

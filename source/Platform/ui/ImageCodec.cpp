@@ -5,8 +5,11 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSet>
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 
 namespace qz {
 namespace {
@@ -20,17 +23,32 @@ int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int count) {
   return count;
 }
 
+// Qt's own conversion dithers every image that has an alpha channel, however few its colours.
+QImage ToIndexed(const QImage& source) {
+  QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  QSet<QRgb> colors;
+  for (int y = 0; y < image.height(); ++y) {
+    for (QRgb& pixel : std::span(reinterpret_cast<QRgb*>(image.scanLine(y)), image.width())) {
+      pixel = qAlpha(pixel) < 128 ? 0 : pixel | 0xFF000000;
+      if (colors.size() <= 256) colors.insert(pixel);
+    }
+  }
+  if (colors.size() > 256) return image.convertToFormat(QImage::Format_Indexed8);
+  QList<QRgb> palette = colors.values();
+  std::ranges::sort(palette);
+  return image.convertToFormat(QImage::Format_Indexed8, palette);
+}
+
 // Qt reads GIF but does not write it.
 void WriteGif(const QImage& image, QBuffer& output) {
   if (image.width() > 0xFFFF || image.height() > 0xFFFF) FailEncoding("gif", "it is too large");
-  QImage indexed = image.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_Indexed8);
+  QImage indexed = ToIndexed(image);
 
   std::array<GifColorType, 256> colors{};
-  GraphicsControlBlock control{.TransparentColor = NO_TRANSPARENT_COLOR};
+  GraphicsControlBlock control{.TransparentColor = static_cast<int>(indexed.colorTable().indexOf(QRgb{0}))};
   for (int i = 0; i < indexed.colorCount(); ++i) {
     const QRgb color = indexed.color(i);
     colors[i] = {GifByteType(qRed(color)), GifByteType(qGreen(color)), GifByteType(qBlue(color))};
-    if (qAlpha(color) == 0) control.TransparentColor = i;
   }
   const ColorMapObject palette{.ColorCount = 256, .BitsPerPixel = 8, .Colors = colors.data()};
   std::array<GifByteType, 4> extension;

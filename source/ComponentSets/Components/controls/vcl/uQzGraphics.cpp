@@ -2,8 +2,6 @@
 
 #include <QTransform>
 
-#include "Platform/rtl/Rtti.h"
-
 namespace qz::vcl {
 namespace {
 
@@ -11,7 +9,16 @@ QImage OnWhite(const TGraphic& graphic) {
   return controls::DrawOn({graphic.GetWidth(), graphic.GetHeight()}, Qt::white, graphic.Render());
 }
 
-std::unique_ptr<TGraphic> CreateGraphic(TClass graphicClass) { return CREATE; }
+TClass FindClass(std::string_view name) {
+  if (const TClass registered = GetClass(name)) return registered;
+  throw EInvalidGraphic(Format("Class %s not found", name));
+}
+
+std::unique_ptr<TGraphic> CreateGraphic(TClass graphicClass) {
+  std::unique_ptr<TObject> object = graphicClass->CreateInstance();
+  if (!dynamic_cast<TGraphic*>(object.get())) throw EInvalidCast(Format("%s is not a graphic", object->ClassName()));
+  return std::unique_ptr<TGraphic>(static_cast<TGraphic*>(object.release()));
+}
 
 bool IsJpeg2000(TStream& stream) {
   const int64_t start = stream.GetPosition();

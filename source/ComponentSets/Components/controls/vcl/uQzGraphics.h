@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/rtl/Rtti.h"
 #include "controls/shared/Graphics.h"
 
 namespace qz::vcl {
@@ -15,7 +16,7 @@ extern TClass GifImageClass, PngImageClass, Jp2ImageClass;
 
 /// Loads the image at the stream's position into a graphic of the class for its format. Where that class is null, or
 /// the format unknown, the class registered as "TImagingPNG", "TImagingJpeg" (JPEG 2000) or "TImagingGraphic" serves;
-/// it is an error when there is none.
+/// EInvalidGraphic is raised when there is none.
 std::unique_ptr<TGraphic> QzCreateImage(TStream& stream);
 std::unique_ptr<TGraphic> QzCreateImage(const ByteString& text, TQzBinEncoding encoding);
 std::unique_ptr<TGraphic> QzCreateImage(TModuleInstance instance, std::string_view resourceName);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "Platform/ui/Application.h"
+
 namespace qz::fmx {
 namespace {
 
@@ -85,6 +87,7 @@ void TBrowserPage::WaitUntil(const std::function<bool()>& condition) {
   QTimer wakeUp;
   wakeUp.start(10);
   for (;; QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents)) {
+    ProcessMessages();
     if (!alive) throw EQzWebBrowser("The browser was destroyed");
     if (FEngineDead) throw EQzWebBrowser("The browser engine has stopped");
     if (condition()) return;
