@@ -59,17 +59,19 @@ TEST(DescriptionImageList, RaisesAReadErrorForMalformedData) {
   Add(list, "Open", 0);
   const std::string good = Saved(list);
   const size_t pictures = good.find("IL");
-  const auto patched = [&](size_t at, std::string_view bytes) { return std::string(good).replace(at, bytes.size(), bytes); };
+  const auto patched = [&](size_t at, std::string_view bytes) {
+    return std::string(good).replace(at, bytes.size(), bytes);
+  };
   const std::string cases[] = {
       "",
-      "\x04\xFF\xFF\xFF\x7F" + good.substr(2),      // the count
-      patched(1, "\xFF"),                           // a negative count
-      patched(3, "\x07"),                           // a tag
-      patched(4, "\xFF\xFF\xFF\x7F"),               // a length
-      patched(pictures, "XX"),                      // the signature
-      patched(pictures + 4, "\xFF\x7F"),            // more pictures than the bitmap has
-      patched(pictures + 10, "\0\0"s),              // no width
-      patched(pictures + 50, "\xFF\xFF\xFF\x7F"),   // the bitmap's height
+      "\x04\xFF\xFF\xFF\x7F" + good.substr(2),     // the count
+      patched(1, "\xFF"),                          // a negative count
+      patched(3, "\x07"),                          // a tag
+      patched(4, "\xFF\xFF\xFF\x7F"),              // a length
+      patched(pictures, "XX"),                     // the signature
+      patched(pictures + 4, "\xFF\x7F"),           // more pictures than the bitmap has
+      patched(pictures + 10, "\0\0"s),             // no width
+      patched(pictures + 50, "\xFF\xFF\xFF\x7F"),  // the bitmap's height
       good.substr(0, good.size() - 1),
   };
   for (const std::string& bytes : cases) {

@@ -42,7 +42,8 @@ QRect Tile(int index, int columns, QSize size) {
 QImage Masked(const QImage& picture, const auto& isMasked) {
   QImage result = picture.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < result.height(); ++y) {
-    for (int x = 0; x < result.width(); ++x) result.setPixel(x, y, isMasked(x, y) ? 0 : result.pixel(x, y) | 0xFF000000);
+    for (int x = 0; x < result.width(); ++x)
+      result.setPixel(x, y, isMasked(x, y) ? 0 : result.pixel(x, y) | 0xFF000000);
   }
   return result;
 }

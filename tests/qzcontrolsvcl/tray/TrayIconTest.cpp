@@ -114,7 +114,8 @@ TEST_F(TrayIcon, TheUsersSettingsCanForbidBalloons) {
     const auto settings = MakeRef<TMemorySettings>();
     SetSystemSettings(settings);
     for (const int value : {forbids, 1 - forbids}) {
-      settings->Write(TSettingsRoot::CurrentUser, Format(R"(Software\Microsoft\Windows\CurrentVersion\%s)", key), name, value);
+      settings->Write(TSettingsRoot::CurrentUser, Format(R"(Software\Microsoft\Windows\CurrentVersion\%s)", key), name,
+                      value);
       EXPECT_EQ(Icon.ShowBalloonTip(btError, "Title", "Text"), value != forbids) << name;
     }
   }

@@ -1,12 +1,16 @@
 #include "controls/fmx/uQzLogViewer.h"
 
-#include "controls/shared/logviewer/Pictures.h"
 #include "controls/fmx/uQzBoxes.h"
+#include "controls/shared/logviewer/Pictures.h"
 
 namespace qz::fmx {
 namespace {
 
-constinit controls::TLogToolkit toolkit = {.TopLevelOnly = true, .SelectsNewNode = true, .FallbackPicture = controls::lpAll, .SavedIndent = "  ", .MsgBox = QzMsgBox};
+constinit controls::TLogToolkit toolkit = {.TopLevelOnly = true,
+                                           .SelectsNewNode = true,
+                                           .FallbackPicture = controls::lpAll,
+                                           .SavedIndent = "  ",
+                                           .MsgBox = QzMsgBox};
 
 }  // namespace
 

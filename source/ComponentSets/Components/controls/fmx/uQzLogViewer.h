@@ -10,7 +10,6 @@ class TQzLogViewer final : public TQzCustomLogViewer {
  public:
   explicit TQzLogViewer(TComponent* owner = nullptr);
   ~TQzLogViewer() override { StopListening(); }
-
 };
 
 /// Opens a window, which the application owns, with a tab for each logger and thread.

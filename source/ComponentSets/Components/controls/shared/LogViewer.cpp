@@ -38,7 +38,8 @@ void Fill(QWidget& parent, QWidget* child) {
 
 }  // namespace
 
-TQzCustomLogViewer::TQzCustomLogViewer(TComponent* owner, controls::TLogToolkit& toolkit) : TComponent(owner), FToolkit(toolkit) {
+TQzCustomLogViewer::TQzCustomLogViewer(TComponent* owner, controls::TLogToolkit& toolkit)
+    : TComponent(owner), FToolkit(toolkit) {
   controls::AddLogPictures(FImages);
 }
 

@@ -14,7 +14,8 @@ using enum TSettingsRoot;
 // Only a quoted path is recognised in the command line.
 QString ProgramOf(const ISettings& settings, std::string_view application) {
   std::string command = settings.ReadString(ClassesRoot, Format(R"(Applications\%s\shell\Open\command)", application));
-  if (command.empty()) command = settings.ReadString(ClassesRoot, Format(R"(Applications\%s\shell\edit\command)", application));
+  if (command.empty())
+    command = settings.ReadString(ClassesRoot, Format(R"(Applications\%s\shell\edit\command)", application));
   std::string_view line = Trim(command);
   if (line.starts_with('"')) line.remove_prefix(1);
   const size_t quote = line.find('"');

@@ -104,13 +104,9 @@ std::unique_ptr<TJPEGImage> QzCreateJpeg(const TBitmap& bitmap, int quality) {
   return jpeg;
 }
 
-void QzConvertBmpToJpeg(TStream& stream, int quality) {
-  controls::ConvertImage(stream, "bmp", "jpeg", quality);
-}
+void QzConvertBmpToJpeg(TStream& stream, int quality) { controls::ConvertImage(stream, "bmp", "jpeg", quality); }
 
-void QzConvertJpegToBmp(TStream& stream) {
-  controls::ConvertImage(stream, "jpeg", "bmp");
-}
+void QzConvertJpegToBmp(TStream& stream) { controls::ConvertImage(stream, "jpeg", "bmp"); }
 
 void QzConvertBitmapTo8BitGrayscale(TBitmap& bitmap) {
   // The second step keeps the bytes and adds the palette of 256 grays.

@@ -6,7 +6,11 @@
 namespace qz::vcl {
 namespace {
 
-constinit controls::TLogToolkit toolkit = {.TopLevelOnly = false, .SelectsNewNode = false, .FallbackPicture = controls::lpNone, .SavedIndent = "\t", .MsgBox = QzMsgBox};
+constinit controls::TLogToolkit toolkit = {.TopLevelOnly = false,
+                                           .SelectsNewNode = false,
+                                           .FallbackPicture = controls::lpNone,
+                                           .SavedIndent = "\t",
+                                           .MsgBox = QzMsgBox};
 
 }  // namespace
 

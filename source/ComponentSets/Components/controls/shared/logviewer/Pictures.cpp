@@ -35,21 +35,15 @@ void Draw(QPainter& painter, int picture) {
     case lpEnter: return DrawShape(painter, green, {{2, 6}, {8, 6}, {8, 2}, {14, 8}, {8, 14}, {8, 10}, {2, 10}});
     case lpLeave: return DrawShape(painter, green, {{14, 6}, {8, 6}, {8, 2}, {2, 8}, {8, 14}, {8, 10}, {14, 10}});
     case lpAll: return DrawDisc(painter, gray, 4);
-    case lpInfo:
-      DrawDisc(painter, blue);
-      return DrawDottedBar(painter, Qt::white, 7, 4);
+    case lpInfo: DrawDisc(painter, blue); return DrawDottedBar(painter, Qt::white, 7, 4);
     case lpWarn:
       DrawShape(painter, amber, {{8, 0}, {16, 15}, {0, 15}});
       return DrawDottedBar(painter, Qt::black, 5, 11);
-    case lpError:
-      DrawDisc(painter, red);
-      return DrawCross(painter);
+    case lpError: DrawDisc(painter, red); return DrawCross(painter);
     case lpTrace:
       for (const int top : {4, 7, 10}) painter.fillRect(3, top, top == 10 ? 6 : 10, 2, gray);
       return;
-    case lpFatal:
-      painter.fillRect(1, 1, 14, 14, darkRed);
-      return DrawCross(painter);
+    case lpFatal: painter.fillRect(1, 1, 14, 14, darkRed); return DrawCross(painter);
     default: return DrawDisc(painter, QColor::fromHsv(picture * 40 % 360, 180, 210), 4);
   }
 }
