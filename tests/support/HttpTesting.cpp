@@ -1,5 +1,9 @@
 #include "support/HttpTesting.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <chrono>
 #include <thread>
 
@@ -8,6 +12,14 @@
 #include "common/uQzEncodings.h"
 
 namespace qz::test {
+namespace {
+
+void AwaitInput(int socket) {
+  pollfd entry{socket, POLLIN};
+  QZ_ASSERT(Poll(&entry, 1, Patience) == 1, "Nothing arrived");
+}
+
+}  // namespace
 
 std::vector<std::string> HttpAnswer::AllHeaders(std::string_view name) const {
   std::vector<std::string> values;
@@ -62,6 +74,40 @@ HttpAnswer HttpConnection::Receive(bool withBody) {
   answer.Body = FInput.substr(0, size);
   FInput.erase(0, size);
   return answer;
+}
+
+SocketServer::SocketServer() : FListener(std::move(Listen("127.0.0.1", FPort).front())) {}
+
+SocketServer::SocketServer(const std::string& path) : FListener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  sockaddr_un address{.sun_family = AF_UNIX};
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  QZ_ASSERT(bind(FListener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+  QZ_ASSERT(listen(FListener.Get(), 8) == 0);
+}
+
+int SocketServer::Peer() {
+  if (!FPeer) {
+    AwaitInput(FListener.Get());
+    FPeer = THandle::Checked(accept4(FListener.Get(), nullptr, nullptr, SOCK_CLOEXEC), "accept");
+  }
+  return FPeer.Get();
+}
+
+std::string SocketServer::Read(size_t count) {
+  std::string bytes(count, '\0');
+  AwaitInput(Peer());
+  bytes.resize(std::max<ssize_t>(0, recv(Peer(), bytes.data(), count, MSG_WAITALL)));
+  return bytes;
+}
+
+std::string SocketServer::ReadLine() {
+  std::string line;
+  for (std::string next; !line.ends_with('\n') && !(next = Read(1)).empty();) line += next;
+  return line;
+}
+
+void SocketServer::Write(std::string_view bytes) {
+  QZ_ASSERT(send(Peer(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == std::ssize(bytes));
 }
 
 int StartOnLoopback(TQzCustomHTTPServer& server, std::string_view rootPath, std::string_view scheme) {

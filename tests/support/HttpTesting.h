@@ -61,6 +61,28 @@ class HttpConnection {
 /// One call on a connection of its own.
 inline HttpAnswer Fetch(int port, const HttpCall& call) { return HttpConnection(port).Call(call); }
 
+/// The listening end for tests of the TCP and pipe clients. It serves one peer at a time, on the calling thread.
+class SocketServer {
+ public:
+  /// On a free loopback port, or on a Unix socket.
+  SocketServer();
+  explicit SocketServer(const std::string& path);
+
+  int Port() const { return FPort; }
+  /// These wait for a peer when there is none. Reading stops early when the peer hangs up.
+  std::string Read(size_t count);
+  std::string ReadLine();
+  void Write(std::string_view bytes);
+  void HangUp() { FPeer = {}; }
+
+ private:
+  int Peer();
+
+  int FPort = 0;
+  THandle FListener;
+  THandle FPeer;
+};
+
 /// Binds a server to a free loopback port, activates it and returns the port.
 int StartOnLoopback(TQzCustomHTTPServer& server, std::string_view rootPath = "/localserver/",
                     std::string_view scheme = "http");

@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "Platform/rtl/Text.h"
+#include "Platform/rtl/rtti/Value.h"
 #include "common/uQzLogger.h"
 #include "support/Testing.h"
 
@@ -14,9 +15,10 @@ struct TRecorder : TQzBaseAppender {
     Configured.push_back(config.GetSetting(GetAppenderName(), "URL", ""));
   }
   void CloseAppender() override { Configured.push_back("closed"); }
-  void Write(std::string_view, std::string_view loggerName, TQzLogLevel level, std::string_view message, const TValue*,
-             TQzLogIndent indent) override {
+  void Write(std::string_view, std::string_view loggerName, TQzLogLevel level, std::string_view message,
+             const TValue* data, TQzLogIndent indent) override {
     Lines.push_back(Format("%s %d %d %s", loggerName, int(level), int(indent), message));
+    if (data) Lines.back() += " = " + (data->AsException() ? data->AsException()->ClassName() : data->ToString());
     OnWrite();
   }
 
@@ -45,6 +47,16 @@ TEST(Logger, ChildrenInheritLevelAndAppenders) {
   EXPECT_EQ(
       Join(recorder.Lines, "|"),
       "root.Shop.Till 1 1 sale 1|root.Shop.Till 3 0 100%|root.Shop.Till 1 2 sale 1|root.Shop.Till 5 0 card failed");
+}
+
+TEST(Logger, EntriesCarryTheirData) {
+  TQzLogger* logger = Logger().GetLogger("Data");
+  TRecorder recorder;
+  logger->AddAppender(&recorder);
+  logger->WriteWithText(llTrace, "Body", "{}");
+  logger->WriteException(EConvertError("Bad"));
+  logger->RemoveAppender(&recorder);
+  EXPECT_EQ(Join(recorder.Lines, "|"), "root.Data 1 0 Body = {}|root.Data 5 0 Bad = EConvertError");
 }
 
 TEST(Logger, SurvivesAnAppenderThatLogsRemovesItselfAndRaises) {

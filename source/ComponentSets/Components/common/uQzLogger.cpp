@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Platform/rtl/Text.h"
+#include "Platform/rtl/rtti/Value.h"
 
 namespace qz {
 namespace {
@@ -147,6 +148,19 @@ void TQzLogger::DeliverFormat(TQzLogLevel level, std::string_view format,
   } catch (const EConvertError&) {
     Deliver(level, format, nullptr, liNone);
   }
+}
+
+void TQzLogger::WriteWithText(TQzLogLevel level, std::string_view message, std::string_view text) {
+  if (!IsEnabled(level)) return;
+  const TValue data = text;
+  Deliver(level, message, &data, liNone);
+}
+
+void TQzLogger::WriteException(const std::exception& error, std::string_view message) {
+  if (!IsEnabled(llError)) return;
+  const auto* ours = dynamic_cast<const Exception*>(&error);
+  const TValue data = ours ? TValue(*ours) : TValue(error.what());
+  Deliver(llError, message.empty() ? error.what() : message, &data, liNone);
 }
 
 void TQzLogger::ClearLog() {

@@ -36,6 +36,10 @@ class TQzLogger final : public TObject {
     if (IsEnabled(level)) Deliver(level, message, data, indent);
   }
   void Write(std::string_view message) { Write(llInfo, message); }
+  /// An entry with a text attached as its data.
+  void WriteWithText(TQzLogLevel level, std::string_view message, std::string_view text);
+  /// An error with the exception attached. Without a message it takes the exception's.
+  void WriteException(const std::exception& error, std::string_view message = {});
 
   /// With arguments the message is a format, which is filled in only when the entry is written.
   void Trace(std::string_view message, const auto&... arguments) { WriteFormat(llTrace, message, arguments...); }

@@ -37,6 +37,8 @@ struct TQzURLData {
   /// Nothing for a text that is not an absolute URL, and for a path that holds NUL. The host may be "*" or "+".
   static std::optional<TQzURLData> Parse(std::string url);
 
+  bool IsHTTP() const { return Scheme == "http" || Scheme == "https"; }
+
   /// The whole text, unchanged.
   std::string URL;
   /// "http", in lower case.

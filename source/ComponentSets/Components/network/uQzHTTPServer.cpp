@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Platform/http/RequestQueue.h"
+#include "Platform/rtl/Rtti.h"
 #include "common/uQzEncodings.h"
 #include "network/server/Authenticator.h"
 
@@ -13,13 +14,15 @@ thread_local const TQzCustomHTTPServer* AnsweringServer = nullptr;
 
 TQzURLData ParseBinding(const std::string& binding) {
   const auto url = TQzURLData::Parse(binding);
-  if (!url || (url->Scheme != "http" && url->Scheme != "https")) {
+  if (!url || !url->IsHTTP()) {
     throw EQzHTTPInvalidArgument(Format("\"%s\" is not a valid binding!", binding));
   }
   return *url;
 }
 
 }  // namespace
+
+QZ_DESCRIBE_CLASS(TQzCustomHTTPServer) { t.Name("uQzHTTPServer.TQzCustomHTTPServer"); }
 
 TQzCustomHTTPServer::TQzCustomHTTPServer(TComponent* owner)
     : TComponent(owner), FAuthenticator(std::make_unique<TQzHTTPAuthenticator>(*this)) {}
@@ -85,7 +88,7 @@ THttpReply TQzCustomHTTPServer::Answer(THttpRequest& message) {
   } catch (const EQzHTTPException& error) {
     refusal.Status = error.GetHTTPStatus().Code;
   } catch (const std::exception& error) {
-    FLogger->Error("The request failed: %s", error.what());
+    FLogger->WriteException(error);
     refusal.Status = 500;
   }
   return refusal;

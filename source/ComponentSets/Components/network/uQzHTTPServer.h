@@ -46,6 +46,8 @@ void InitHTTPThreadVars();
 /// A descendant's destructor must call SetActive(false) first, or a request could reach its destroyed members.
 class TQzCustomHTTPServer : public TComponent {
  public:
+  QZ_DECLARE_CLASS(TQzCustomHTTPServer);
+
   explicit TQzCustomHTTPServer(TComponent* owner = nullptr);
   ~TQzCustomHTTPServer() override;
 

@@ -74,7 +74,7 @@ void TQzCustomHTTPServer::AnswerFailure(TQzHTTPServerResponse& response) {
     response.AddUnknownHeader("Connection", "close");
   } catch (const std::exception& error) {
     // The message is for the log: it may hold paths, or more.
-    FLogger->Error("The request failed: %s", error.what());
+    FLogger->WriteException(error);
     AnswerWithText(response, 500, "Internal Server Error");
   }
 }

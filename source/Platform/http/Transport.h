@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Platform/http/Message.h"
+
+namespace qz {
+
+/// A request got no answer, or not all of it.
+QZ_EXCEPTION(EHttpTransportError, Exception);
+
+/// In milliseconds; 0 is no limit. Sending and receiving may take any time, as long as they never stall for so long.
+struct THttpTimeOuts {
+  int ConnectTimeOut = 60'000;
+  int SendTimeOut = 30'000;
+  int ReceiveTimeOut = 30'000;
+};
+
+struct THttpCredentials {
+  std::string UserName;
+  std::string Password;
+};
+
+enum class THttpAuthScheme { AsChallenged, Basic, Digest };
+
+struct THttpCall {
+  std::string Method;
+  std::string Url;
+  THttpHeaders Headers;
+  std::string Body;
+  bool IsHttp11 = true;
+  THttpTimeOuts TimeOuts;
+
+  THttpAuthScheme AuthScheme = THttpAuthScheme::AsChallenged;
+  THttpCredentials Credentials;
+  THttpCredentials ProxyCredentials;
+  /// Whether to ignore the proxy that the environment names.
+  bool Direct = false;
+
+  /// Empty for the system's authorities.
+  std::string TrustedCertificatesFile;
+  bool VerifyCertificate = true;
+  bool VerifyHostName = true;
+};
+
+struct THttpCallResult {
+  int Status = 0;
+  std::string Reason;
+  THttpHeaders Headers;
+  /// Already inflated; null when there are no bytes.
+  std::unique_ptr<TStream> Body;
+};
+
+/// The client's side of HTTP. It keeps connections and cookies between calls, follows up to ten redirects, and speaks
+/// nothing but http and https, whatever a redirect says. Not synchronised.
+class THttpTransport {
+ public:
+  THttpTransport();
+
+  /// Any status is a result. Raises EHttpTransportError.
+  THttpCallResult Perform(const THttpCall& call);
+
+ private:
+  // In this order, so that the easy handle is freed first.
+  std::shared_ptr<void> FMulti;
+  std::shared_ptr<void> FEasy;
+};
+
+}  // namespace qz

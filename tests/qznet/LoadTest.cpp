@@ -1,0 +1,121 @@
+#include <list>
+#include <thread>
+
+#include "ServerFixture.h"
+
+namespace qz::test {
+namespace {
+
+// "/wait" blocks in WaitForEvents, and answers with its result.
+struct Load : ServerFixture {
+  ~Load() override { Server.SetActive(false); }
+
+  void Start() {
+    Serve([this](Request& request, Response& response) {
+      const std::string& page = request.UrlData.Document;
+      if (page == "huge") return response.SetResponseStream(std::make_unique<TMemoryStream>(std::string(Huge, 'x')));
+      if (page != "wait") return Echo(request, response);
+      ++Waiting;
+      LastResult = request.WaitForEvents(request.UrlData.QueryString == "briefly" ? 1 : -1, {&Never, &Release});
+      response.SetResponseText(std::to_string(LastResult));
+      --Waiting;
+    });
+  }
+
+  void OpenPolls(int count) {
+    for (int i = 0; i < count; ++i) Polls.emplace_back(Port).Send(HttpCall{.Target = "/wait"}.Text());
+    ASSERT_TRUE(Eventually([&] { return Waiting == count; }));
+  }
+
+  static constexpr size_t Huge = 32'000'000;
+  TSimpleEvent Never, Release;
+  std::atomic<int> Waiting = 0;
+  std::atomic<uint32_t> LastResult = 0;
+  std::list<HttpConnection> Polls;
+};
+
+TEST_F(Load, TheRequestAfterThe128thGets503) {
+  Start();
+  OpenPolls(128);
+  EXPECT_EQ(Get("/").Status, 503);
+  Release.SetEvent();
+  for (HttpConnection& poll : Polls) EXPECT_EQ(poll.Receive().Body, "1");
+  EXPECT_EQ(Get("/").Status, 200);
+}
+
+TEST_F(Load, AWaitEndsOnATimeOutADisconnectAndAStop) {
+  Start();
+  EXPECT_EQ(Get("/wait?briefly").Body, "258");
+
+  OpenPolls(1);
+  Polls.clear();
+  ASSERT_TRUE(Eventually([&] { return Waiting == 0; }));
+  EXPECT_EQ(LastResult, WaitDisconnected);
+
+  HttpConnection idle(Port);
+  EXPECT_EQ(idle.Call({}).Status, 200);
+  OpenPolls(3);
+  Server.StopAcceptingRequests();
+  EXPECT_EQ(Get("/").Status, 503);
+  Server.SetActive(false);
+  for (HttpConnection& poll : Polls) EXPECT_EQ(poll.Receive().Body, "2");
+  EXPECT_TRUE(idle.Ends());
+}
+
+TEST_F(Load, IdleAndSlowClientsHoldNoThread) {
+  Server.GetLimits().MaxResponseThreads = 1;
+  Start();
+  std::list<HttpConnection> slow;
+  for (int i = 0; i < 100; ++i) {
+    for (auto start : {"", "GET / HT", "PUT / HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\na"}) {
+      slow.emplace_back(Port).Send(start);
+    }
+  }
+  HttpConnection notReading(Port);
+  notReading.Send(HttpCall{.Target = "/huge"}.Text());
+  ASSERT_EQ(notReading.Receive(false).Status, 200);
+
+  EXPECT_EQ(Get("/").Status, 200);
+  slow.back().Send("b");
+  EXPECT_EQ(slow.back().Receive().Body, "PUT / ab");
+}
+
+TEST_F(Load, IdleAndTricklingClientsTimeOut) {
+  Server.GetLimits().TimeOut = 50;
+  Start();
+  EXPECT_TRUE(HttpConnection(Port).Ends());
+
+  HttpConnection trickling(Port);
+  std::string_view next = "GET /";
+  EXPECT_TRUE(Eventually([&] { return Raised([&] { trickling.Send(std::exchange(next, "a")); }) != "nothing"; }));
+}
+
+TEST_F(Load, CallsStayCorrectWhileTheServerStopsAndStarts) {
+  Start();
+  std::atomic<int> port = Port, answered = 0;
+  const auto call = [&](std::stop_token stop, int caller) {
+    while (!stop.stop_requested()) {
+      Raised([&] {
+        HttpConnection connection(port);
+        for (int i = 0; i < 20; ++i) {
+          const std::string text = Format("%d.%d", caller, i);
+          const HttpAnswer answer = connection.Call({"POST", "/", {}, text});
+          if (answer.Status != 200) return;
+          EXPECT_EQ(answer.Body, "POST / " + text);
+          ++answered;
+        }
+      });
+    }
+  };
+  std::vector<std::jthread> callers;
+  for (int i = 0; i < 6; ++i) callers.emplace_back(call, i);
+  for (int round = 0; round < 15; ++round) {
+    const int goal = answered + 100;
+    ASSERT_TRUE(Eventually([&] { return answered > goal; }));
+    Server.SetActive(false);
+    port = StartOnLoopback(Server);
+  }
+}
+
+}  // namespace
+}  // namespace qz::test
