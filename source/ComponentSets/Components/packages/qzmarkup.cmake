@@ -1,4 +1,4 @@
 qz_package(qzmarkup
   FOLDERS xml
   LINKS qz::common
-  STARTUP uQzJSON)
+  STARTUP uQzJSON uQzSerializer uQzSerializerHelpers uQzJSONSerializer uQzXMLSerializer)

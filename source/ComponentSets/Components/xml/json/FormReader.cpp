@@ -127,7 +127,9 @@ void TQzFormURLEncodedJSONReader::SendKey(std::vector<Container>& open, const st
   while (staysOpen(depth)) ++depth;
   CloseContainers(open, depth);
 
+  const ScopeExit forget = [this] { FSegmentsAhead = {}; };
   for (; depth < key.size(); ++depth) {
+    FSegmentsAhead = std::span(key).subspan(depth + 1);
     if (open.empty() || !open.back().IsArray) Send(&Handler::StartMember, std::string_view(key[depth]));
     if (depth + 1 == key.size()) break;
     open.push_back({key[depth], IsIndex(key[depth + 1])});

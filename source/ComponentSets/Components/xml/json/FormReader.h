@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace qz {
 /// Names are reported decoded and not escaped. Every value is a string, escaped for JSON unless it starts with "[" or
 /// "{"; encoded control characters and line breaks in it are dropped. EndMember follows only simple values.
 class TQzFormURLEncodedJSONReader : public TQzJSONReader {
+ public:
+  /// While a member or container starts: the segments of the pair's name that lie inside its value. The parser then
+  /// stands on the pair's "=".
+  std::span<const std::string> GetSegmentsAhead() const { return FSegmentsAhead; }
+
  protected:
   void CheckHandlers() const override { CheckContentHandler(); }
   void InternalParse() override;
@@ -31,6 +37,8 @@ class TQzFormURLEncodedJSONReader : public TQzJSONReader {
 
   void SendKey(std::vector<Container>& open, const std::vector<std::string>& key);
   void CloseContainers(std::vector<Container>& open, size_t keep);
+
+  std::span<const std::string> FSegmentsAhead;
 };
 
 /// A reader for a form body, or else for JSON text.

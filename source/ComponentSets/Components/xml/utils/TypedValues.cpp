@@ -2,6 +2,7 @@
 
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
+#include "xml/serialization/Routines.h"
 #include "xml/utils/Dates.h"
 #include "xml/utils/Escaping.h"
 #include "xml/utils/Numbers.h"
@@ -99,7 +100,7 @@ std::string QzValToXML(const TValue& value) {
     case tkClass:
     case tkArray:
     case tkDynArray:
-    case tkRecord: throw EQzException("There is no registered serializer for \"XML\"!");
+    case tkRecord: return QzSerialize(sfXML, value);
     default: break;
   }
   if (value.MainTypeKind() == mtkString) return QzStrToXML(value.AsString());

@@ -1,0 +1,145 @@
+// How the text of a simple value becomes a member's value.
+
+#include <cmath>
+
+#include "Platform/rtl/Text.h"
+#include "common/uQzTypes.h"
+#include "xml/serialization/Deserializer.h"
+#include "xml/serialization/ValueText.h"
+#include "xml/uQzXMLUtils.h"
+
+namespace qz {
+namespace {
+
+bool StartsAsNumber(std::string_view text) { return !text.empty() && (IsDigit(text[0]) || text[0] == '-'); }
+
+// A text without a zone is taken to be in the zone of the type.
+TQzTimeZoneFormat ZoneForUTC(std::string_view text) {
+  const auto parts = QzTryDecodeISODateTime(text);
+  return parts && parts->TimeZone != tzfNone ? tzfUTC : tzfNone;
+}
+
+}  // namespace
+
+bool TQzDeserializer::OfferToHelpers(std::string_view namespaceURI, std::string_view name, std::string_view value,
+                                     std::string_view qualifiedTypeName) {
+  bool handled = false;
+  if (FCHelper) FCHelper->DeserializeValue(*this, namespaceURI, name, value, qualifiedTypeName, handled);
+  if (FIHelper && !handled) FIHelper->DeserializeValue(*this, namespaceURI, name, value, qualifiedTypeName, handled);
+  return handled;
+}
+
+void TQzDeserializer::DeserializeValue(std::string_view namespaceURI, std::string_view name, std::string_view value,
+                                       std::string_view qualifiedTypeName) {
+  if (OfferToHelpers(namespaceURI, name, value, qualifiedTypeName)) return;
+  if (!FMemberTypeInfo) {
+    const bool hasParts = FInstance.Address && !FInstanceTypeInfo->IsSimpleType();
+    if (hasParts && namespaceURI.empty() && name.empty()) DeserializeText(value);
+    return;
+  }
+
+  if (FMemberValue.IsObject()) {
+    // A component of another owner was written as its name, which says too little to find it again.
+    if (!value.empty() && FMemberTypeInfo->InheritsFrom(TypeOf<TComponent>())) return;
+    if (!value.empty()) FailValue(value, *FMemberTypeInfo);
+    if (!FMemberValue.AsObject()) return;
+    FMemberValue.SetObject(nullptr);
+  } else if (FValueIsNull) {
+    FMemberValue.Assign(FMemberTypeInfo->Kind == tkVariant ? TValue(Variant::Null()) : TValue());
+  } else {
+    ValueToVariable(FMemberValue, value, qualifiedTypeName);
+  }
+  StoreMember();
+}
+
+void TQzDeserializer::FailValue(std::string_view value, const TTypeInfo& type) {
+  throw Exception(Format("The value \"%s\" of type \"%s\" is not supported!", value, TValue(type.TypeKind).ToString()));
+}
+
+void TQzDeserializer::ValueToVariable(const TValueRef& variable, std::string_view value,
+                                      std::string_view qualifiedTypeName) {
+  const TTypeInfo& type = *variable.Type();
+  if (type.PlainType) {
+    const TValue plain = TValue::Make(type.PlainType);
+    ValueToVariable(plain, value, qualifiedTypeName);
+    return variable.Assign(plain);
+  }
+  switch (type.MainTypeKind()) {
+    case mtkInteger: return variable.SetOrdinal(ValueToOrdinal(type, value, qualifiedTypeName));
+    case mtkBoolean: return variable.SetOrdinal(ValueToBool(value));
+    case mtkFloat:
+    case mtkDateTime: return variable.SetFloat(ValueToNumber(type, value));
+    case mtkString:
+      if (std::string* text = variable.TryGetString()) return void(*text = ValueToStr(value));
+      return variable.SetString(ValueToStr(value));
+    default:
+      if (type.Kind != tkVariant) FailValue(value, type);
+      variable.Get<Variant>() = ValueToVar(value, qualifiedTypeName);
+  }
+}
+
+int64_t TQzDeserializer::ValueToOrdinal(const TTypeInfo& type, std::string_view value,
+                                        std::string_view qualifiedTypeName) {
+  switch (type.TypeKind) {
+    case qtkCardinal:
+    case qtkInt64: return ValueToInt64(value);
+    case qtkUInt64: return static_cast<int64_t>(QzXMLToUInt64(value));
+    case qtkSet:
+      if (!StartsAsNumber(value)) return *detail::NamesToOrdinal(type, ValueToStr(value));
+      return value[0] == '-' ? ValueToInt64(value) : static_cast<int64_t>(QzXMLToUInt64(value));
+    case qtkEnumeration: break;
+    default: return ValueToInt(value);
+  }
+  // A name may be left with digits alone when it loses its prefix, so only a sure number skips the lookup.
+  const bool isNumber = qualifiedTypeName == "System.Integer" || qualifiedTypeName == "System.Int64";
+  if (!isNumber || !StartsAsNumber(value)) {
+    if (const auto ordinal = detail::NamesToOrdinal(type, ValueToStr(value)); ordinal && !value.empty())
+      return *ordinal;
+  }
+  QZ_ASSERT(value.empty() || StartsAsNumber(value), "Failed to get the EnumValue for " + std::string(value));
+  return ValueToInt64(value);
+}
+
+double TQzDeserializer::ValueToNumber(const TTypeInfo& type, std::string_view value) {
+  switch (type.TypeKind) {
+    case qtkDate: return ValueToDate(value).Days;
+    case qtkTime: return (detail::IsUTC(type) ? QzXMLToTime(value, ZoneForUTC(value)) : ValueToTime(value)).Days;
+    case qtkDateTime:
+      return (detail::IsUTC(type) ? QzXMLToDateTime(value, ZoneForUTC(value)) : ValueToDateTime(value)).Days;
+    default: break;
+  }
+  const double number = ValueToFloat(value);
+  if (type.TypeKind == qtkSingle && std::isinf(static_cast<float>(number)) && !std::isinf(number)) {
+    throw ERangeError(Format("%s is not a value of %s", value, type.Name));
+  }
+  return number;
+}
+
+int TQzDeserializer::ValueToInt(std::string_view value) { return QzXMLToInt(value); }
+int64_t TQzDeserializer::ValueToInt64(std::string_view value) { return QzXMLToInt64(value); }
+double TQzDeserializer::ValueToFloat(std::string_view value) { return QzXMLToDouble(value); }
+TDate TQzDeserializer::ValueToDate(std::string_view value) { return QzXMLToDate(value); }
+TTime TQzDeserializer::ValueToTime(std::string_view value) { return QzXMLToTime(value); }
+TDateTime TQzDeserializer::ValueToDateTime(std::string_view value) { return QzXMLToDateTime(value); }
+bool TQzDeserializer::ValueToBool(std::string_view value) { return QzXMLToBool(value); }
+
+Variant TQzDeserializer::ValueToVar(std::string_view value, std::string_view qualifiedTypeName) {
+  const TTypeInfo* type = FindType(qualifiedTypeName);
+  if (!type || !type->IsSimpleType() || type->MainTypeKind() == mtkOther) return ValueToStr(value);
+  const TValue typed = TValue::Make(type);
+  ValueToVariable(typed, value);
+  return typed.AsVariant();
+}
+
+TValue TQzDeserializer::ValueToVal(std::string_view value, std::string_view qualifiedTypeName) {
+  const TTypeInfo* type = TQzTypes::GetTypeInfo(qualifiedTypeName);
+  if (!type->IsSimpleType() || (type->MainTypeKind() == mtkOther && type->Kind != tkVariant)) {
+    throw Exception(
+        Format("Failed to convert \"%s\" into a TValue!\r\nThe type %s is not supported.", value, qualifiedTypeName));
+  }
+  TValue result = TValue::Make(type);
+  ValueToVariable(result, value);
+  return result;
+}
+
+}  // namespace qz

@@ -1,0 +1,98 @@
+#include "xml/serialization/MemberPlan.h"
+
+#include <mutex>
+#include <set>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "Platform/rtl/Text.h"
+
+namespace qz::detail {
+namespace {
+
+using TNames = std::set<std::string_view, TextLess>;
+
+bool IsHidden(const TRttiProperty& member) {
+  const SerializerHint* name = GetSerializerHint(member, shoName);
+  return GetSerializerHint(member, shoDoNotSerialize) || (name && name->Value.empty());
+}
+
+bool IsWritten(const TRttiProperty& member) {
+  if (member.Visibility < mvPublic || !member.IsReadable || IsHidden(member)) return false;
+  if (member.IsField) return true;
+  const TQzTypeKind kind = member.Type()->TypeKind;
+  if (kind == qtkUnknown || kind == qtkMethod || kind == qtkClassRef) return false;
+  return member.Visibility == mvPublished || GetSerializerHint(member, shoName);
+}
+
+void PlanWriting(TMemberPlan& plan, const TTypeInfo& type) {
+  TNames seen;
+  for (const auto* members : {&type.Properties, &type.Fields}) {
+    for (const TRttiProperty* member : *members) {
+      const SerializerHint* node = GetSerializerHint(*member, shoNodeType);
+      if (!plan.NodeValue && node && SameText(node->Value, "NodeValue")) plan.NodeValue = member;
+
+      if (!seen.insert(member->Name).second || !IsWritten(*member)) continue;
+      const SerializerHint* name = member->IsField ? nullptr : GetSerializerHint(*member, shoName);
+      plan.Written.push_back({name ? name->Value : member->Name, member, member->Type(),
+                              member->IsField ? nullptr : GetSerializerHint(*member, shoSerializerHelper)});
+    }
+  }
+}
+
+void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
+  TNames seen;
+  const auto add = [&](std::string_view name, const TRttiProperty& member) {
+    if (member.Visibility < mvPublic || name.empty() || !seen.insert(name).second) return;
+    // The object behind a read-only property can still be filled.
+    const bool isIgnored = IsHidden(member) || (!member.IsWritable && member.Type()->Kind != tkClass);
+    plan.Read.push_back({name, &member, member.Type(), GetSerializerHint(member, shoDeserializerHelper), isIgnored});
+  };
+  const auto addRenamed = [&](const std::vector<const TRttiProperty*>& members) {
+    for (const TRttiProperty* member : members) {
+      if (const SerializerHint* name = GetSerializerHint(*member, shoName)) add(name->Value, *member);
+    }
+  };
+  for (const TRttiField* field : type.Fields) add(field->Name, *field);
+  for (const TRttiProperty* property : type.Properties) add(property->Name, *property);
+  addRenamed(type.Properties);
+  if (type.Kind == tkRecord) addRenamed(type.Fields);
+}
+
+struct TPlanCache {
+  std::shared_mutex Lock;
+  std::unordered_map<const TTypeInfo*, TMemberPlan> Plans;
+};
+
+const TMemberPlan& SharedPlan(const TTypeInfo& type) {
+  static auto* const cache = new TPlanCache;
+  {
+    const std::shared_lock lock(cache->Lock);
+    if (const auto found = cache->Plans.find(&type); found != cache->Plans.end()) return found->second;
+  }
+  TMemberPlan plan;  // Made outside the lock, since it runs the descriptions of the members' types.
+  PlanWriting(plan, type);
+  PlanReading(plan, type);
+  const std::lock_guard lock(cache->Lock);
+  return cache->Plans.try_emplace(&type, std::move(plan)).first->second;
+}
+
+}  // namespace
+
+const TMemberPlan& TMemberPlan::Of(const TTypeInfo& type) {
+  // The elements of an array ask for the same plan again and again.
+  thread_local std::pair<const TTypeInfo*, const TMemberPlan*> last;
+  if (last.first != &type) last = {&type, &SharedPlan(type)};
+  return *last.second;
+}
+
+const TPlannedMember* TMemberPlan::FindRead(std::string_view name, size_t& next) const {
+  for (size_t left = Read.size(); left > 0; --left) {
+    if (next >= Read.size()) next = 0;
+    const TPlannedMember& member = Read[next++];
+    if (SameText(member.Name, name)) return &member;
+  }
+  return nullptr;
+}
+
+}  // namespace qz::detail

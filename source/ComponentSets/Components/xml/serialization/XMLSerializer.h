@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "xml/serialization/Serializer.h"
+
+namespace qz {
+
+/// Writes XML without declaration or layout: a root "object", "record" or "array", an element for each member, and one
+/// named after its type for each element of an array. A simple root is its bare text.
+///
+/// Every element carries its xsi:type, and a null one xsi:nil, unless the flag "excludenamespaces" drops all
+/// attributes. "xsi-prefix", "xsi-namespace", "xsd-prefix" and "xsd-namespace" replace the usual ones; "xmlns" is the
+/// default namespace, which is otherwise "urn:" and the program's name.
+class TQzXMLSerializer : public TQzSerializer {
+ public:
+  QZ_DECLARE_CLASS(TQzXMLSerializer);
+
+  TQzSerializeFormat GetFormat() const override { return sfXML; }
+  void SetParent(TQzCustomSerializer* parent) override;
+
+  void SerializeStartType(std::string_view name, const TTypeInfo* type, int index) override;
+  void SerializeEndType(std::string_view name, const TTypeInfo* type, int index) override;
+  void SerializeValue(std::string_view name, const TTypeInfo* type, const TValueRef& value, int index,
+                      TQzAttributeList attributes) override;
+
+ protected:
+  virtual std::string_view GetRootElementName(TQzTypeKind kind);
+  /// Whether the element of a value with parts, or of a simple value, gets its attributes.
+  virtual bool WriteRootAttributes(std::string_view /*name*/) { return true; }
+  virtual bool WriteValueAttributes(std::string_view /*name*/, int /*index*/) { return true; }
+
+ private:
+  /// The parameters, as the pieces of markup that they come to.
+  struct TMarkup {
+    bool ExcludeNamespaces;
+    std::string PrefixDeclarations, DefaultDeclaration, TypeStart, SchemaPrefix, Nil;
+  };
+
+  void SettleParams();
+  TMarkup LoadMarkup() const;
+  const TMarkup& Markup();
+  void WriteTypeAttribute(const TTypeInfo& type);
+  void WriteEndTag(std::string_view name);
+  void WriteElement(std::string_view name, const TTypeInfo& type, const TValueRef& value, int index,
+                    TQzAttributeList attributes);
+
+  std::unique_ptr<TMarkup> FOwnMarkup;
+  const TMarkup* FMarkup = nullptr;
+};
+
+/// Writes a nullable record as its plain value.
+class TQzXMLXsSerializer : public TQzXMLSerializer {
+ public:
+  QZ_DECLARE_CLASS(TQzXMLXsSerializer);
+
+  void SerializeValue(std::string_view name, const TTypeInfo* type, const TValueRef& value, int index,
+                      TQzAttributeList attributes) override;
+};
+
+/// Writes an "item" for each string, and nothing else.
+class TQzXMLStringsSerializer : public TQzXMLSerializer {
+ public:
+  QZ_DECLARE_CLASS(TQzXMLStringsSerializer);
+
+ protected:
+  void DoSerialize(std::string_view name) override;
+};
+
+/// Starts with "Owner", if the owner has a name.
+class TQzXMLComponentSerializer : public TQzXMLSerializer {
+ public:
+  QZ_DECLARE_CLASS(TQzXMLComponentSerializer);
+
+ protected:
+  void DoSerialize(std::string_view name) override;
+};
+
+}  // namespace qz

@@ -1,0 +1,257 @@
+#include "Fixture.h"
+#include "Platform/rtl/Text.h"
+#include "xml/uQzXMLSerializer.h"
+
+namespace qz::model {
+namespace {
+
+using Ints = std::vector<int>;
+using Strings = std::vector<std::string>;
+using Item = std::unique_ptr<TItem>;
+
+std::string Repeat(std::string_view text, size_t count) { return Join(std::vector(count, text), ""); }
+
+TEST(Reading, AValueOutsideTheMembersRangeRaises) {
+  for (const auto format : {sfJSON, sfXML}) {
+    EXPECT_THROW(Read<uint8_t>(format, "256"), ERangeError);
+    EXPECT_THROW(Read<int16_t>(format, "-32769"), ERangeError);
+    EXPECT_THROW(Read<uint32_t>(format, "-1"), ERangeError);
+    EXPECT_THROW(Read<int>(format, "2147483648"), EConvertError);
+    EXPECT_THROW(Read<uint64_t>(format, "-1"), EConvertError);
+    EXPECT_THROW(Read<float>(format, "1e39"), ERangeError);
+    EXPECT_THROW(Read<TColor>(format, "2"), ERangeError);
+    EXPECT_THROW(Read<Set<TColor>>(format, "4"), ERangeError);
+    EXPECT_THROW(Read<TXsUnsignedByte>(format, "300"), ERangeError);
+
+    TXsInt small = 1;
+    small.Restrictions.MaxInclusive = 10;
+    EXPECT_THROW(Read(format, "11", small), EArgumentOutOfRangeException);
+    EXPECT_FALSE(Read(format, "10", small).Restrictions.MaxInclusive.IsNull());
+  }
+  EXPECT_THROW((Read<std::array<int, 2>>(sfJSON, "[1,2,3]")), ERangeError);
+  EXPECT_THROW(Read<int>(sfJSON, R"({"v":1})"), Exception);
+  EXPECT_THROW(Read<Ints>(sfJSON, "[[1]]"), Exception);
+}
+
+TEST(Reading, EnumerationsAndSetsComeInManyForms) {
+  for (const char* json : {"1", R"("Green")", R"("CLGREEN")", R"({"asString":"Red","asInt":1})"}) {
+    EXPECT_EQ(Read<TColor>(sfJSON, json), TColor::clGreen) << json;
+  }
+  for (const char* xml : {"3", "[Red,Green]", "clRed, Green"})
+    EXPECT_EQ(Read<Set<TColor>>(sfXML, xml).Mask(), 3u) << xml;
+  EXPECT_RAISES(Read<TColor>(sfXML, "Pink"), "EAssertionFailed: Failed to get the EnumValue for Pink");
+  EXPECT_RAISES(Read<TColor>(sfJSON, R"({"value":1})"),
+                R"(Exception: "The JSON Enum Deserializer expected "asString" or "asInt", but the member "value" was )"
+                "deserialized instead!");
+}
+
+struct TAccount : TObject {
+  int GetTotal() const { return 5; }
+  TItem& GetItem() { return Part; }
+
+  int Secret = 0, Open = 0;
+  TPoint Hidden;
+  TItem Part;
+  QZ_CLASS(TAccount) {
+    using T = TAccount;
+    t.Name("Bank.TAccount").Field<&T::Secret>("Secret", mvPrivate).Field<&T::Open>("Open");
+    t.Property<&T::Hidden>("Hidden", SerializerHint(shoName)).Property<&T::GetTotal>("Total");
+    t.Field<&T::Hidden>("Skipped", SerializerHint(shoDoNotSerialize)).Property<&T::GetItem>("Item");
+  }
+};
+
+TEST(Reading, InputReachesOnlyWhatIsOpenToIt) {
+  const std::pair<TQzSerializeFormat, const char*> inputs[] = {
+      {sfJSON, R"({"hidden":{"x":1,"open":9},"skipped":[{"open":9},[2]],"total":6,"type":{"open":9},)"
+               R"("\u0069tem":{"name":"a"},"open":1})"},
+      {sfXML,
+       "<r><Hidden><X>1</X></Hidden><Skipped>1</Skipped><Total>6</Total><Type><Open>9</Open></Type>"
+       "<Item><Name>a</Name></Item><Open>1</Open></r>"}};
+  for (const auto& [format, text] : inputs) {
+    TAccount account;
+    QzDeserialize(format, account, text);
+    EXPECT_EQ(account.Open, 1);
+    EXPECT_EQ(account.Hidden, TPoint());
+    EXPECT_EQ(account.Part.Name, "a");
+  }
+  TAccount account;
+  const std::string unknown =
+      "EQzSerializeException: Failed to find a property or field with the name Bank.TAccount.Secret!";
+  EXPECT_RAISES(QzDeserialize(sfJSON, account, R"({"Secret":1})"), unknown);
+  EXPECT_RAISES(QzDeserialize(sfXML, account, "<r><Secret>1</Secret></r>"), unknown);
+}
+
+struct TUnregistered : TItem {
+  QZ_CLASS(TUnregistered) {}
+};
+
+TEST(Reading, DataCreatesOnlyWhatTheMemberAllows) {
+  TypeOf<TUnregistered>();
+  for (const std::string name : {"TNode", "TUnregistered", "TPoint", "Nonsense"}) {
+    const std::string refusal = "ENotSupportedException: Failed to create an instance of " + name + "!";
+    EXPECT_RAISES(Read<Item>(sfJSON, R"({"className":")" + name + "\"}"), refusal);
+    TOne<Item> one;
+    EXPECT_RAISES(QzDeserialize(sfXML, one, "<r><V xsi:type='" + name + "'/></r>"), refusal);
+  }
+  EXPECT_EQ(Read<Item>(sfJSON, R"( { "className" : "TBox" } )")->ClassName(), "TBox");
+  EXPECT_EQ(Read<Item>(sfJSON, R"({"name":"a","className":"TBox"})")->ClassName(), "TItem");
+  for (const char* nil : {"null", "{ }", R"("")"}) EXPECT_EQ(Read<Item>(sfJSON, nil), nullptr) << nil;
+
+  TObjectList<TItem> list, borrowing(false);
+  const char* items = R"([{"className":"TNode","next":{}},{"name":"a"},{"className":"TBox"}])";
+  QzDeserialize(sfJSON, list, items);
+  QzDeserialize(sfJSON, borrowing, items);
+  EXPECT_EQ(Bare(sfJSON, list),
+            R"("items":[{"className":"TItem","name":"a"},{"className":"TBox","size":1,"name":""}])");
+  EXPECT_EQ(borrowing.GetCount(), 0u);
+
+  EXPECT_RAISES(QzCreateFrom(sfJSON, "{}"), "Exception: Failed to read the ClassName from the stream!");
+  EXPECT_RAISES(QzCreateFrom(sfJSON, R"({"className":"TPoint"})"),
+                "Exception: Failed to retrieve the Class of type \"TPoint\"!");
+  EXPECT_THROW(QzCreateFrom(sfJSON, R"({"className":"TBox","size":"x"})"), EConvertError);
+  EXPECT_EQ(QzCreateFrom(sfXML, "<a xsi:type=\"StringList\"><item>x</item></a>")->ClassName(), "TStringList");
+}
+
+TEST(Reading, OnlyUnownedObjectsEnterTheCallersList) {
+  TQzDeserializerObjectList created;
+  TNode node;
+  QzDeserialize(sfJSON, node, R"({"next":{"back":{"className":"TItem"}}})", &created);
+  ASSERT_EQ(created.GetCount(), 1u);
+  EXPECT_EQ(created[0], node.Next->Back);
+
+  node.Next->Back = &node;
+  QzDeserialize(sfJSON, node, R"({"next":{"back":{"unknown":1}}})");  // The way back up is not followed.
+
+  const std::unique_ptr<TObject> root(static_cast<TObject*>(QzDeserializeEx(sfJSON, nullptr, TypeOf<TBox>(), "{}")));
+  EXPECT_EQ(root->ClassName(), "TBox");
+}
+
+TEST(Reading, NestingIsBounded) {
+  const size_t depth = 2 * MaxNestingDepth;
+  TNode node;
+  EXPECT_THROW(QzDeserialize(sfJSON, node, Repeat("{\"next\":", depth)), EQzSerializeException);
+  EXPECT_THROW(QzDeserialize(sfXML, node, Repeat("<Next>", depth)), EQzSerializeException);
+  EXPECT_THROW(Read<TValue>(sfJSON, Repeat("[", depth)), EQzSerializeException);
+
+  // Text inside a string goes on counting where the outer text stands.
+  const auto nest = [](const std::string& inner, size_t levels) {
+    return Repeat("{\"next\":", levels) + inner + Repeat("}", levels);
+  };
+  const std::string inner = "\"" + ReplaceAll(nest("{}", 300), "\"", "\\\"") + "\"";
+  EXPECT_NO_THROW(QzDeserialize(sfJSON, node, nest(inner, 100)));
+  EXPECT_THROW(QzDeserialize(sfJSON, node, nest(inner, 300)), EQzSerializeException);
+}
+
+TEST(ReadingJSON, EachValueOfAnArrayIsOneElement) {
+  EXPECT_EQ(Read<Strings>(sfJSON, R"(["a"," ","[ ]",null,""])"), (Strings{"a", " ", "[ ]", "", ""}));
+  EXPECT_EQ(Read<Ints>(sfJSON, "[]", {1}), Ints());
+  EXPECT_EQ(Read<Ints>(sfJSON, "[5]", {1, 2}), Ints{5});
+  EXPECT_EQ(Read<Ints>(sfJSON, R"("[5,6]")"), (Ints{5, 6}));
+  EXPECT_EQ(Read<std::vector<Ints>>(sfJSON, "[[1],[],[2,3]]"), (std::vector<Ints>{{1}, {}, {2, 3}}));
+}
+
+TEST(ReadingJSON, NullAndNumbersKeepTheirMeaning) {
+  EXPECT_EQ(Read<std::string>(sfJSON, "null", "x"), "");
+  EXPECT_EQ(Read<int>(sfJSON, "null", 1), 0);
+  EXPECT_TRUE(Read<TXsInt>(sfJSON, "null", 1).IsNull());
+  EXPECT_TRUE(Read<Variant>(sfJSON, "null").IsNull());
+  EXPECT_EQ(Read<Variant>(sfJSON, "1E20").ToDouble(), 1e20);
+  EXPECT_EQ(Read<Variant>(sfJSON, "10").GetType(), varInt64);
+  EXPECT_EQ(Read<TXsDuration>(sfJSON, R"("PT5M")").GetValue().Seconds, 300);
+  EXPECT_TRUE(Read<TXsDuration>(sfJSON, "{}", "P1D").IsNull());
+  EXPECT_RAISES(Read<TPoint>(sfJSON, "null"),
+                R"(Exception: Records are not nillable! Use "{}" if you want to use empty records instead of "Null".)");
+  EXPECT_RAISES(Read<TPoint>(sfJSON, "5"), R"(Exception: Record/Object data must start with "{".)");
+}
+
+TEST(ReadingJSON, ATValueTakesTheTypeThatTheDataHas) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3", "Int64"},
+      {"3.5", "Extended"},
+      {R"("\t")", "string"},
+      {"null", "Variant"},
+      {R"({"className":"TColor","asString":"Green","asInt":1})", "TColor"},
+      {R"({"className":"TPoint","x":1,"y":2})", "TPoint"},
+      {R"({"className":"TBox","size":2,"name":""})", "TObject"},
+      {R"([1,{"className":"TPoint","x":1,"y":2},true])", "TArray<System.Rtti.TValue>"}};
+  for (const auto& [json, type] : cases) {
+    const TValue value = Read<TValue>(sfJSON, json);
+    EXPECT_EQ(value.Type()->Name, type);
+    EXPECT_EQ(QzSerialize(sfJSON, value), json);
+  }
+  EXPECT_EQ(Read<TValue>(sfJSON, R"({"className":"Nonsense","a":[{}]})", 1).As<int>(), 1);
+}
+
+TEST(ReadingJSON, AFormBodyFillsAnObject) {
+  TItem item;
+  ReadForm(item, "name=a+b");
+  EXPECT_EQ(item.Name, "a b");
+  ReadForm(item, "name=[a%5Cb]");
+  EXPECT_EQ(item.Name, "[a\\b]");
+
+  TOrder order;
+  order.Tags = {"old"};
+  ReadForm(order,
+           "tags=a&tags=b&pair=[7,8]&path[0][x]=1&path[1][y]=2&gift[className]=TBox&gift[size]=3&nothing=&"
+           "items[0][className]=TBox&items[1][name]=n&limits={\"i8\":5}&color=Blue&scan=aGk%3D");
+  EXPECT_EQ(order.Tags, (Strings{"a", "b"}));
+  EXPECT_EQ(order.Pair[1], 8);
+  EXPECT_EQ(order.Path, (std::vector<TPoint>{{1, 0}, {0, 2}}));
+  EXPECT_EQ(dynamic_cast<TBox&>(*order.Gift).Size, 3);
+  EXPECT_EQ(order.Nothing, nullptr);
+  EXPECT_EQ(order.Items[0]->ClassName() + order.Items[1]->Name, "TBoxn");
+  EXPECT_EQ(order.Limits.I8, 5);
+  EXPECT_EQ(order.Color, TColor::clBlue);
+  EXPECT_EQ(order.Scan.View(), "hi");
+}
+
+struct TAmount {
+  std::string Unit;
+  TXsDouble Value;
+};
+void Describe(Type<TAmount>& t) {
+  t.Field<&TAmount::Unit>("Unit").Field<&TAmount::Value>("Value", SerializerHint(shoNodeType, "nodevalue"));
+}
+
+TEST(ReadingXML, AttributesCountOnTheRootAndOnArrayElements) {
+  TPoint point;
+  QzDeserialize(sfXML, point, R"(<record X="7" other="1" xmlns:X="urn:x"><Y>8</Y></record>)");
+  EXPECT_EQ(point, (TPoint{7, 8}));
+  EXPECT_EQ(Read<std::vector<TPoint>>(sfXML, "<p X='1'/>\n<q Y='2'/>"), (std::vector<TPoint>{{1, 0}, {0, 2}}));
+  EXPECT_EQ(Read<TOne<TPoint>>(sfXML, "<V X='1'/>").V, TPoint());
+
+  const auto amounts = Read<std::vector<TAmount>>(sfXML, "<a Unit='k&amp;g'>2<!-- -->.5</a><a Value='3'/>");
+  EXPECT_EQ(Bare(sfXML, amounts.at(0)) + Bare(sfXML, amounts.at(1)),
+            "<Unit>k&amp;g</Unit><Value>2.5</Value><Unit></Unit><Value>3</Value>");
+}
+
+TEST(ReadingXML, TheTextOfAnElementIsJoined) {
+  const std::pair<const char*, const char*> cases[] = {{"a<!-- -->b<?p?> <!-- -->c", "ab c"},
+                                                       {"\n <![CDATA[&amp;<]]>&amp;", "&amp;<&"},
+                                                       {"<b c='1'>x &amp; y</b><d/>", "<b c=\"1\">x & y</b><d></d>"},
+                                                       {"", "before"},
+                                                       {"  ", "before"}};
+  for (const auto& [xml, text] : cases) EXPECT_EQ(Read<std::string>(sfXML, xml, "before"), text);
+  EXPECT_EQ(Read<TValue>(sfXML, "1<!-- -->&lt;").AsString(), "1<");
+
+  TOne<TXsInt> number{1};
+  QzDeserialize(sfXML, number, "<r><V xsi:nil='true'/></r>");
+  EXPECT_TRUE(number.V.IsNull());
+
+  TOne<Variant> any;
+  QzDeserialize(sfXML, any, "<r xmlns:i='http://www.w3.org/2001/XMLSchema-instance'><V i:type='int'>5</V></r>");
+  EXPECT_EQ(any.V.GetType(), varInteger);
+  QzDeserialize(sfXML, any, "<r xmlns:xsi='urn:other'><V xsi:type='int'>5</V></r>");
+  EXPECT_TRUE(any.V.IsText());
+}
+
+TEST(ReadingXML, MalformedInputRaisesAParserError) {
+  for (const char* xml : {"", "<r><V>", "<r><V><b>x</b>", "<r><V a></V></r>", "<r/><r/>"}) {
+    TOne<std::string> one;
+    EXPECT_TRUE(test::Raised([&] { QzDeserialize(sfXML, one, xml); }).starts_with("EParserError: Line 1, column "))
+        << xml;
+  }
+}
+
+}  // namespace
+}  // namespace qz::model

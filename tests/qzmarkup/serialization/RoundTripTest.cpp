@@ -1,0 +1,187 @@
+#include "Fixture.h"
+#include "Platform/rtl/Text.h"
+#include "xml/uQzJSON.h"
+#include "xml/uQzXMLUtils.h"
+
+namespace qz::model {
+namespace {
+
+void Fill(TOrder& order) {
+  order.Limits = {INT8_MIN, INT16_MIN, INT32_MIN, INT64_MIN, UINT8_MAX, UINT16_MAX, UINT32_MAX, UINT64_MAX};
+  order.Weight = 0.5;
+  order.Price = -1.25e20;
+  order.Paid = true;
+  order.Note = "\"a/b\" <&> \xF0\x9F\x98\x80\n";
+  order.Wide = u"é";
+  order.Color = TColor::clGreen;
+  order.Colors = {TColor::clRed, TColor::clBlue};
+  order.Day = EncodeDate(2024, 5, 9);
+  order.Hour = EncodeTime(22, 1, 2, 3);
+  order.Placed = EncodeDateTime(2024, 5, 9, 22, 1, 2);
+  order.Stamp = TQzUTCDateTime(order.Placed.Days);
+  order.Extra = "1<\"2\"";
+  order.Pair = {7, 8};
+  order.Path = {{1, 2}, {3, 4}};
+  order.Tags = {"a", "", "[]"};
+  order.Items.Add(std::make_unique<TItem>("pen"));
+  order.Items.Add(std::make_unique<TBox>("ink"));
+  for (const char* line : {"x & \"y\"", "", " "}) order.Lines.Add(line);
+  order.Scan.WriteBuffer("\xFF\xFF\xFF!");
+  order.Count = 0;
+  order.Wait = "P1Y2MT1H";
+  order.Key = ByteString("aGk=");
+  order.Gift = std::make_unique<TBox>("toy");
+  order.Link = std::make_unique<TNode>();
+  order.Link->Back = &order;
+}
+
+const std::string OrderJSON =
+    R"({"className":"TOrder","limits":{"className":"TIntegers","i8":-128,"i16":-32768,"i32":-2147483648,)"
+    R"("i64":-9223372036854775808,"u8":255,"u16":65535,"u32":4294967295,"u64":18446744073709551615},)"
+    R"("weight":0.5,"price":-1.25E20,"paid":true,"note":"\"a\/b\" <&> \uD83D\uDE00\n","wide":"é",)"
+    R"("color":{"className":"TColor","asString":"Green","asInt":1},)"
+    R"("colors":{"className":"SetOfTColor","asString":"[Red,Blue]","asInt":1099511627777},)"
+    R"("day":"2024-05-09","hour":"22:01:02.003","placed":"2024-05-09T22:01:02.000",)"
+    R"("stamp":"2024-05-09T22:01:02.000Z","extra":"1<\"2\"","pair":[7,8],)"
+    R"("path":[{"className":"TPoint","x":1,"y":2},{"className":"TPoint","x":3,"y":4}],"tags":["a","","[]"],)"
+    R"("items":[{"className":"TItem","name":"pen"},{"className":"TBox","size":1,"name":"ink"}],)"
+    R"("lines":{"className":"TStringList","items":["x & \"y\"",""," "]},)"
+    R"("scan":{"className":"TMemoryStream","data":"\/\/\/\/IQ=="},"count":0,"missing":null,)"
+    R"("wait":{"className":"TQzDuration","negative":false,"monthts":14,"seconds":3600},"key":"aGk=",)"
+    R"("gift":{"className":"TBox","size":1,"name":"toy"},"nothing":{},"link":{"className":"TNode","next":{}}})";
+
+// "@" stands for ` xsi:type=`.
+const std::string OrderXML = ReplaceAll(
+    R"(<object xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema")"
+    R"(@"TOrder" xmlns="urn:test-serialization"><Limits@"TIntegers"><I8@"xsd:byte">-128</I8>)"
+    R"(<I16@"xsd:short">-32768</I16><I32@"xsd:int">-2147483648</I32><I64@"xsd:long">-9223372036854775808</I64>)"
+    R"(<U8@"xsd:unsignedByte">255</U8><U16@"xsd:unsignedShort">65535</U16><U32@"xsd:unsignedInt">4294967295</U32>)"
+    R"(<U64@"xsd:unsignedLong">18446744073709551615</U64></Limits>)"
+    R"(<Weight@"xsd:float">0.5</Weight><Price@"xsd:double">-1.25E20</Price><Paid@"xsd:boolean">true</Paid>)"
+    R"(<Note@"xsd:string">&quot;a/b&quot; &lt;&amp;&gt; 😀&#10;</Note><Wide@"xsd:string">é</Wide>)"
+    R"(<Color@"TColor" value="1">Green</Color><Colors@"SetOfTColor" value="1099511627777">[Red,Blue]</Colors>)"
+    R"(<Day@"xsd:date">2024-05-09</Day><Hour@"xsd:time">22:01:02.003</Hour>)"
+    R"(<Placed@"xsd:dateTime">2024-05-09T22:01:02.000</Placed><Stamp@"xsd:dateTime">2024-05-09T22:01:02.000Z</Stamp>)"
+    R"(<Extra@"xsd:string">1&lt;&quot;2&quot;</Extra>)"
+    R"(<Pair@"ArrayOfInt"><int@"xsd:int">7</int><int@"xsd:int">8</int></Pair>)"
+    R"(<Path@"ArrayOfTPoint"><TPoint@"TPoint"><X@"xsd:int">1</X><Y@"xsd:int">2</Y></TPoint>)"
+    R"(<TPoint@"TPoint"><X@"xsd:int">3</X><Y@"xsd:int">4</Y></TPoint></Path>)"
+    R"(<Tags@"ArrayOfString"><string@"xsd:string">a</string><string@"xsd:string"></string>)"
+    R"(<string@"xsd:string">[]</string></Tags>)"
+    R"(<Items@"ArrayOfTItem"><TItem@"TItem"><Name@"xsd:string">pen</Name></TItem>)"
+    R"(<TItem@"TBox"><Size@"xsd:int">1</Size><Name@"xsd:string">ink</Name></TItem></Items>)"
+    R"(<Lines@"TStringList"><item@"xsd:string">x &amp; &quot;y&quot;</item><item@"xsd:string"></item>)"
+    R"(<item@"xsd:string"> </item></Lines><Scan@"TMemoryStream"></Scan>)"
+    R"(<Count@"xsd:int">0</Count><Missing@"xsd:int" xsi:nil="true"/><Wait@"xsd:string">P1Y2MT1H</Wait>)"
+    R"(<Key@"xsd:string">aGk=</Key><Gift@"TBox"><Size@"xsd:int">1</Size><Name@"xsd:string">toy</Name></Gift>)"
+    R"(<Nothing@"TItem" xsi:nil="true"/><Link@"TNode"><Next@"TNode" xsi:nil="true"/></Link></object>)",
+    "@", " xsi:type=");
+
+bool IsAcceptedBy(const std::string& command, std::string_view text) {
+  const test::ScratchFolder folder;
+  WriteFile(folder / "text", text);
+  return test::RunCommand(command + " < " + folder / "text").Status == 0;
+}
+
+TEST(RoundTrip, EveryKindOfMemberIsWrittenAsTheEncodingsSay) {
+  TOrder order;
+  Fill(order);
+  EXPECT_EQ(QzSerialize(sfJSON, order), OrderJSON);
+  EXPECT_EQ(QzSerialize(sfXML, order), OrderXML);
+  EXPECT_EQ(order.Scan.GetPosition(), 4);
+  EXPECT_TRUE(IsAcceptedBy("python3 -m json.tool", OrderJSON));
+  EXPECT_TRUE(IsAcceptedBy("xmllint --noout -", OrderXML));
+}
+
+TEST(RoundTrip, EveryKindOfMemberIsReadBack) {
+  const test::ScopedEnvironment zone("TZ", "Asia/Tokyo");  // The UTC member must not shift.
+  TOrder fromJSON, fromXML;
+  QzDeserialize(sfJSON, fromJSON, OrderJSON);
+  QzDeserialize(sfXML, fromXML, OrderXML);
+  for (TOrder* order : {&fromJSON, &fromXML}) {
+    EXPECT_EQ(order->Link->Back, nullptr);
+    order->Link->Back = order;
+  }
+  EXPECT_EQ(QzSerialize(sfJSON, fromJSON), OrderJSON);
+  EXPECT_EQ(QzSerialize(sfJSON, fromXML), ReplaceAll(OrderJSON, R"(\/\/\/\/IQ==)", ""));
+}
+
+TEST(RoundTrip, AccessorsListsAndSimpleValueObjects) {
+  TOddities source;
+  source.SetScores({1, 2});
+  source.SetBest(std::make_unique<TBox>("best"));
+  source.SetTint(TColor::clBlue);
+  source.SetAny("a\"&");
+  source.Palette.Items = {TColor::clGreen, TColor::clRed};
+  source.Spare = std::make_unique<TObjectList<TItem>>();
+  source.Spare->Add(nullptr);
+  source.Spare->Add(std::make_unique<TBox>());
+  source.Shelf.resize(2);
+  source.Shelf[1] = std::make_unique<TBox>();
+  source.Readings = {1, {}, 3};
+  source.Mixed = {int64_t{1}, "two", true, 2.5, uint64_t{UINT64_MAX}};
+  source.Discount = MakeRef<TPercent>();
+  source.Discount->Text = "<\"5\">";
+  source.Markup = QzXMLString("a &amp; <b c=\"1\">d</b> <e></e><![CDATA[&]]>");
+
+  const std::string json = QzSerialize(sfJSON, source);
+  EXPECT_TRUE(json.starts_with(R"({"className":"TOddities","marks":[1,2],"best":{"className":"TBox")")) << json;
+  EXPECT_NE(json.find(R"("readings":[1,null,3],"mixed":[1,"two",true,2.5,18446744073709551615],"discount":"<\"5\">")"),
+            json.npos);
+  for (const auto format : {sfJSON, sfXML}) {
+    const auto copy = QzCreateFrom(format, QzSerialize(format, source));
+    EXPECT_EQ(QzSerialize(sfJSON, copy), json);
+  }
+}
+
+template <class T>
+void ExpectRootRoundTrip(const T& value, std::string_view json, std::string_view xml) {
+  EXPECT_EQ(QzSerialize(sfJSON, value), json);
+  EXPECT_EQ(Written(sfXML, value, {"excludenamespaces"}), xml);
+  T fromJSON{}, fromXML{};
+  QzDeserialize(sfJSON, fromJSON, json);
+  QzDeserialize(sfXML, fromXML, xml);
+  EXPECT_EQ(QzSerialize(sfJSON, fromJSON), json);
+  EXPECT_EQ(QzSerialize(sfJSON, fromXML), json);
+}
+
+TEST(RoundTrip, AnyValueCanBeTheRoot) {
+  ExpectRootRoundTrip(42, "42", "42");
+  ExpectRootRoundTrip(std::string("a<"), "\"a<\"", "a&lt;");
+  ExpectRootRoundTrip(TXsInt(5), "5", "5");
+  ExpectRootRoundTrip(TColor::clBlue, R"({"className":"TColor","asString":"Blue","asInt":40})", "Blue");
+  ExpectRootRoundTrip(TPoint{1, 2}, R"({"className":"TPoint","x":1,"y":2})", "<record><X>1</X><Y>2</Y></record>");
+  ExpectRootRoundTrip(std::vector{1, 2}, "[1,2]", "<array><int>1</int><int>2</int></array>");
+  ExpectRootRoundTrip(std::make_unique<TItem>("a"), R"({"className":"TItem","name":"a"})",
+                      "<object><Name>a</Name></object>");
+
+  TObjectList<TItem> list;
+  list.Add(std::make_unique<TItem>("a"));
+  ExpectRootRoundTrip(list, R"({"className":"TObjectListOfTItem","items":[{"className":"TItem","name":"a"}]})",
+                      "<object><Items><TItem><Name>a</Name></TItem></Items></object>");
+
+  EXPECT_EQ(QzSerialize(sfJSON, TValue()), "null");
+  EXPECT_EQ(QzSerialize(sfJSON, static_cast<TItem*>(nullptr)), "{}");
+  EXPECT_EQ(QzValToXML(TPoint{1, 2}), QzSerialize(sfXML, TPoint{1, 2}));
+}
+
+TEST(RoundTrip, ALongOutputReachesTheStreamWhole) {
+  const std::vector<TPoint> points(5000, {1, 2});
+  std::vector<TPoint> copy;
+  const std::string json = QzSerialize(sfJSON, points);
+  EXPECT_EQ(json, "[" + Join(std::vector<std::string>(5000, R"({"className":"TPoint","x":1,"y":2})"), ",") + "]");
+  QzDeserialize(sfJSON, copy, json);
+  EXPECT_EQ(copy, points);
+}
+
+TEST(RoundTrip, AJSONDocumentIsItsOwnText) {
+  const std::string json = R"({"a": [1, {"b": null}]})";
+  Ref<TQzJSONDocument> document;
+  QzDeserialize(sfJSON, document, json);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(QzSerialize(sfJSON, document), json);
+  EXPECT_EQ(Bare(sfJSON, document), R"("a": [1, {"b": null}])");
+}
+
+}  // namespace
+}  // namespace qz::model
