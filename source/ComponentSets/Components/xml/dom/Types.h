@@ -74,6 +74,9 @@ using enum TQzDOMLoadState;
 enum class TQzDOMNodeNameType { nntLocalName, nntQualifiedName };
 using enum TQzDOMNodeNameType;
 
+/// Which nodes of its owner a list shows.
+enum class TQzDOMListContent { Children, Attributes, Elements, CharNodes, Namespaces };
+
 // The settings of a new document, and of every node outside one. Change them before other threads use the DOM.
 inline TQzDOMSelectMatchOption DefaultSelectMatchOption = soQualifiedName;
 inline TQzDOMSelectCheckOption DefaultSelectCheckOption = coRaise;

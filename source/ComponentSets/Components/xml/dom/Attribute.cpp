@@ -1,0 +1,87 @@
+#include "xml/dom/Attribute.h"
+
+#include "xml/dom/Element.h"
+#include "xml/dom/NodeExtras.h"
+#include "xml/sax/Namespaces.h"
+#include "xml/utils/Escaping.h"
+
+namespace qz {
+
+TQzDOMElement* TQzDOMAttribute::Owner() const { return AsElement(FParent); }
+
+TQzDOMAttribute* TQzDOMAttribute::PreviousAttribute() const {
+  return Owner() ? Owner()->EachAttribute().Previous(this) : nullptr;
+}
+
+std::string TQzDOMAttribute::GetNodeValue() const { return QzXMLToStr(FNodeValue); }
+
+void TQzDOMAttribute::SetNodeValue(std::string_view value) { FNodeValue = QzStrToXML(value, false, true); }
+
+void TQzDOMAttribute::SetQualifiedName(std::string_view name) {
+  TQzDOMNode::SetQualifiedName(name);
+  if (Owner()) Owner()->DeclarationsChanged();
+}
+
+bool TQzDOMAttribute::IsNamespace() const {
+  return SameText(GetPrefix().empty() ? GetLocalName() : GetPrefix(), "xmlns");
+}
+
+std::string_view TQzDOMAttribute::NamespacePrefix() const {
+  QZ_ASSERT(IsNamespace());
+  return GetPrefix().empty() ? std::string_view() : GetLocalName();
+}
+
+bool TQzDOMAttribute::Declares(std::string_view namespaceURI) const {
+  return IsNamespace() && GetCollation()->SameText(GetNodeValue(), namespaceURI);
+}
+
+std::string TQzDOMAttribute::GetNamespaceURI() const {
+  if (Owner()) {
+    if (auto uri = Owner()->ResolvePrefix(GetPrefix())) return *std::move(uri);
+  }
+  if (GetPrefix() == "xml") return std::string(XMLNamespace::XML);
+  return !FParent && FExtras ? FExtras->PendingURI.value_or("") : "";
+}
+
+void TQzDOMAttribute::CheckPrefixIsFree(const TQzDOMElement& owner, std::string_view namespaceURI) const {
+  const std::string_view prefix = GetPrefix();
+  if (prefix.empty() || namespaceURI.empty() || IsNamespace()) return;
+  const auto bound = owner.ResolvePrefix(prefix);
+  if (bound && bound != namespaceURI && (owner.GetPrefix() == prefix || owner.FindOwnDeclaration(prefix))) {
+    throw EQzDomNamespace(Format("The prefix \"%s\" already stands for the namespace \"%s\"!", prefix, *bound));
+  }
+}
+
+void TQzDOMAttribute::SetNamespaceURI(std::string_view namespaceURI) {
+  TQzDOMElement* const owner = Owner();
+  if (!owner) {
+    Extras().PendingURI = namespaceURI;
+    return;
+  }
+  if (namespaceURI.empty() || IsNamespace() || GetNamespaceURI() == namespaceURI) return;
+  CheckPrefixIsFree(*owner, namespaceURI);
+  if (GetPrefix().empty()) {
+    if (const auto* inScope = owner->FindNamespaceInScope(namespaceURI)) return SetPrefix(inScope->NamespacePrefix());
+    if (owner->FindOwnDeclaration({})) return;
+  }
+  owner->Declare(GetPrefix(), namespaceURI, this);
+}
+
+void TQzDOMAttribute::SetParentNode(TQzDOMNode* parent) {
+  if (!parent) Extras().PendingURI = GetNamespaceURI();
+  TQzDOMNode::SetParentNode(parent);
+  if (FExtras && Owner()) SetNamespaceURI(std::exchange(FExtras->PendingURI, {}).value_or(""));
+}
+
+// A copy without a prefix must not bring a default namespace along: that would move the element it joins into it.
+void TQzDOMAttribute::KeepNamespaces(const TQzDOMNode& source) {
+  if (!GetPrefix().empty()) SetNamespaceURI(source.GetNamespaceURI());
+}
+
+Ref<TQzDOMNode> TQzDOMAttribute::CreateClone() const {
+  Ref<TQzDOMNode> clone = TQzDOMNode::CreateClone();
+  static_cast<TQzDOMAttribute&>(*clone).FNodeValue = FNodeValue;
+  return clone;
+}
+
+}  // namespace qz

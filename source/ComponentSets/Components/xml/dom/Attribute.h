@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "xml/dom/Node.h"
+
+namespace qz {
+
+/// An attribute, or a namespace declaration. Unlike in the W3C's DOM, one without a prefix is in the default namespace.
+class TQzDOMAttribute : public TQzDOMNode {
+ public:
+  static constexpr std::string_view IID = "{EBFBBD41-12CF-4A7A-8435-F65508FE0FFF}";
+  QZ_DECLARE_CLASS(TQzDOMAttribute);
+
+  explicit TQzDOMAttribute(std::string_view name = {}) : TQzDOMNode(ntAttribute, name) {}
+
+  /// Plain text in and out.
+  std::string GetNodeValue() const override;
+  void SetNodeValue(std::string_view value) override;
+  /// The escaped value, as it is written.
+  const std::string& GetStoredValue() const { return FNodeValue; }
+
+  void SetQualifiedName(std::string_view name) override;
+  /// An attribute that leaves its element keeps its namespace.
+  std::string GetNamespaceURI() const override;
+  /// Has the attribute's element, now or once it has one, declare the namespace unless the prefix stands for it
+  /// already. An attribute without a prefix takes one that is in scope for the namespace. Raises EQzDomNamespace when
+  /// the element itself binds the prefix to another.
+  void SetNamespaceURI(std::string_view namespaceURI);
+
+  /// Whether this is a declaration: "xmlns" or "xmlns:prefix", in any case.
+  bool IsNamespace() const;
+  /// The prefix that a declaration declares; empty for the default namespace.
+  std::string_view NamespacePrefix() const;
+  /// Whether this is a declaration of that namespace, under the document's collation.
+  bool Declares(std::string_view namespaceURI) const;
+
+  TQzDOMAttribute* NextAttribute() const { return Owner() ? FAttributeLinks.Next : nullptr; }
+  TQzDOMAttribute* PreviousAttribute() const;
+
+ protected:
+  Ref<TQzDOMNode> CreateClone() const override;
+  void SetParentNode(TQzDOMNode* parent) override;
+  void KeepNamespaces(const TQzDOMNode& source) override;
+
+ private:
+  friend class TQzDOMElement;
+  friend class TQzDOMParser;
+
+  TQzDOMElement* Owner() const;
+  /// Raises unless `owner` could bind this attribute's prefix to the namespace.
+  void CheckPrefixIsFree(const TQzDOMElement& owner, std::string_view namespaceURI) const;
+
+  detail::ChainLinks<TQzDOMAttribute> FAttributeLinks;
+  std::string FNodeValue;
+};
+
+}  // namespace qz

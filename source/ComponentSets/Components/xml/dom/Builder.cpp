@@ -1,0 +1,109 @@
+#include "xml/dom/Builder.h"
+
+#include "Platform/rtl/Text.h"
+#include "xml/dom/Document.h"
+#include "xml/json/Escape.h"
+#include "xml/sax/Namespaces.h"
+#include "xml/utils/Escaping.h"
+
+namespace qz {
+namespace {
+
+// The reader lets through two characters that cannot stand between the double quotes in which values are written.
+std::string StoredAttributeValue(std::string_view raw) {
+  if (std::ranges::none_of(raw, [](char c) { return c == '"' || c == '<'; })) return std::string(raw);
+  return ReplaceAll(ReplaceAll(raw, "\"", "&quot;"), "<", "&lt;");
+}
+
+bool MentionsSchemaInstance(const IQzSAXAttributes& attributes) {
+  for (PQzSAXXMAttribute attribute = attributes.FirstAttribute(); attribute; attribute = attribute->Next) {
+    if (SameText(attribute->Value, XMLNamespace::SchemaInstance)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TQzDOMParser::TQzDOMParser(TQzDOMNode& target) : FTarget(target), FCurrent(&target) {
+  for (const TQzDOMNode* node = &target; node; node = node->ParentNode()) FDepth += node->GetNodeType() == ntElement;
+}
+
+void TQzDOMParser::Parse(const TQzSAXInput& input) {
+  FIsJSON = !input.IsXML;
+  const auto reader = input.CreateReader(FTarget.GetNodeType() == ntDocument);
+  reader->SetErrorHandler(this);
+  reader->SetLexicalHandler(this);
+  reader->SetContentHandler(this);
+  reader->ParseBuffer(AsBytes(input.Rest), input.CodePage);
+}
+
+// A new node needs neither the checks of AddChild nor a Ref, which would be counted all the way up the tree.
+void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child) {
+  child->SetAutoDestroy(true);
+  parent.Link(*child.release(), nullptr);
+}
+
+template <class Node>
+void TQzDOMParser::AppendData(std::string stored) {
+  auto node = std::make_unique<Node>();
+  node->FNodeValue = std::move(stored);
+  Append(*FCurrent, std::move(node));
+}
+
+void TQzDOMParser::StartElement(std::string_view, std::string_view, std::string_view qName,
+                                const IQzSAXAttributes& attributes) {
+  if (++FDepth > MaxNestingDepth) {
+    throw EQzDomHierarchyRequest(Format("The document is nested more than %d levels deep!", MaxNestingDepth));
+  }
+  auto element = std::make_unique<TQzDOMElement>(qName);
+  for (PQzSAXXMAttribute record = attributes.FirstAttribute(); record; record = record->Next) {
+    auto attribute = std::make_unique<TQzDOMAttribute>(record->QName);
+    attribute->FNodeValue = StoredAttributeValue(record->Value);
+    Append(*element, std::move(attribute));
+  }
+  if (FCurrent->GetNodeType() == ntDocument && MentionsSchemaInstance(attributes)) {
+    FCurrent->GetDocument()->FUseSchemaInstance = true;
+  }
+  Append(*FCurrent, std::move(element));
+  FCurrent = FCurrent->LastChild();
+}
+
+void TQzDOMParser::EndElement(std::string_view, std::string_view, std::string_view) {
+  --FDepth;
+  FCurrent = FCurrent->ParentNode();
+}
+
+void TQzDOMParser::Characters(std::string_view text) {
+  if (FCurrent->GetNodeType() != ntElement) return;
+  if (FInCDATA) return AppendData<TQzDOMCDATA>(std::string(text));
+  AppendData<TQzDOMText>(FIsJSON ? QzStrToXML(QzJSONtoStr(text)) : std::string(text));
+}
+
+void TQzDOMParser::IgnorableWhitespace(std::string_view text) {
+  if (!text.empty() && FCurrent->GetPreserveSpace()) Characters(text);
+}
+
+void TQzDOMParser::ProcessingInstruction(std::string_view target, std::string_view data) {
+  Append(*FCurrent, std::make_unique<TQzDOMProcessingInstruction>(target, data));
+}
+
+void TQzDOMParser::Comment(std::string_view text) { AppendData<TQzDOMComment>(std::string(text)); }
+
+void TQzDOMParser::Warning(IQzSAXLocator* locator, std::string_view message) {
+  bool handled = false;
+  FTarget.DoDOMParseWarning(locator, message, handled);
+}
+
+void TQzDOMParser::Error(IQzSAXLocator* locator, std::string_view message) {
+  bool handled = false;
+  FTarget.DoDOMParseError(locator, message, handled);
+}
+
+void TQzDOMParser::FatalError(IQzSAXLocator* locator, std::string_view message) {
+  bool handled = false;
+  FTarget.DoDOMParseFatalError(locator, message, handled);
+  if (!handled)
+    throw EQzDomSyntax(Format("Line %d, column %d: %s", locator->GetLineNr(), locator->GetColNr(), message));
+}
+
+}  // namespace qz

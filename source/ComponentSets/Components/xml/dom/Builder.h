@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "xml/dom/Node.h"
+#include "xml/sax/Handlers.h"
+#include "xml/sax/Input.h"
+
+namespace qz {
+
+/// Grows a tree under one node from a reader's events. Behind every load; not for applications.
+class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHandler, public IQzSAXErrorHandler {
+ public:
+  explicit TQzDOMParser(TQzDOMNode& target);
+
+  void Parse(const TQzSAXInput& input);
+
+ private:
+  void StartElement(std::string_view, std::string_view, std::string_view qName,
+                    const IQzSAXAttributes& attributes) override;
+  void EndElement(std::string_view, std::string_view, std::string_view) override;
+  void Characters(std::string_view text) override;
+  void IgnorableWhitespace(std::string_view text) override;
+  void ProcessingInstruction(std::string_view target, std::string_view data) override;
+  void Comment(std::string_view text) override;
+  void StartCDATA() override { FInCDATA = true; }
+  void EndCDATA() override { FInCDATA = false; }
+  void Warning(IQzSAXLocator* locator, std::string_view message) override;
+  void Error(IQzSAXLocator* locator, std::string_view message) override;
+  void FatalError(IQzSAXLocator* locator, std::string_view message) override;
+
+  static void Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child);
+  template <class Node>
+  void AppendData(std::string stored);
+
+  TQzDOMNode& FTarget;
+  TQzDOMNode* FCurrent;
+  int FDepth = 0;
+  bool FInCDATA = false;
+  bool FIsJSON = false;
+};
+
+}  // namespace qz

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "xml/dom/Node.h"
+
+namespace qz {
+
+/// A node that carries text. Offsets count UTF-16 units of the plain value, from 1, and are never out of range.
+class TQzDOMCharacterData : public TQzDOMNode {
+ public:
+  static constexpr std::string_view IID = "{6DB6C03E-1155-4BC2-A344-86F1285423BE}";
+  QZ_DECLARE_CLASS(TQzDOMCharacterData);
+
+  TQzDOMCharacterData() : TQzDOMNode(ntText, "#text") {}
+
+  /// Plain text in and out.
+  std::string GetNodeValue() const override;
+  void SetNodeValue(std::string_view value) override;
+  /// The value as it is written: escaped, except in a comment or CDATA section.
+  const std::string& GetStoredValue() const { return FNodeValue; }
+
+  std::string Substring(int offset, int count) const;
+  void AppendStr(std::string_view data);
+  void InsertStr(int offset, std::string_view data) { ReplaceStr(offset, 0, data); }
+  /// An offset below 1 deletes nothing.
+  void DeleteStr(int offset, int count);
+  void ReplaceStr(int offset, int count, std::string_view data);
+
+ protected:
+  TQzDOMCharacterData(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, name) {}
+
+  Ref<TQzDOMNode> CreateClone() const override;
+
+ private:
+  friend class TQzDOMElement;
+  friend class TQzDOMParser;
+
+  std::string FNodeValue;
+};
+
+/// Whether a node is a TQzDOMCharacterData: text, a CDATA section or a comment.
+inline bool IsCharacterData(const TQzDOMNode& node) {
+  return node.GetNodeType() == ntText || node.GetNodeType() == ntCDATA || node.GetNodeType() == ntComment;
+}
+
+class TQzDOMText : public TQzDOMCharacterData {
+ public:
+  static constexpr std::string_view IID = "{7ECBBD06-4665-4435-9BC7-CF2E1FC1A5F4}";
+  QZ_DECLARE_CLASS(TQzDOMText);
+
+  TQzDOMText() = default;
+
+  /// Keeps the first `offset` units and moves the rest to a new text node after this one, which it returns. Raises
+  /// EQzDomHierarchyRequest without a parent.
+  TQzDOMText* SplitText(int offset);
+  TQzDOMText* SplitTxt(int offset) { return SplitText(offset); }
+
+ protected:
+  TQzDOMText(TQzDOMNodeType type, std::string_view name) : TQzDOMCharacterData(type, name) {}
+};
+
+class TQzDOMCDATA : public TQzDOMText {
+ public:
+  static constexpr std::string_view IID = "{E619A337-648C-4CAB-BC08-6E2FC36DA606}";
+  QZ_DECLARE_CLASS(TQzDOMCDATA);
+
+  TQzDOMCDATA() : TQzDOMText(ntCDATA, "#cdata-section") {}
+};
+
+class TQzDOMComment : public TQzDOMCharacterData {
+ public:
+  static constexpr std::string_view IID = "{DA0D0710-A101-49D2-9D82-B30B63B9096F}";
+  QZ_DECLARE_CLASS(TQzDOMComment);
+
+  TQzDOMComment() : TQzDOMCharacterData(ntComment, "#comment") {}
+};
+
+/// Its name is the target. It has data, but no node value.
+class TQzDOMProcessingInstruction : public TQzDOMNode {
+ public:
+  static constexpr std::string_view IID = "{85F62362-3762-47D2-A308-1F1368E68150}";
+  QZ_DECLARE_CLASS(TQzDOMProcessingInstruction);
+
+  explicit TQzDOMProcessingInstruction(std::string_view target = {}, std::string_view data = {})
+      : TQzDOMNode(ntProcessingInstruction, target), FData(data) {}
+
+  const std::string& GetData() const { return FData; }
+  void SetData(std::string_view data) { FData = data; }
+
+ protected:
+  Ref<TQzDOMNode> CreateClone() const override;
+
+ private:
+  std::string FData;
+};
+
+}  // namespace qz

@@ -1,0 +1,174 @@
+#include "xml/dom/Node.h"
+
+#include "Platform/rtl/rtti/TypeInfo.h"
+#include "xml/dom/Element.h"
+#include "xml/dom/NodeExtras.h"
+
+// A parent holds one reference to each child. A child that has any other reference holds one to its parent in turn.
+
+namespace qz {
+
+std::string JoinQualifiedName(std::string_view prefix, std::string_view localName) {
+  return std::string(prefix).append(prefix.empty() ? "" : ":").append(localName);
+}
+
+TQzDOMNode::TQzDOMNode(TQzDOMNodeType type, std::string_view name)
+    : FName(name), FLocalNameStart(static_cast<uint32_t>(name.find(':') + 1)), FNodeType(type) {}
+
+TQzDOMNode::~TQzDOMNode() {
+  for (TQzDOMNode* child : FChildren) {
+    child->FParent = nullptr;
+    child->FSiblings = {};
+    child->TQzDOMObject::Release();
+  }
+}
+
+void TQzDOMNode::AddRef() const noexcept {
+  TQzDOMObject::AddRef();
+  if (FParent && GetRefCount() == 2) FParent->AddRef();
+}
+
+void TQzDOMNode::Release() const noexcept {
+  const TQzDOMNode* const parent = GetRefCount() == 2 ? FParent : nullptr;
+  TQzDOMObject::Release();
+  if (parent) parent->Release();
+}
+
+TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
+  if (!FExtras) FExtras = std::make_unique<TExtras>();
+  return *FExtras;
+}
+
+void TQzDOMNode::SetName(std::string_view name) {
+  FName = name.substr(name.starts_with(':'));
+  FLocalNameStart = static_cast<uint32_t>(FName.find(':') + 1);
+}
+
+std::string TQzDOMNode::NodePath(bool localNames, std::string_view idAttribName) const {
+  if (FNodeType == ntDocument) return {};
+  std::string path = FParent ? FParent->NodePath(localNames) + "/" : "";
+  path.append(FNodeType == ntAttribute ? "@" : "").append(localNames ? GetLocalName() : FName);
+  if (FNodeType == ntElement && !idAttribName.empty()) {
+    TQzDOMSelectOptions options = {soCaseInsensitive};
+    if (localNames) options.Include(soLocalName);
+    if (const auto* id = static_cast<const TQzDOMElement*>(this)->FindAttribute(idAttribName, options)) {
+      path += Format("[@%s=\"%s\"]", idAttribName, id->GetNodeValue());
+    }
+  }
+  return path;
+}
+
+void TQzDOMNode::SetNodeValue(std::string_view) {
+  throw EQzDomNotSupported("The SetNodeValue is not supported by the TQzDomNode");
+}
+
+void TQzDOMNode::SetInnerXML(std::string_view) {
+  throw EQzDomNotSupported("The SetInnerXML is not supported by the TQzDomNode");
+}
+
+TQzDOMNodeList* TQzDOMNode::GetChildNodes() {
+  return static_cast<TQzDOMNodeList*>(GetList(TQzDOMListContent::Children));
+}
+
+TQzDOMNodeListBase* TQzDOMNode::GetList(TQzDOMListContent content) {
+  auto& lists = Extras().Lists;
+  for (const auto& list : lists) {
+    if (list->FContent == content) return list.get();
+  }
+  return lists.emplace_back(TQzDOMNodeListBase::CreateView(*this, content)).get();
+}
+
+void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
+  if (child.GetRefCount() > 0) AddRef();
+  child.TQzDOMObject::AddRef();
+  child.FParent = this;
+  FChildren.Insert(&child, before);
+  ++FNodeCount;
+  ChildAdded(child);
+  if (FExtras) {
+    for (const auto& list : FExtras->Lists) list->NodeLinked(child);
+  }
+  child.SetParentNode(this);
+}
+
+// May free the child, and this node too when the child was all that kept it alive.
+void TQzDOMNode::Unlink(TQzDOMNode& child) {
+  const bool held = child.GetRefCount() > 1;
+  if (held) child.SetParentNode(nullptr);
+  child.FParent = nullptr;
+  FChildren.Remove(&child);
+  --FNodeCount;
+  ChildRemoved(child);
+  if (FExtras) {
+    for (const auto& list : FExtras->Lists) list->NodeUnlinked(child);
+  }
+  child.TQzDOMObject::Release();
+  if (held) Release();
+}
+
+void TQzDOMNode::CheckCanAdopt(const TQzDOMNode* node) const {
+  QZ_ASSERT(node);
+  if (node->FNodeType == ntDocument) throw EQzDomHierarchyRequest("A document cannot be the child of a node!");
+  for (const TQzDOMNode* ancestor = this; ancestor; ancestor = node->HasChilds() ? ancestor->FParent : nullptr) {
+    if (ancestor == node) throw EQzDomHierarchyRequest("A node cannot be added to itself or to its descendant!");
+  }
+  QZ_ASSERT(node->GetAutoDestroy(), "A child node must be made with MakeRef");
+}
+
+TQzDOMNode* TQzDOMNode::AddChild(TQzDOMNode* node, TQzDOMNode* refNode, TQzDOMPosition position) {
+  CheckCanAdopt(node);
+  const bool relative = (position == rdpBefore || position == rdpAfter) && refNode && refNode->FParent == this;
+  TQzDOMNode* before = position == rdpFirst || position == rdpBefore ? FirstChild() : nullptr;
+  if (relative) before = position == rdpBefore ? refNode : refNode->NextSibling();
+  if (before == node) return node;
+
+  Ref<TQzDOMNode> self, moving;
+  if (node->FParent) {
+    self = this;
+    moving = node;
+    node->FParent->RemoveChild(node);
+  }
+  Link(*node, before);
+  return node;
+}
+
+TQzDOMNode* TQzDOMNode::AddChild(TQzDOMNodeClass nodeClass, TQzDOMNode* refNode, TQzDOMPosition position) {
+  return AddChild(CreateNode(nodeClass).get(), refNode, position);
+}
+
+void TQzDOMNode::RemoveChild(TQzDOMNode* child) {
+  if (!child || child->FParent != this) throw EQzDomNotFound("The specified ChildNode is not a child of this node!");
+  Unlink(*child);
+}
+
+void TQzDOMNode::Clear() {
+  const Ref<TQzDOMNode> self = this;
+  while (HasChilds()) RemoveChild(LastChild());
+}
+
+Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) {
+  QZ_ASSERT(nodeClass);
+  std::unique_ptr<TObject> object = nodeClass->CreateInstance();
+  if (!dynamic_cast<TQzDOMNode*>(object.get())) throw EInvalidCast(Format("%s is not a DOM node", nodeClass->Name));
+  return AdoptRef(static_cast<TQzDOMNode*>(object.release()));
+}
+
+Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
+  Ref<TQzDOMNode> clone = CreateNode(ClassInfo());
+  clone->SetQualifiedName(FName);
+  return clone;
+}
+
+Ref<TQzDOMNode> TQzDOMNode::CloneTree() const {
+  Ref<TQzDOMNode> clone = CreateClone();
+  for (const TQzDOMNode* child : FChildren) clone->Link(*child->CloneTree(), nullptr);
+  return clone;
+}
+
+Ref<TQzDOMNode> TQzDOMNode::CloneNode(bool includeChildNodes) const {
+  Ref<TQzDOMNode> clone = includeChildNodes ? CloneTree() : CreateClone();
+  clone->KeepNamespaces(*this);
+  return clone;
+}
+
+}  // namespace qz

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Platform/rtl/CodePage.h"
+#include "Platform/rtl/Stream.h"
+#include "xml/dom/Chain.h"
+#include "xml/dom/Object.h"
+#include "xml/serialization/Serializable.h"
+
+namespace qz {
+
+class IQzSAXLocator;
+class TQzDOMNodeListBase;
+struct TQzSAXInput;
+
+/// A class that descends from TQzDOMNode, such as `TypeOf<TQzDOMText>()`.
+using TQzDOMNodeClass = TClass;
+
+/// Splits at the first colon. Without one, the prefix is empty.
+inline void SplitQualifiedName(std::string_view qualifiedName, std::string_view& localName, std::string_view& prefix) {
+  const size_t colon = qualifiedName.find(':');
+  prefix = qualifiedName.substr(0, colon == qualifiedName.npos ? 0 : colon);
+  localName = qualifiedName.substr(colon + 1);
+}
+std::string JoinQualifiedName(std::string_view prefix, std::string_view localName);
+
+/// A node of the tree. An element's attributes are among its children.
+///
+/// A parent owns its children, and the plain pointers that the DOM hands out are good while their nodes stay in the
+/// tree. A Ref keeps a node alive wherever it goes, and with it all its ancestors; so a node must not hold a Ref to its
+/// own descendant. One thread at a time may use a tree, even to read it.
+class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
+ public:
+  static constexpr std::string_view IID = "{5BA39F9D-B914-4685-9D31-0C7D618FF832}";
+  QZ_DECLARE_CLASS(TQzDOMNode);
+
+  TQzDOMNode() : TQzDOMNode(ntUnknown, {}) {}
+  ~TQzDOMNode() override;
+
+  void AddRef() const noexcept final;
+  void Release() const noexcept final;
+
+  TQzDOMNodeType GetNodeType() const { return FNodeType; }
+  /// Only a document's ever changes.
+  virtual TQzDOMLoadState GetLoadState() const { return lsUninitialized; }
+
+  // Names. They are not checked, and the views are good until the node is renamed.
+
+  const std::string& GetQualifiedName() const { return FName; }
+  const std::string& GetNodeName() const { return FName; }
+  std::string_view GetLocalName() const { return std::string_view(FName).substr(FLocalNameStart); }
+  std::string_view GetPrefix() const { return {FName.data(), FLocalNameStart > 0 ? FLocalNameStart - 1 : 0}; }
+  virtual void SetQualifiedName(std::string_view name) { SetName(name); }
+  virtual void SetPrefix(std::string_view prefix) { SetQualifiedName(JoinQualifiedName(prefix, GetLocalName())); }
+  /// What the prefix stands for at this place in the tree.
+  virtual std::string GetNamespaceURI() const { return FParent ? FParent->GetNamespaceURI() : ""; }
+  /// Such as `/a/b/@c`. An element that has the attribute `idAttribName` ends in a predicate: `/a/b[@id="5"]`.
+  std::string NodePath(bool localNames = false, std::string_view idAttribName = {}) const;
+
+  // Content. Where a kind of node has none, it reads as empty and setting it raises EQzDomNotSupported.
+
+  virtual std::string GetNodeValue() const { return {}; }
+  virtual void SetNodeValue(std::string_view value);
+  virtual std::string GetText() const { return {}; }
+  virtual std::string GetInnerXML() const { return {}; }
+  virtual std::string GetFormattedInnerXML() const { return {}; }
+  virtual void SetInnerXML(std::string_view xml);
+  virtual void NormalizeTextNodes() {}
+  /// Whether xml:space="preserve" holds here.
+  virtual bool GetPreserveSpace() const { return FParent ? FParent->GetPreserveSpace() : DefaultPreserveCase; }
+
+  // Navigation. A node that is not there is null.
+
+  TQzDOMDocument* Document() const { return GetDocument(); }
+  TQzDOMNode* ParentNode() const { return FParent; }
+  TQzDOMNode* FirstChild() const { return FChildren.First(); }
+  TQzDOMNode* LastChild() const { return FChildren.Last(); }
+  TQzDOMNode* NextSibling() const { return FSiblings.Next; }
+  TQzDOMNode* PreviousSibling() const { return FParent ? FParent->FChildren.Previous(this) : nullptr; }
+  int NodeCount() const { return FNodeCount; }
+  bool HasChilds() const { return FNodeCount > 0; }
+  virtual bool HasAttributes() const { return false; }
+  /// A list that follows the changes of the tree. It is made when first asked for.
+  TQzDOMNodeList* GetChildNodes();
+
+  // Editing.
+
+  /// Adds a node that comes from MakeRef or from a tree, which it then leaves. Raises EQzDomHierarchyRequest for this
+  /// node itself, an ancestor or a document.
+  virtual TQzDOMNode* AddChild(TQzDOMNode* node, TQzDOMNode* refNode = nullptr, TQzDOMPosition position = rdpLast);
+  TQzDOMNode* AddChild(TQzDOMNodeClass nodeClass, TQzDOMNode* refNode = nullptr, TQzDOMPosition position = rdpLast);
+  virtual TQzDOMNode* AppendChild(TQzDOMNode* node) { return AddChild(node); }
+  /// Without a reference node, the new child comes first.
+  TQzDOMNode* InsertBefore(TQzDOMNode* node, TQzDOMNode* refNode) { return AddChild(node, refNode, rdpBefore); }
+  /// Frees the child unless a Ref holds it. Raises EQzDomNotFound for another node.
+  virtual void RemoveChild(TQzDOMNode* child);
+  /// Removes all children, attributes included.
+  virtual void Clear();
+  /// A copy without a parent. Without its children, an element also comes without its attributes.
+  virtual Ref<TQzDOMNode> CloneNode(bool includeChildNodes) const;
+
+  // Paths: see docs/xpath.md.
+
+  TQzDOMNode* SelectSingleNode(std::string_view nodePath, TQzDOMSelectOptions options = {});
+  Ref<TQzDOMNodeList> CreateNodeList(std::string_view nodePath, TQzDOMSelectOptions options = {});
+
+  // Reading and writing.
+
+  /// Appends the XML, or JSON (see TQzSAXJSONReader), in the rest of the stream. Blank text is dropped unless space is
+  /// preserved. Bad input, or nesting beyond MaxNestingDepth, raises EQzDomSyntax; what was built until then stays.
+  virtual void LoadFromStream(TStream& stream, TCodePage codePage);
+  /// Formatting starts each element on a new line, except at the very start of the stream. A character that the code
+  /// page lacks is written as a reference. What cannot be written, such as "-->" in a comment, raises
+  /// EQzDomInvalidCharacter, and nothing is written.
+  virtual void SaveToStream(TStream& stream, TCodePage codePage, bool formatted) const;
+  /// An element, or a document's root, becomes the one member of an object; docs/xml.md shows the shape.
+  virtual void SaveToJSONStream(TStream& stream, TCodePage codePage, bool formatted) const;
+  std::string GetXML() const;
+  std::string GetFormattedXML() const;
+
+  bool CanSerialize(TQzSerializeFormat format) override;
+  /// Unformatted. With the parameter "excluderoot=true", JSON comes without its outer braces.
+  TQzSerializedData Serialize(TQzSerializeFormat format, const TStringList* params = nullptr) override;
+
+  /// Applies an XSLT 1.0 style sheet, which can reach neither files nor the network. Failures raise EXsltError.
+  void Transform(const TQzDOMNode* stylesheet, std::string& output) const;
+  void Transform(std::string_view stylesheetFileName, std::string& output) const;
+  Ref<TQzDOMDocument> Transform(const TQzDOMNode* stylesheet) const;
+  Ref<TQzDOMDocument> Transform(std::string_view stylesheetFileName) const;
+
+  /// The children for a range-based loop, which may remove the one it stands on. Costs nothing.
+  const auto& EachChild() const { return FChildren; }
+
+ protected:
+  TQzDOMNode(TQzDOMNodeType type, std::string_view name);
+
+  /// Raises EInvalidCast for a class that is no node's.
+  static Ref<TQzDOMNode> CreateNode(TQzDOMNodeClass nodeClass);
+  /// A node of the same class with the same name and data.
+  virtual Ref<TQzDOMNode> CreateClone() const;
+
+  /// Runs when the node has joined a parent's children, and with null before it leaves them to live on.
+  virtual void SetParentNode(TQzDOMNode* parent) { FParent = parent; }
+  virtual void ChildAdded(TQzDOMNode& /*child*/) {}
+  virtual void ChildRemoved(TQzDOMNode& /*child*/) {}
+  /// Has a node that no longer sees the ancestors of `source`, itself or its original, remember their namespaces.
+  virtual void KeepNamespaces(const TQzDOMNode& /*source*/) {}
+
+  void Load(const TQzSAXInput& input);
+  virtual void DoDOMParseWarning(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
+  virtual void DoDOMParseError(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
+  virtual void DoDOMParseFatalError(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
+
+ private:
+  friend class TQzDOMAttribute;
+  friend class TQzDOMElement;
+  friend class TQzDOMParser;
+
+  struct TExtras;
+
+  TExtras& Extras() const;
+  TQzDOMNodeListBase* GetList(TQzDOMListContent content);
+  void SetName(std::string_view name);
+  void Link(TQzDOMNode& child, TQzDOMNode* before);
+  void Unlink(TQzDOMNode& child);
+  void CheckCanAdopt(const TQzDOMNode* node) const;
+  Ref<TQzDOMNode> CloneTree() const;
+
+  detail::ChainLinks<TQzDOMNode> FSiblings;
+  detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings> FChildren;
+  std::string FName;
+  // What few nodes need.
+  mutable std::unique_ptr<TExtras> FExtras;
+  int FNodeCount = 0;
+  uint32_t FLocalNameStart = 0;
+  TQzDOMNodeType FNodeType;
+};
+
+}  // namespace qz

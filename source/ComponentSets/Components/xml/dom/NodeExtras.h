@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/rtl/Text.h"
+#include "xml/dom/NodeList.h"
+
+namespace qz {
+
+struct TQzDOMNode::TExtras {
+  /// The lists that somebody has asked for.
+  std::vector<std::unique_ptr<TQzDOMNodeListBase>> Lists;
+
+  // A node without a parent remembers the namespaces that its next parent may have to be told of.
+
+  /// That of its own name.
+  std::optional<std::string> PendingURI;
+  /// The URIs, by prefix, that names in an element's subtree took from its former ancestors.
+  std::map<std::string, std::string, std::less<>> Borrowed;
+
+  /// The declarations by prefix, for an element with too many attributes to search.
+  std::optional<std::multimap<std::string, TQzDOMAttribute*, TextLess>> Declarations;
+};
+
+}  // namespace qz

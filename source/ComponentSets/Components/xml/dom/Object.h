@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/uQzObject.h"
+#include "xml/dom/Types.h"
+
+namespace qz {
+
+/// A node or a list of nodes. It takes its settings from its document, and outside one from the defaults.
+class TQzDOMObject : public TQzObject {
+ public:
+  QZ_DECLARE_CLASS(TQzDOMObject);
+
+  /// Null outside a document.
+  virtual TQzDOMDocument* GetDocument() const;
+  virtual TQzXPathCollationClass GetCollation() const;
+  virtual bool GetCaseSensitive() const { return GetCollation() != TQzXPathCollationASCIICI::Class(); }
+  virtual TQzDOMSelectMatchOption GetSelectMatchOption() const;
+
+  /// What a lookup with these options uses. The first raises Exception when they hold both case options.
+  TQzXPathCollationClass CollationFor(TQzDOMSelectOptions options) const;
+  TQzDOMSelectMatchOption MatchOptionFor(TQzDOMSelectOptions options) const;
+
+ protected:
+  /// A node's parent, or the node that a list belongs to.
+  TQzDOMNode* FParent = nullptr;
+};
+
+}  // namespace qz

@@ -1,0 +1,131 @@
+#include "xml/dom/XMLWriter.h"
+
+#include "common/uQzStreams.h"
+
+namespace qz {
+namespace {
+
+void CheckLacks(std::string_view data, std::string_view end, std::string_view what) {
+  if (data.find(end) != data.npos) throw EQzDomInvalidCharacter(Format("A %s cannot contain \"%s\"!", what, end));
+}
+
+std::string Reference(char32_t c) { return Format("&#%d;", uint32_t{c}); }
+
+bool IsIndented(const TQzDOMNode& node) { return AsElement(node.ParentNode()) && !node.GetPreserveSpace(); }
+
+}  // namespace
+
+void WriteString(TStream& stream, std::string_view text, TCodePage codePage) { QzWriteText(stream, text, codePage); }
+
+TQzDOMXMLWriter::TQzDOMXMLWriter(bool formatted, TStream& stream, TCodePage codePage)
+    : FFormatted(formatted), FCodePage(codePage), FStart(formatted ? static_cast<size_t>(stream.GetPosition()) : 0) {
+  if (FStart != cQzUTF16LE.size()) return;
+  std::string mark(FStart, '\0');
+  stream.SetPosition(0);
+  stream.ReadUpTo(mark.data(), mark.size());
+  stream.SetPosition(static_cast<int64_t>(FStart));
+  FFollowsUtf16Mark = mark == cQzUTF16LE;
+}
+
+std::string TQzDOMXMLWriter::Take() { return IsValidUtf8(FText) ? std::move(FText) : DecodeText(FText, cpUTF8); }
+
+// Whether the stream would stand beyond a position near its start, were the text so far written to it.
+bool TQzDOMXMLWriter::IsBeyond(size_t position) const {
+  constexpr size_t longestCharacter = 4;
+  return FText.size() > position * longestCharacter || FStart + EncodeText(FText, FCodePage).size() > position;
+}
+
+void TQzDOMXMLWriter::WriteText(std::string_view text) {
+  FRepertoire.Append(FText, text, [this](char32_t c) { FText += Reference(c); });
+}
+
+// For the places where XML knows no references.
+void TQzDOMXMLWriter::WriteVerbatim(std::string_view text) {
+  FRepertoire.Append(FText, text, [&](char32_t c) {
+    throw EQzDomInvalidCharacter(
+        Format("The encoding %s lacks the character U+%04X of \"%s\"!", CodePageName(FCodePage), uint32_t{c}, text));
+  });
+}
+
+void TQzDOMXMLWriter::WriteNode(const TQzDOMNode& node, size_t level) {
+  switch (node.GetNodeType()) {
+    case ntElement: return WriteElement(static_cast<const TQzDOMElement&>(node), level);
+    case ntAttribute: return WriteAttribute(static_cast<const TQzDOMAttribute&>(node));
+    case ntText: return WriteText(static_cast<const TQzDOMCharacterData&>(node).GetStoredValue());
+    case ntCDATA: return WriteCDATA(static_cast<const TQzDOMCDATA&>(node).GetStoredValue());
+    case ntComment: return WriteComment(static_cast<const TQzDOMComment&>(node), level);
+    case ntProcessingInstruction: return WriteInstruction(static_cast<const TQzDOMProcessingInstruction&>(node), level);
+    case ntDocument:
+      for (const TQzDOMNode* child : node.EachChild()) WriteNode(*child, level);
+      return;
+    default: return;
+  }
+}
+
+void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
+  const bool indented = FFormatted && !element.GetPreserveSpace();
+  if (indented) {
+    if (IsBeyond(0) && !(FFollowsUtf16Mark && FText.empty())) FText += sLineBreak;
+    Indent(level);
+  }
+  FText += '<';
+  WriteVerbatim(element.GetQualifiedName());
+  for (const TQzDOMAttribute* attribute : element.EachAttribute()) WriteAttribute(*attribute);
+  if (element.NodeCount() == element.AttributeCount()) {
+    FText += " />";
+    return;
+  }
+
+  FText += '>';
+  for (const TQzDOMNode* child : element.EachChild()) {
+    if (child->GetNodeType() != ntAttribute) WriteNode(*child, level + 1);
+  }
+  if (indented && element.HasChildElements()) {
+    FText += sLineBreak;
+    Indent(level);
+  }
+  FText += "</";
+  FText += element.GetQualifiedName();
+  FText += '>';
+}
+
+void TQzDOMXMLWriter::WriteAttribute(const TQzDOMAttribute& attribute) {
+  FText += ' ';
+  WriteVerbatim(attribute.GetQualifiedName());
+  FText += "=\"";
+  WriteText(attribute.GetStoredValue());
+  FText += '"';
+}
+
+// What a section cannot hold, its own end or a character that the code page lacks, splits it in two.
+void TQzDOMXMLWriter::WriteCDATA(std::string_view text) {
+  FText += "<![CDATA[";
+  FRepertoire.Append(FText, ReplaceAll(text, "]]>", "]]]]><![CDATA[>"),
+                     [this](char32_t c) { FText += "]]>" + Reference(c) + "<![CDATA["; });
+  FText += "]]>";
+}
+
+void TQzDOMXMLWriter::WriteComment(const TQzDOMComment& comment, size_t level) {
+  CheckLacks(comment.GetStoredValue(), "-->", "comment");
+  if (FFormatted && !comment.GetPreserveSpace()) FText += sLineBreak;
+  if (FFormatted && IsIndented(comment)) Indent(level);
+  FText += "<!--";
+  WriteVerbatim(comment.GetStoredValue());
+  FText += "-->";
+}
+
+void TQzDOMXMLWriter::WriteInstruction(const TQzDOMProcessingInstruction& instruction, size_t level) {
+  CheckLacks(instruction.GetData(), "?>", "processing instruction");
+  // Up to there, the stream may hold nothing but a byte order mark.
+  if (FFormatted && IsBeyond(4)) {
+    FText += sLineBreak;
+    if (IsIndented(instruction)) Indent(level);
+  }
+  FText += "<?";
+  WriteVerbatim(instruction.GetQualifiedName());
+  if (!instruction.GetData().empty()) FText += ' ';
+  WriteVerbatim(instruction.GetData());
+  FText += "?>";
+}
+
+}  // namespace qz

@@ -1,0 +1,25 @@
+#pragma once
+
+// XML documents as trees. Start with TQzDOMDocument; docs/xml.md is the introduction.
+
+#include "Platform/rtl/Xslt.h"
+#include "xml/dom/Document.h"
+
+namespace qz {
+
+// Every node and list counts its own references, so each class is its own interface: hold it as Ref<IQzDOMElement>.
+using IQzDOMNode = TQzDOMNode;
+using IQzDOMCharacterData = TQzDOMCharacterData;
+using IQzDOMText = TQzDOMText;
+using IQzDOMCDATA = TQzDOMCDATA;
+using IQzDOMComment = TQzDOMComment;
+using IQzDOMProcessingInstruction = TQzDOMProcessingInstruction;
+using IQzDOMAttribute = TQzDOMAttribute;
+using IQzDOMElement = TQzDOMElement;
+using IQzDOMDocument = TQzDOMDocument;
+using IQzDOMNodeList = TQzDOMNodeListBase;
+using IQzDOMNamedNodeList = TQzDOMNodeListBase;
+using IQzDOMElementList = TQzDOMElementList;
+using IQzDOMAttrList = TQzDOMAttrList;
+
+}  // namespace qz

@@ -1,0 +1,239 @@
+#include "Documents.h"
+#include "Platform/rtl/StringList.h"
+#include "Platform/rtl/Text.h"
+#include "common/uQzTextParser.h"
+
+namespace qz::test {
+namespace {
+
+Ref<TQzDOMDocument> Load(std::string bytes) {
+  TMemoryStream stream(std::move(bytes));
+  auto document = TQzDOMDocument::Create();
+  document->LoadFromStream(stream);
+  return document;
+}
+
+std::string Save(const TQzDOMDocument& document, bool formatted = false, bool writeBOM = false) {
+  TMemoryStream stream;
+  document.SaveToStream(stream, formatted, writeBOM);
+  return stream.Take();
+}
+
+std::string Repeat(std::string_view text, int count) {
+  std::string result;
+  while (count-- > 0) result += text;
+  return result;
+}
+
+TEST(DOMLoad, BuildsWhatTheReadersReport) {
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"\uFEFF <!DOCTYPE r><!--c--><r> <a>&e; </a> </r><?p?>", "<!--c--><r><a>&e; </a></r><?p?>"},
+           {"<r a='x\"<y'/>", R"(<r a="x&quot;&lt;y" />)"},
+       }) {
+    EXPECT_EQ(TQzDOMDocument::CreateFromXML(text)->GetXML(), expected);
+  }
+
+  const auto json = TQzDOMDocument::CreateFromJSON(R"({"a": "<b/>&amp;\n\u00e9"})");
+  EXPECT_EQ(json->GetRootNode()->GetInnerXML(), R"(<a xsd:type="string">&lt;b/&gt;&amp;amp;&#10;é</a>)");
+  EXPECT_TRUE(json->GetUseSchemaInstance());
+}
+
+TEST(DOMLoad, ReplacesTheContentAndTellsADescendant) {
+  struct TCounting : TQzDOMDocument {
+    int Loads = 0;
+    void DoXMLLoaded() override { ++Loads; }
+  } document;
+  TMemoryStream first(std::string("<a/>")), second(std::string("<b/>"));
+  document.LoadFromStream(first, cpUTF8);
+  EXPECT_EQ(document.GetLoadState(), lsUninitialized);
+  document.LoadFromStream(second);
+  EXPECT_EQ(document.GetXML(), "<b />");
+  EXPECT_EQ(document.GetLoadState(), lsLoaded);
+  document.LoadFromXML("");
+  EXPECT_EQ(document.GetRootNode(), nullptr);
+
+  EXPECT_RAISES(document.LoadFromXML("<r>\n<a/><1/></r>"),
+                "EQzDomSyntax: Line 2, column 6: The current character \"1\" is not a valid NameStartChar!");
+  EXPECT_EQ(document.GetXML(), "<r><a /></r>");
+  document.OnParseFatalError = [](IQzSAXLocator*, std::string_view, bool& handled) { handled = true; };
+  EXPECT_THROW(document.LoadFromXML("<r>"), EQzTextParserEOF);
+  EXPECT_EQ(document.Loads, 2);
+}
+
+TEST(DOMLoad, RefusesDepthButNotBreadth) {
+  const auto nested = [](int depth) { return Repeat("<a>", depth) + Repeat("</a>", depth); };
+  EXPECT_NO_THROW(Root(nested(MaxNestingDepth))->CloneNode(true)->GetFormattedXML());
+  EXPECT_THROW(Root(nested(MaxNestingDepth + 1)), EQzDomSyntax);
+  EXPECT_THROW(Root("<r/>")->SetInnerXML(nested(MaxNestingDepth)), EQzDomSyntax);
+  EXPECT_THROW(Root(Repeat("[", 100000)), EQzDomSyntax);
+
+  // Any quadratic step would keep this from ever finishing.
+  const int count = 50000;
+  std::string attributes, children;
+  for (int i = 0; i < count; ++i) {
+    attributes += Format(" xmlns:p%d='u' p%d:a%d=''", i, i, i);
+    children += Format("<p%d:r_%d/>", i, i);
+  }
+  const auto wide = Root("<r" + attributes + ">" + children + "</r>");
+  EXPECT_EQ(std::ranges::count(wide->Serialize(sfJSON), ','), 2 * count - 1);
+}
+
+TEST(DOMEncoding, ASavedDocumentAgreesWithItsDeclaration) {
+  const ScratchFolder folder;
+  const std::string latin = "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>";
+  WriteFile(folder / "in.xml", latin);
+  const auto document = TQzDOMDocument::CreateFromFile(folder / "in.xml");
+  TQzDOMElement* const root = document->GetRootNode();
+  EXPECT_EQ(root->GetAsString(), "é");
+  EXPECT_EQ(document->GetDocumentURI(), folder / "in.xml");
+  document->SaveToFile(folder / "out.xml");
+  EXPECT_EQ(ReadFile(folder / "out.xml"), latin);
+
+  root->SetAttribute("a", "€");
+  root->AddCDATA("😀");
+  EXPECT_TRUE(Save(*document).ends_with("<r a=\"&#8364;\">\xE9<![CDATA[]]>&#128512;<![CDATA[]]></r>"));
+  root->AddComment("€");
+  EXPECT_THROW(document->SaveToFile(folder / "out.xml"), EQzDomInvalidCharacter);
+  EXPECT_EQ(ReadFile(folder / "out.xml"), latin);
+
+  document->SetCodePage(cpUTF16);
+  EXPECT_EQ(LowerCase(document->GetProcessingInstruction("XML")), "version='1.0' encoding='utf-16'");
+  EXPECT_EQ(Load(Save(*document, false, true))->GetXML(), document->GetXML());
+  document->LoadFromXML("<r>é</r>");
+  EXPECT_EQ(Save(*document), "<r>é</r>");
+}
+
+TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
+  EXPECT_EQ(Load("<r encodingStyle=\"x\">é</r>")->GetRootNode()->GetAsString(), "é");
+  EXPECT_THROW(Load("<?xml encoding='bogus'?><r/>"), EEncodingError);
+  EXPECT_EQ(TQzDOMDocument::CreateFromXML("<?xml encoding='bogus'?><r/>")->GetEncoding(), "UTF-8");
+
+  TQzDOMDocument document;
+  document.SetProcessingInstruction("a", "1");
+  document.SetEncoding("");
+  document.SetProcessingInstruction("b", "");
+  EXPECT_EQ(document.GetXML(), R"(<?xml version="1.0" encoding="UTF-8"?><?b?><?a 1?>)");
+  document.SetProcessingInstruction("xml", "version='1.0' standalone='yes'");
+  document.SetEncoding("windows-1252");
+  EXPECT_EQ(document.GetProcessingInstruction("xml"), "version='1.0' encoding=\"windows-1252\" standalone='yes'");
+  EXPECT_RAISES(document.SetEncoding("x"), "EQzDomNotSupported: The specified encoding (x) is not supported!");
+  EXPECT_EQ(document.GetCodePage(), cpWindows1252);
+  EXPECT_THROW(document.GetProcessingInstruction("c"), EQzDomNotFound);
+}
+
+TEST(DOMSave, FormatsByStreamPosition) {
+  EXPECT_EQ(QzFormatXML("<r><a>1</a><b/></r>"), "<r>\r\n  <a>1</a>\r\n  <b />\r\n</r>");
+  EXPECT_EQ(QzFormatXML("<?xml?><r><!--c--><?p?></r>"), "<?xml?>\r\n<r>\r\n  <!--c-->\r\n  <?p?></r>");
+  EXPECT_EQ(QzFormatXML("<!--c--><r/>"), "\r\n<!--c-->\r\n<r />");
+  // "<r>" is six bytes to a string, which counts as UTF-16, and three in a UTF-8 stream.
+  EXPECT_EQ(QzFormatXML("<r><?p?></r>"), "<r>\r\n  <?p?></r>");
+  EXPECT_EQ(Save(*Load("<r><?p?></r>"), true), "<r><?p?></r>");
+
+  const auto document = Load("<r/>");
+  EXPECT_EQ(Save(*document, true, true), "\uFEFF\r\n<r />");
+  document->SetCodePage(cpUTF16);
+  EXPECT_EQ(Save(*document, true, true), EncodeText("\uFEFF<r />", cpUTF16));
+  EXPECT_EQ(Save(*Load("<?xml?><r/>"), true, true), "\uFEFF<?xml?>\r\n<r />");
+}
+
+TEST(DOMSave, DataCannotBreakOut) {
+  const auto root = Root("<r/>");
+  root->AddCDATA("a]]><b/>");
+  EXPECT_EQ(Root(root->GetXML())->GetNodeValue(), "a]]><b/>");
+  TQzDOMNode* const comment = root->AddComment("--><b/>");
+  EXPECT_THROW(root->GetXML(), EQzDomInvalidCharacter);
+  root->RemoveChild(comment);
+  root->AppendChild(MakeRef<TQzDOMProcessingInstruction>("p", "?><b/>").get());
+  EXPECT_THROW(root->GetXML(), EQzDomInvalidCharacter);
+}
+
+TEST(DOMSave, RealFilesSurviveAsXmllintSeesThem) {
+  const ScratchFolder folder;
+  WriteFile(folder / "wide.xml", EncodeText("\uFEFF<?xml version='1.0' encoding='UTF-16'?>\n"
+                                            "<!DOCTYPE r [<!ENTITY e '>'>]><!-- é -->\n"
+                                            "<r a='\"'\n><![CDATA[<😀>]]><b c='&lt;'/></r\n>",
+                                            cpUTF16));
+  const auto summary = [](const std::string& file) {
+    // Without --dtdattr, the attributes that only a DTD supplies do not count.
+    const auto result = RunCommand("xmllint --xpath '//@*' " + file + " && xmllint --xpath 'count(//*)' " + file);
+    EXPECT_EQ(result.Status, 0) << file;
+    return result.Output;
+  };
+  for (const std::string& file : {folder / "wide.xml", std::string("/usr/share/mime/packages/freedesktop.org.xml"),
+                                  std::string("/usr/share/xml/iso-codes/iso_4217.xml")}) {
+    const std::string saved = Save(*TQzDOMDocument::CreateFromFile(file), false, true);
+    EXPECT_TRUE(Save(*Load(saved), false, true) == saved) << file;
+    WriteFile(folder / "saved.xml", saved);
+    EXPECT_TRUE(summary(folder / "saved.xml") == summary(file)) << file;
+  }
+}
+
+TEST(DOMJSON, HasItsShape) {
+  for (const auto& [content, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {R"(<b>1</b><n id="w">v</n><b>2</b>)", R"({"b": ["1","2"],"n": "v", "n_id": "w"})"},
+           {R"(<a.b x.y="1"><A_B_X_Y/></a.b>)", R"({"a_b": {"_a_b_x_y": "1","A_B_X_Y": null}})"},
+           {R"(<i.j k="lost">1</i.j><i.j k="2"><c/><c/></i.j>)",
+            R"({"i.j": ["1",{"i_j_k": "2","c": null,"c": null}]})"},
+           {R"(<a\ b\="&quot;"/>)", R"({"a\\": null, "a\\_b\\": "\""})"},
+           {R"(<b xsi:type="xsd:boolean">1</b><n xsi:nil="true">x</n>)", R"({"b": true,"n": null})"},
+           {R"(<n xsi:type="xsd:int">-5</n><n xsi:type="xsd:int">+5</n><n xsi:type="xsd:int">1,2</n>)"
+            R"(<n xsi:type="xsd:double">1.5E-3</n><n xsi:type="xsd:double">INF</n><n xsi:type="xsd:int">01</n>)",
+            R"({"n": [-5,"+5","1,2",1.5E-3,"INF","01"]})"},
+       }) {
+    EXPECT_EQ(TypedRoot(content)->GetDocument()->Serialize(sfJSON), Format(R"({"r": %s})", expected));
+  }
+
+  const auto document = Load(R"(<r a="é"><b>1</b><b>2</b><n id="w">v</n></r>)");
+  EXPECT_EQ(
+      ReplaceAll(document->GetAsFormattedJSON(), "\r\n", "|"),
+      R"({|  "r": {|    "r_a": "é",|    "b": [|      "1",|      "2"|    ],|    "n": "v", |    "n_id": "w"|  }|})");
+  EXPECT_EQ(TQzDOMDocument().GetAsFormattedJSON(), "{}");
+
+  TMemoryStream ascii;
+  Root("<r>é</r>")->SaveToJSONStream(ascii, cpASCII, false);
+  EXPECT_EQ(ascii.View(), R"({"r": "\u00E9"})");
+  TStringList params;
+  params.SetValue("excluderoot", "true");
+  EXPECT_EQ(Load("<r>1</r>")->Serialize(sfJSON, &params), R"("r": "1")");
+}
+
+std::string Stylesheet(std::string_view body) {
+  return Format("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>%s</xsl:stylesheet>",
+                body);
+}
+
+TEST(DOMTransform, TakesANodeOrAFile) {
+  const auto document = Load("<?xml version='1.0' encoding='ISO-8859-1'?><r><a>\xE9</a></r>");
+  const std::string sheet = Stylesheet(
+      "<xsl:output encoding='ISO-8859-1' omit-xml-declaration='yes'/>"
+      "<xsl:template match='/'><o>ü<xsl:value-of select='//a'/></o></xsl:template>");
+  EXPECT_EQ(document->Transform(Root(sheet).get())->GetXML(), "<o>üé</o>");
+
+  const ScratchFolder folder;
+  WriteFile(folder / "s.xsl", EncodeText("<?xml version='1.0' encoding='ISO-8859-1'?>" + sheet, cpLatin1));
+  std::string output;
+  document->Transform(folder / "s.xsl", output);
+  EXPECT_EQ(Trim(output), "<o>üé</o>");
+}
+
+TEST(DOMTransform, RaisesAndReachesNoFile) {
+  const ScratchFolder folder;
+  const std::string other = folder / "other.xsl";
+  WriteFile(other, Stylesheet(""));
+  for (const std::string& sheet : {
+           std::string("<broken"),
+           Stylesheet("<xsl:template match='/['/>"),
+           Stylesheet("<xsl:include href='" + other + "'/>"),
+           Stylesheet("<xsl:template match='/'><xsl:copy-of select=\"document('" + other + "')\"/></xsl:template>"),
+           Stylesheet("<xsl:template match='/'><xsl:document href='" + other + "'>x</xsl:document></xsl:template>"),
+           "<!DOCTYPE s [<!ENTITY e SYSTEM '" + other + "'>]>" +
+               Stylesheet("<xsl:template match='/'>&e;</xsl:template>"),
+       }) {
+    EXPECT_THROW(XsltTransform("<r/>", sheet), EXsltError) << sheet;
+  }
+  EXPECT_EQ(ReadFile(other), Stylesheet(""));
+  EXPECT_THROW(Root("<r a='' a=''/>")->Transform(other), EXsltError);
+}
+
+}  // namespace
+}  // namespace qz::test

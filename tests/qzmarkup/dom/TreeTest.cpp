@@ -1,0 +1,222 @@
+#include "Documents.h"
+#include "Platform/rtl/Rtti.h"
+
+namespace qz::test {
+namespace {
+
+struct TWatched : TQzDOMElement {
+  static inline int Alive = 0;
+  TWatched() : TQzDOMElement("w") { ++Alive; }
+  ~TWatched() override { --Alive; }
+  QZ_CLASS(TWatched) { t.Name("Test.TWatched"); }
+};
+
+TEST(DOMLifetime, AHeldNodeKeepsItsAncestors) {
+  auto document = TQzDOMDocument::CreateFromXML("<r><a><b id='5'/></a></r>");
+  document->GetRootNode()->AddChild(TypeOf<TWatched>());
+  Ref<IQzDOMElement> deep = document->GetRootNode()->FirstElement()->FirstElement();
+  document.reset();
+  EXPECT_EQ(deep->NodePath(false, "ID"), "/r/a/b[@ID=\"5\"]");
+  EXPECT_EQ(deep->FirstAttribute()->NodePath(), "/r/a/b/@id");
+
+  Ref<IQzDOMAttrList> list = deep->GetAttributes();
+  deep.reset();
+  EXPECT_EQ(TWatched::Alive, 1);
+  list.reset();
+  EXPECT_EQ(TWatched::Alive, 0);
+}
+
+TEST(DOMLifetime, RemovalFreesWhatNobodyHolds) {
+  const auto root = Root("<r/>");
+  root->AddChild(TypeOf<TWatched>());
+  Ref<TQzDOMNode> held = root->AddChild(TypeOf<TWatched>());
+  auto selection = root->CreateElementList("w", true);
+  root->AddChild(TypeOf<TWatched>());
+
+  root->Clear();
+  EXPECT_EQ(TWatched::Alive, 2);
+  EXPECT_EQ(Names(selection), "w w");
+  selection.reset();
+  EXPECT_EQ(TWatched::Alive, 1);
+  EXPECT_EQ(held->ParentNode(), nullptr);
+  EXPECT_EQ(held->GetDocument(), nullptr);
+  held.reset();
+  EXPECT_EQ(TWatched::Alive, 0);
+}
+
+// The sanitizers watch these: the held node is all that keeps the edited tree alive.
+TEST(DOMLifetime, ATreeMayLoseItsLastHolderInMidEdit) {
+  for (const auto edit : std::initializer_list<void (*)(TQzDOMElement*)>{
+           [](auto* a) { a->ParentNode()->RemoveChild(a); },
+           [](auto* a) { a->ParentNode()->Clear(); },
+           [](auto* a) { a->ParentNode()->SetInnerXML("<c/>"); },
+           [](auto* a) { a->ParentElement()->GetElements()->Clear(); },
+           [](auto* a) { a->GetDocument()->LoadFromXML("<c/>"); },
+           [](auto* a) { a->NextElement()->AppendChild(a); },
+       }) {
+    const Ref<TQzDOMElement> a = Root("<r><a/><b/></r>")->FirstElement();
+    edit(a.get());
+    EXPECT_EQ(a->GetXML(), "<a />");
+  }
+
+  Ref<TQzDOMElement> survivor;
+  {
+    TQzDOMDocument onStack;
+    survivor = onStack.CreateRootNode("r")->AddElement("a");
+  }
+  EXPECT_EQ(survivor->NodePath(), "r/a");
+}
+
+TEST(DOMTree, PlacesAndMovesChildren) {
+  const auto root = Root("<r x='1'><a/>t<b/></r>");
+  const auto other = Root("<o><s/></o>");
+  TQzDOMElement* const a = root->FirstElement();
+  const auto lists = [&] { return Names(*root->GetChildNodes()) + " | " + Names(*root->GetElements()); };
+  EXPECT_EQ(lists(), "x a #text b | a b");
+
+  root->InsertElement("c", rdpAfter, a->NextSibling());
+  root->InsertBefore(MakeRef<TQzDOMElement>("d").get(), nullptr);
+  root->InsertElement("e", rdpAfter, other.get());
+  root->AddChild(a, a, rdpAfter);
+  root->AddChild(other->FirstElement(), a, rdpBefore);
+  root->AppendChild(a);
+  root->InsertBefore(MakeRef<TQzDOMAttribute>("y").get(), nullptr);
+  EXPECT_EQ(lists(), "y d x s #text c b e a | d s c b e a");
+  EXPECT_EQ(root->GetXML(), R"(<r y="" x="1"><d /><s />t<c /><b /><e /><a /></r>)");
+  EXPECT_EQ(other->GetXML(), "<o />");
+  EXPECT_EQ(a->PreviousElement()->GetLocalName(), "e");
+  EXPECT_EQ(root->FirstChild()->PreviousSibling(), nullptr);
+  EXPECT_EQ(root->LastAttribute()->PreviousAttribute(), root->FirstAttribute());
+
+  EXPECT_THROW(a->AppendChild(root.get()), EQzDomHierarchyRequest);
+  EXPECT_THROW(a->AppendChild(a), EQzDomHierarchyRequest);
+  EXPECT_THROW(root->GetDocument()->RemoveChild(a), EQzDomNotFound);
+  EXPECT_THROW(other->RemoveChild(a), EAssertionFailed);
+  EXPECT_EQ(root->ElementCount(), 6);
+}
+
+TEST(DOMTree, TheRootFollowsEveryAddAndRemoval) {
+  const auto document = TQzDOMDocument::CreateFromXML("<r/>");
+  EXPECT_RAISES(document->CreateRootNode("s"), "EQzDomException: This DOM document already contains a rootnode!");
+  TQzDOMNode* const second = document->AddChild(MakeRef<TQzDOMElement>("s").get(), nullptr, rdpFirst);
+  EXPECT_EQ(document->GetRootNode()->GetLocalName(), "r");
+  document->RemoveChild(document->GetRootNode());
+  EXPECT_EQ(document->GetRootNode(), second);
+  document->Clear();
+  EXPECT_EQ(document->CreateRootNode("u", "p:t")->GetXML(), R"(<p:t xmlns:p="u" />)");
+  EXPECT_THROW(document->CloneNode(true), EQzDomNotSupported);
+}
+
+TEST(DOMTree, ClonesKeepClassAndData) {
+  const auto root = Root("<r a='&amp;'>&lt;<?p d?><!--c--><![CDATA[<]]></r>");
+  root->AddChild(TypeOf<TWatched>());
+  const auto clone = root->CloneNode(true);
+  EXPECT_EQ(clone->GetXML(), root->GetXML());
+  EXPECT_EQ(TWatched::Alive, 2);
+  EXPECT_EQ(root->CloneNode(false)->GetXML(), "<r />");
+}
+
+TEST(DOMLists, OwnListsEditTheTreeAndFreeOnesDoNot) {
+  const auto root = Root("<r><a/><b/></r>");
+  const auto free = root->CreateElementList("*", true);
+  EXPECT_EQ(free->Delete("B")->ParentNode(), root.get());
+  free->Add(root->LastElement(), rdpBefore, root->FirstElement());
+  EXPECT_EQ(Names(free), "r b a");
+  EXPECT_EQ(free->Previous(free->Last()), free->Next(root.get()));
+  EXPECT_EQ(free->Next(free->Last()), nullptr);
+
+  TQzDOMElementList* const own = root->GetElements();
+  EXPECT_EQ(own->Delete("a")->ParentNode(), nullptr);
+  EXPECT_EQ(own->Delete("a"), nullptr);
+  own->Add(MakeRef<TQzDOMElement>("c").get());
+  EXPECT_EQ(root->GetXML(), "<r><b /><c /></r>");
+  EXPECT_THROW(own->Add(MakeRef<TQzDOMText>().get()), EQzDomHierarchyRequest);
+  EXPECT_THROW(own->GetItem(2), EListError);
+  EXPECT_THROW(own->Previous(root.get()), EListError);
+  EXPECT_RAISES(own->Find("c", {soCreate}), "Exception: It is not possible to specify soCreate!");
+  EXPECT_RAISES(root->GetAttributes()->First(),
+                "EQzDomNotFound: Failed to get the first node!\r\nThe list contains no nodes.");
+}
+
+TEST(DOMLookup, TakesTheLastMatchUnderTheDocumentsSettings) {
+  const auto root = Root("<r xmlns:p='u'><b>1</b><B>2</B><p:b>3</p:b><É>4</É></r>");
+  const auto found = [&](std::string_view name, TQzDOMSelectOptions options = {}) {
+    const auto* element = root->FindElement(name, options);
+    return element ? element->GetAsInteger() : 0;
+  };
+  EXPECT_EQ(found("b"), 2);
+  EXPECT_EQ(found("b", {soCaseSensitive}), 1);
+  EXPECT_EQ(found("b", {soLocalName}), 3);
+  EXPECT_EQ(found("é"), 4);
+  EXPECT_EQ(root->FindElement("", "b"), root->FindElement("u", "b"));
+  EXPECT_EQ(Names(root->CreateElementList("b", true)), "b B");
+  EXPECT_EQ(Names(root->CreateElementList("u", "b", true)), "p:b");
+  EXPECT_EQ(Names(root->CreateElementList("b", false)), "");
+  EXPECT_RAISES(found("x", {soRaise}), "EQzDomNotFound: There is no node for the given name \"x\".");
+  EXPECT_THROW(found("b", {soCaseSensitive, soCaseInsensitive}), Exception);
+  EXPECT_RAISES(root->RemoveElement("v", "b"),
+                "EQzDomNotFound: There is no child with the localname \"b\" and namespace \"v\"!");
+
+  root->GetDocument()->SetCaseSensitive(true);
+  root->GetDocument()->SetSelectMatchOption(soLocalName);
+  EXPECT_EQ(found("b"), 3);
+  EXPECT_EQ(found("é"), 0);
+
+  EXPECT_EQ(root->GetAttribute("new"), "");
+  EXPECT_TRUE(root->HasAttribute("new"));
+  root->ElementByName("x", {soCreate}, TypeOf<TWatched>());
+  EXPECT_EQ(root->LastElement()->ClassName(), "TWatched");
+  EXPECT_THROW(root->ElementByName("y", {soCreate}, TypeOf<TQzDOMText>()), EInvalidCast);
+}
+
+TEST(DOMLookup, CollationsOrderLikeADictionary) {
+  const auto loose = TQzXPathCollationASCIICI::Class(), strict = TQzXPathCollationCodepoint::Class();
+  EXPECT_EQ(loose->Compare("a", "A"), 0);
+  EXPECT_LT(strict->Compare("a", "A"), 0);
+  EXPECT_LT(strict->Compare("a", "B"), 0);
+  EXPECT_LT(loose->Compare("é", "f"), 0);
+  EXPECT_NE(loose->Compare("a\x01", "a"), 0);
+  EXPECT_EQ(loose->Pos("b", "éBC"), 2);
+  EXPECT_EQ(strict->Pos("b", "ABC"), 0);
+}
+
+TEST(DOMText, EditsCountUtf16UnitsOfThePlainValue) {
+  const auto root = Root("<r>é&amp;cd</r>");
+  auto* const text = static_cast<TQzDOMText*>(root->FirstChild());
+  EXPECT_EQ(text->Substring(2, 2), "&c");
+  EXPECT_EQ(text->Substring(-1, INT_MAX), "é&cd");
+  text->DeleteStr(0, 1);
+  text->InsertStr(10, "\n");
+  text->InsertStr(0, "<");
+  text->ReplaceStr(4, 1, "XY");
+  EXPECT_EQ(text->GetStoredValue(), "&lt;é&amp;XYd&#10;");
+  text->DeleteStr(6, INT_MAX);
+  EXPECT_EQ(text->SplitText(2)->GetNodeValue(), "&XY");
+  EXPECT_EQ(text->GetNodeValue(), "<é");
+  EXPECT_THROW(MakeRef<TQzDOMText>()->SplitText(0), EQzDomHierarchyRequest);
+
+  root->SetAttribute("a", "'\"");
+  root->AddText("!");
+  root->GetCDATA(0)->AppendStr("&");
+  root->AddText("?");
+  root->NormalizeTextNodes();
+  EXPECT_EQ(Names(*root->GetCharNodes()), "#text #cdata-section #text");
+  EXPECT_EQ(root->GetXML(), R"(<r a="'&quot;">&lt;é&amp;XY!<![CDATA[&]]>?</r>)");
+  EXPECT_RAISES(root->GetCDATA(2), "EListError: There is no CDATA element with index 2!");
+}
+
+TEST(DOMText, AnElementsValueTextAndInnerXML) {
+  const auto root = Root("<r>x<b>y</b><!--c--><![CDATA[z]]></r>");
+  EXPECT_EQ(root->GetNodeValue(), "xz");
+  EXPECT_EQ(root->GetText(), "xczy");
+  EXPECT_EQ(root->GetInnerXML(), "<b>y</b>");
+  root->SetNodeValue("<");
+  root->SetInnerXML("<c/><d><e/></d>");
+  EXPECT_EQ(root->GetXML(), "<r><![CDATA[z]]>&lt;<c /><d><e /></d></r>");
+  EXPECT_EQ(root->GetFormattedInnerXML(), "<c />\r\n<d>\r\n  <e />\r\n</d>");
+  EXPECT_THROW(root->SetInnerXML("<c/></r><x/>"), EQzDomSyntax);
+  EXPECT_EQ(root->GetDocument()->NodeCount(), 1);
+}
+
+}  // namespace
+}  // namespace qz::test
