@@ -9,26 +9,24 @@
 namespace qz {
 namespace {
 
-#pragma pack(push, 1)
 struct TListHeader {
   static constexpr uint16_t Signature = 0x4C49;  // "IL"
   static constexpr uint16_t HasMask = 0x01;
   static constexpr uint16_t TrueColor = 0x18;
 
   quint16_le Magic, Version, Count, Capacity, Growth, Width, Height;
-  quint32_le Background;
+  quint16_le Background[2];
   quint16_le Flags;
   qint16_le Overlays[4];
 };
 
+// What follows the "BM" of a bitmap file.
 struct TBitmapHeader {
-  char Magic[2];
   quint32_le FileSize, Reserved, BitsOffset, InfoSize;
   qint32_le Width, Height;
   quint16_le Planes, BitCount;
 };
-#pragma pack(pop)
-static_assert(sizeof(TListHeader) == 28 && sizeof(TBitmapHeader) == 30);
+static_assert(sizeof(TListHeader) == 28 && sizeof(TBitmapHeader) == 28);
 
 constexpr int TileColumns = 4;
 
@@ -52,6 +50,7 @@ QImage Masked(const QImage& picture, const auto& isMasked) {
 QImage ReadBitmap(TStream& stream) {
   const int64_t start = stream.GetPosition();
   TBitmapHeader header;
+  stream.Seek(2, soCurrent);
   if (stream.ReadUpTo(&header, sizeof header) != sizeof header) FailReading();
   const int64_t available = stream.GetSize() - start;
   const int64_t rowSize = (int64_t{header.Width} * header.BitCount + 31) / 32 * 4;
@@ -110,7 +109,7 @@ void TCustomImageList::WriteData(TStream& stream) const {
   header.Growth = TileColumns;
   header.Width = GetWidth();
   header.Height = GetHeight();
-  header.Background = 0xFFFFFFFF;
+  for (quint16_le& half : header.Background) half = 0xFFFF;
   header.Flags = TListHeader::HasMask | TListHeader::TrueColor;
   for (qint16_le& overlay : header.Overlays) overlay = -1;
   stream.WriteBuffer(&header, sizeof header);

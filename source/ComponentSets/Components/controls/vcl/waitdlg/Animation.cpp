@@ -39,7 +39,7 @@ void DrawTransfer(QPainter& painter, const QWidget& widget, double phase, QStyle
     const QPointF lift(0, 24 * std::sin(std::numbers::pi * way));
     DrawIcon(painter, widget, QStyle::SP_FileIcon, from + (to - from) * way - lift, 20);
   }
-  DrawIcon(painter, widget, QStyle::SP_DirOpenIcon, from, 32);
+  DrawIcon(painter, widget, QStyle::SP_DirIcon, from, 32);
   DrawIcon(painter, widget, target, to, 32);
 }
 
