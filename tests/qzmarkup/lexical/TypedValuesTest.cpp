@@ -1,5 +1,7 @@
 #include "common/uQzTypes.h"
+#include "common/uQzXSTypes.h"
 #include "support/Testing.h"
+#include "xml/uQzSerializer.h"
 #include "xml/uQzXMLUtils.h"
 
 namespace qz {
@@ -46,6 +48,18 @@ TEST(XMLTypedValues, EnumerationsAndSetsAlsoGoByNumber) {
                   Format("Exception: Failed to convert the value \"%s\" to a value of type TSuit!", xml));
   }
   EXPECT_THROW(Read<Set<TSuit>>("Cups"), EConvertError);
+}
+
+TEST(XMLTypedValues, FillsNullableRecords) {
+  EXPECT_EQ(Read<TXsUnsignedLong>("18446744073709551615").GetValue(), UINT64_MAX);
+  EXPECT_EQ(Read<TXsString>("&lt;").GetValue(), "<");
+  EXPECT_EQ(Read<TXsDate>("2024-05-09").GetValue(), EncodeDate(2024, 5, 9));
+  EXPECT_FALSE(Read<TXsDecimal>("").IsNull() || Read<TXsBoolean>("no").IsNull());
+}
+
+TEST(XMLTypedValues, SerializesComplexValues) {
+  const std::vector<int> numbers{5, 7};
+  EXPECT_EQ(QzValToXML(numbers), QzSerialize(sfXML, numbers));
 }
 
 TEST(XMLTypedValues, FindsTypesByName) {
