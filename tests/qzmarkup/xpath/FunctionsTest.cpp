@@ -184,7 +184,8 @@ const Case Cases[] = {
 
 TEST(XPathFunctions, GiveTheirValues) {
   const test::ScopedEnvironment zone("TZ", "Asia/Kolkata");
-  for (const auto& [expression, expected, options] : Cases) EXPECT_EQ(Outcome(expression, options), expected) << expression;
+  for (const auto& [expression, expected, options] : Cases)
+    EXPECT_EQ(Outcome(expression, options), expected) << expression;
 }
 
 TEST(XPathFunctions, TheFirstRegistrationOfANameStays) {

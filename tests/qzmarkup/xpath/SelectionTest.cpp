@@ -33,10 +33,17 @@ constexpr std::string_view Items = R"(<r><i n="9">a</i><i n="10">B</i><i>c</i></
 TEST(XPathSteps, WalkTheTree) {
   Check(R"(<r id="0">r<a>a<x id="1">1</x></a><x>2<x>3</x></x><b>b<![CDATA[d]]><!--e--></b></r>)",
         {
-            {"/", "r"}, {".", "r"}, {"./.", ""}, {"/r/a", "a"}, {" a / x ", "1"}, {"*", "a 2 bd"}, {"*/..", "r"},
-            {"//x", "2 1 3"}, {"a//x", "1"}, {"//x//x", "3"}, {"//@id", "0 1"}, {"/@id", "0"}, {"a//", "a 1 1"},
-            {"b/node()", "b d e"}, {"b/tEXT()", "b d"}, {"b/Text()", ""}, {"b/#comment", "e"},
-            {"b|a|*", "bd a 2"}, {"(a|b)", ""}, {"*/*[0]", "1 3"}, {"(*/*)[0]", "1"}, {"(*[x]/x)[1]/..", "2"},
+            {"/", "r"},          {".", "r"},
+            {"./.", ""},         {"/r/a", "a"},
+            {" a / x ", "1"},    {"*", "a 2 bd"},
+            {"*/..", "r"},       {"//x", "2 1 3"},
+            {"a//x", "1"},       {"//x//x", "3"},
+            {"//@id", "0 1"},    {"/@id", "0"},
+            {"a//", "a 1 1"},    {"b/node()", "b d e"},
+            {"b/tEXT()", "b d"}, {"b/Text()", ""},
+            {"b/#comment", "e"}, {"b|a|*", "bd a 2"},
+            {"(a|b)", ""},       {"*/*[0]", "1 3"},
+            {"(*/*)[0]", "1"},   {"(*[x]/x)[1]/..", "2"},
             {"//(x)", "2 1 3"},
         });
 }
@@ -44,36 +51,70 @@ TEST(XPathSteps, WalkTheTree) {
 TEST(XPathSteps, MatchNamesByTheOptions) {
   Check(R"(<r xmlns:p="urn:p" p:a="pa" a="a"><x>x</x><p:x>px</p:x><X>X</X><É>e</É></r>)",
         {
-            {"x", "x X"}, {"x", "x", {soCaseSensitive}}, {"x", "x px X", {soLocalName}}, {"p:x", "px", {soLocalName}},
-            {"p:*", "px"}, {"*:x", "x px X"}, {"é", "e"}, {"@a", "a"}, {"@p:a", "pa"}, {"@q:a", "pa a", {soLocalName}},
-            {"@*", "pa a"}, {"@*", "urn:p pa a", {soLocalName}},
+            {"x", "x X"},
+            {"x", "x", {soCaseSensitive}},
+            {"x", "x px X", {soLocalName}},
+            {"p:x", "px", {soLocalName}},
+            {"p:*", "px"},
+            {"*:x", "x px X"},
+            {"é", "e"},
+            {"@a", "a"},
+            {"@p:a", "pa"},
+            {"@q:a", "pa a", {soLocalName}},
+            {"@*", "pa a"},
+            {"@*", "urn:p pa a", {soLocalName}},
         });
 }
 
 TEST(XPathPredicates, FilterByPositionAndValue) {
   Check(Items, {
-                   {"i[0]", "a"}, {"i[99999999999999999999]", ""}, {"i[last()]", "c"}, {"i[first()]", "a"},
-                   {"i[position()=2]", "B"}, {"i[@n][last()]", "B"}, {"i[node()]", "a B c"}, {"i[@n>9]", "B"},
-                   {"i[@n > 9.5]", "B"}, {R"(i[@n>"9"])", ""}, {"i[@n<>9]", "B"}, {"i[@n<=9]", "a"},
-                   {"i[not(@n)]", "c"}, {R"(I[.="b"])", "B"}, {R"(I[.="b"])", "", {soCaseSensitive}},
-                   {R"(i[.>="b"])", "B c"}, {R"(i[matches(.,"^[ab]$","i")])", "a B"}, {"i[.='a']", ""},
-                   {R"(i[../i="c"])", "a B c"}, {"i[@n=//@n]", "a B"}, {R"(i[..[i[@n=10]]][2])", "c"},
+                   {"i[0]", "a"},
+                   {"i[99999999999999999999]", ""},
+                   {"i[last()]", "c"},
+                   {"i[first()]", "a"},
+                   {"i[position()=2]", "B"},
+                   {"i[@n][last()]", "B"},
+                   {"i[node()]", "a B c"},
+                   {"i[@n>9]", "B"},
+                   {"i[@n > 9.5]", "B"},
+                   {R"(i[@n>"9"])", ""},
+                   {"i[@n<>9]", "B"},
+                   {"i[@n<=9]", "a"},
+                   {"i[not(@n)]", "c"},
+                   {R"(I[.="b"])", "B"},
+                   {R"(I[.="b"])", "", {soCaseSensitive}},
+                   {R"(i[.>="b"])", "B c"},
+                   {R"(i[matches(.,"^[ab]$","i")])", "a B"},
+                   {"i[.='a']", ""},
+                   {R"(i[../i="c"])", "a B c"},
+                   {"i[@n=//@n]", "a B"},
+                   {R"(i[..[i[@n=10]]][2])", "c"},
                });
 }
 
 TEST(XPathPredicates, CompareTextWithNumbersOnlyWhereItIsOne) {
   Check(R"(<r><i>-5</i><i>five</i><i>9007199254740993</i><i>true</i></r>)",
-        {{"i[.<0]", "-5"}, {"i[.!=5]", "-5 9007199254740993"}, {"i[.=9007199254740992]", ""},
+        {{"i[.<0]", "-5"},
+         {"i[.!=5]", "-5 9007199254740993"},
+         {"i[.=9007199254740992]", ""},
          {"i[fn:false()<.]", "-5 9007199254740993 true"}});
 }
 
 TEST(XPathPredicates, JoinFromLeftToRight) {
   Check(Items, {
-                   {"i[0 or 1 and 1]", "B"}, {"i[0 or (1 and 1)]", "a B"}, {"i[0 aNd 0 oR 2]", "a c"},
-                   {"i[2 or error()]", "EQzXPathException: An exception was raised"}, {"i[node() or error()]", "a B c"},
-                   {"i[not 0 or 1]", "c"}, {"i[(not 0) and 1 or 0]", "a B"}, {"i[note]", ""}, {"i[(0 or 1]", "a B"},
+                   {"i[0 or 1 and 1]", "B"},
+                   {"i[0 or (1 and 1)]", "a B"},
+                   {"i[0 aNd 0 oR 2]", "a c"},
+                   {"i[2 or error()]", "EQzXPathException: An exception was raised"},
+                   {"i[node() or error()]", "a B c"},
+                   {"i[not 0 or 1]", "c"},
+                   {"i[(not 0) and 1 or 0]", "a B"},
+                   {"i[note]", ""},
+                   {"i[(0 or 1]", "a B"},
                    // An operand without value fails its whole chain, negated or not.
-                   {"i[@n=1 or 2]", ""}, {"i[(@n=1) or 2]", "c"}, {"i[not(@n=9)]", "B"},
+                   {"i[@n=1 or 2]", ""},
+                   {"i[(@n=1) or 2]", "c"},
+                   {"i[not(@n=9)]", "B"},
                });
 }
 
@@ -88,10 +129,12 @@ TEST(XPathErrors, NameWhatIsWrong) {
             {"", "EQzDomSyntax: The XPath expression is not valid!"},
             {"i/", "EQzDomSyntax: The XPath expression does not return a DOM Node!"},
             {"///i", "EQzDomSyntax: The specified nodePath started with an unexpected token (/)!"},
-            {"//..", "EQzDomSyntax: The XPath expression contains an error at \"..\"!\r\nThe \"//\" cannot be used in "
-                     "combination with \"..\"."},
-            {"*i", "EQzDomSyntax: The XPath expression contains an error at \"*i\"!\r\na \"/\" or \"[\" was expected after "
-                   "the \"*\"."},
+            {"//..",
+             "EQzDomSyntax: The XPath expression contains an error at \"..\"!\r\nThe \"//\" cannot be used in "
+             "combination with \"..\"."},
+            {"*i",
+             "EQzDomSyntax: The XPath expression contains an error at \"*i\"!\r\na \"/\" or \"[\" was expected after "
+             "the \"*\"."},
             {"i[]", "EQzDomSyntax: The specified XPath statement is not valid!"},
             {"i[@n=1.2.3]", "EQzDomSyntax: Either a number or a string was expected!"},
             {"i[@n==1]", R"(EQzDomSyntax: The filter "[@n==1]" contains an invalid compare operator (==)!)"},
@@ -104,7 +147,8 @@ TEST(XPathErrors, NameWhatIsWrong) {
             {"i[()]", "Exception: An invalid expression was detected!\r\nCheck the parenthesis."},
             {"x", R"(EQzDomNotFound: There are no nodes for the given path "x!.)", {soRaise}},
             {"i", "Exception: It is not possible to specify both soRaise and soCreate!", {soRaise, soCreate}},
-            {"i", "Exception: It is not possible to specify both soCaseSensitive and soCaseInsensitive!",
+            {"i",
+             "Exception: It is not possible to specify both soCaseSensitive and soCaseInsensitive!",
              {soCaseSensitive, soCaseInsensitive}},
         });
 }
@@ -123,7 +167,8 @@ TEST(XPathSelection, ASingleNodeIsTheFirstOfTheFirstAlternativeThatHasAny) {
   EXPECT_EQ(document->SelectSingleNode("x | //i[@n=10] | r/i | ..!")->GetNodeValue(), "B");
   EXPECT_EQ(document->SelectSingleNode("/r/i")->GetNodeValue(), "a");
   EXPECT_FALSE(document->SelectSingleNode("x"));
-  EXPECT_RAISES(document->SelectSingleNode("x", {soRaise}), R"(EQzDomNotFound: There is no node for the given path "x"!)");
+  EXPECT_RAISES(document->SelectSingleNode("x", {soRaise}),
+                R"(EQzDomNotFound: There is no node for the given path "x"!)");
   const Ref<TQzDOMNode> loose = document->GetRootNode()->CloneNode(true);
   EXPECT_FALSE(loose->SelectSingleNode("//i"));
 }

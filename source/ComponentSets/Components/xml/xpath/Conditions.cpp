@@ -62,13 +62,15 @@ Variant TQzXPathHasNode::Value(const TQzXPathContext& context) {
 
 TQzXPathValueComparison::TQzXPathValueComparison(const TQzXPathEquation& equation, TQzXPathTermPtr value1,
                                                  TQzXPathTermPtr value2, TQzXPathValueComparisonOperator comparison)
-    : FCollation(equation.GetCollation()), FValue1(std::move(value1)), FValue2(std::move(value2)), FOperator(comparison) {}
+    : FCollation(equation.GetCollation()),
+      FValue1(std::move(value1)),
+      FValue2(std::move(value2)),
+      FOperator(comparison) {}
 
 Variant TQzXPathValueComparison::Value(const TQzXPathContext& context) {
   const Variant left = FValue1->Value(context), right = FValue2->Value(context);
-  return ForAnyItem(left, [&](const Variant& a) {
-    return ForAnyItem(right, [&](const Variant& b) { return CompareValues(a, b); });
-  });
+  return ForAnyItem(
+      left, [&](const Variant& a) { return ForAnyItem(right, [&](const Variant& b) { return CompareValues(a, b); }); });
 }
 
 Variant TQzXPathValueComparison::CompareValues(const Variant& a, const Variant& b) const {

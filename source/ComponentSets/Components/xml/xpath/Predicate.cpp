@@ -83,7 +83,8 @@ class PredicateReader {
       if (symbol != known) continue;
       return std::make_unique<TQzXPathValueComparison>(equation, std::move(left), std::move(right), comparison);
     }
-    throw EQzDomSyntax(Format("The filter \"%s\" contains an invalid compare operator (%s)!", FParser.GetText(), symbol));
+    throw EQzDomSyntax(
+        Format("The filter \"%s\" contains an invalid compare operator (%s)!", FParser.GetText(), symbol));
   }
 
   bool AtKeyword(std::string_view word) const { return XPathIsKeyword(FParser.Rest().substr(0, word.size()), word); }
@@ -115,7 +116,9 @@ class PredicateReader {
     return FParser.Eof() || FParser.CurrCharA() == ']';
   }
 
-  [[noreturn]] void Fail() const { throw Exception(Format("\"%s\" is an invalid filter expression!", FParser.GetText())); }
+  [[noreturn]] void Fail() const {
+    throw Exception(Format("\"%s\" is an invalid filter expression!", FParser.GetText()));
+  }
 
   TQzTextParser FParser;
 };

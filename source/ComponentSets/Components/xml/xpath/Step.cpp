@@ -102,7 +102,8 @@ void TQzXPathStep::SelectFrom(TQzDOMNode& node, TQzDOMObjectList& found) {
   }
   if (found.size() > before || !CanCreateIn(node)) return;
 
-  if (FDescendants) throw Exception(R"(The soCreate option cannot be used in combination with the "//" search option!)");
+  if (FDescendants)
+    throw Exception(R"(The soCreate option cannot be used in combination with the "//" search option!)");
   const bool hasPrefix = !FPrefix.empty() && FPrefix != Any;
   const std::string name = hasPrefix ? Format("%s:%s", FPrefix, FLocalName) : std::string(FLocalName);
   found.push_back(static_cast<TQzDOMElement&>(node).AddElement(name));

@@ -27,7 +27,8 @@ class TNodeFunction : public TQzXPathFunction {
     if (GetCount() == 0) return context.Node();
     const std::string signature = Format("fn:%s(%s)", GetName(), parameter);
     if (auto* path = ParamAs<TQzXPathValueTerm>(0)) return GetXPathNodeParam(*path, context, signature);
-    throw EQzXPathException("XPTY0004", Format("The %s parameter of function \"%s\" must be a node!", parameter, signature));
+    throw EQzXPathException("XPTY0004",
+                            Format("The %s parameter of function \"%s\" must be a node!", parameter, signature));
   }
 };
 

@@ -76,8 +76,11 @@ class TPatternFunction : public TQzXPathFunction {
  private:
   TRegExOptions Options(std::string_view flags) const {
     TRegExOptions options;
-    for (const auto& [letter, option] : {std::pair{"s", roSingleLine}, {"m", roMultiLine}, {"i", roIgnoreCase},
-                                         {"x", roIgnorePatternSpace}, {"q", roExplicitCapture}}) {
+    for (const auto& [letter, option] : {std::pair{"s", roSingleLine},
+                                         {"m", roMultiLine},
+                                         {"i", roIgnoreCase},
+                                         {"x", roIgnorePatternSpace},
+                                         {"q", roExplicitCapture}}) {
       if (GetEquation().GetCollation()->Pos(letter, flags) > 0) options.Include(option);
     }
     return options;
