@@ -90,6 +90,13 @@ TEST(JSONTypes, AreReadFromScalars) {
                 "Exception: Failed to convert \"1\" into a TValue!\r\nThe type TPoint is not supported.");
 }
 
+TEST(JSONTypes, AreSerializedUnlessTheyArePlain) {
+  EXPECT_EQ(QzValToJSON(TPoint{7}), R"({"className":"TPoint","x":7})");
+  EXPECT_EQ(QzValToJSON(true), "true");
+  EXPECT_EQ(QzValToJSON("abc"), "abc");
+  EXPECT_EQ(QzValToJSON(1.5), "1.5");
+}
+
 TEST(JSONHooks, AreSetWhenThePackageIsLoaded) {
   const Ref<IInterface> document = QzCreateJSONDoc(R"({"access_token":"abc"})");
   EXPECT_EQ(QzGetJSONDocValue(document, "$.access_token").ToString(), "abc");

@@ -4,6 +4,7 @@
 #include "common/uQzTypes.h"
 #include "xml/json/Escape.h"
 #include "xml/json/Variants.h"
+#include "xml/serialization/Routines.h"
 #include "xml/uQzXMLUtils.h"
 
 namespace qz {
@@ -94,6 +95,11 @@ TValue QzJSONToVal(std::string_view text, const TTypeInfo* type, bool unescape) 
 
 TValue QzJSONToVal(std::string_view text, std::string_view typeName, bool unescape) {
   return QzJSONToVal(text, TQzTypes::GetTypeInfo(typeName, tnkQualified), unescape);
+}
+
+std::string QzValToJSON(const TValue& value) {
+  constexpr Set<TTypeKind> serialized = {tkEnumeration, tkSet, tkClass, tkArray, tkRecord, tkDynArray};
+  return serialized.Contains(value.Kind()) ? QzSerialize(sfJSON, value) : QzValToXML(value);
 }
 
 }  // namespace qz

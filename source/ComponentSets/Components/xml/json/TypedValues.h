@@ -18,4 +18,8 @@ TValue QzJSONToVal(std::string_view text, const TTypeInfo* type, bool unescape =
 /// The same for a registered type, by its qualified name.
 TValue QzJSONToVal(std::string_view text, std::string_view typeName, bool unescape = true);
 
+/// The serializer's JSON for a Boolean, enumeration, set, object, record or array. Any other value is written as by
+/// QzValToXML, so a string comes back escaped for XML and without quotes.
+std::string QzValToJSON(const TValue& value);
+
 }  // namespace qz
