@@ -45,7 +45,7 @@ TEST(DOMValues, WritingAnnotatesInSchemaMode) {
 
   a->SetAsValue(TShade::shDark);
   EXPECT_EQ(a->GetAsValue().Get<TShade>(), TShade::shDark);
-  EXPECT_EQ(a->Serialize(sfJSON), R"({"a": "shDark"})");
+  EXPECT_EQ(a->Serialize(sfJSON), R"({"a": {"className":"TShade","asString":"shDark","asInt":1}})");
   EXPECT_EQ(Typed("<a xsi:type='TShade' Value='shDark'/>")->GetAsValue().Get<TShade>(), TShade::shDark);
 }
 

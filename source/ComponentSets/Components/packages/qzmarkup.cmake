@@ -1,4 +1,4 @@
 qz_package(qzmarkup
   FOLDERS xml
   LINKS qz::common
-  STARTUP uQzJSON uQzXPath uQzSerializer uQzSerializerHelpers uQzJSONSerializer uQzXMLSerializer)
+  STARTUP uQzJSON uQzXMLDOM uQzXPath uQzSerializer uQzSerializerHelpers uQzJSONSerializer uQzXMLSerializer)

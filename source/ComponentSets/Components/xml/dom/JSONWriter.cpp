@@ -6,6 +6,7 @@
 #include "Platform/rtl/rtti/TypeInfo.h"
 #include "xml/dom/Repertoire.h"
 #include "xml/json/Escape.h"
+#include "xml/json/TypedValues.h"
 #include "xml/sax/Namespaces.h"
 #include "xml/utils/Numbers.h"
 
@@ -181,7 +182,7 @@ void TQzDOMJSONWriter::WriteScalar(const TQzDOMElement& element) {
 
   if (isNamed) {
     const TValue value = element.GetAsValue();
-    value.IsEmpty() ? void(FText += "null") : QzAppendJSONString(FText, value.ToString());
+    FText += value.IsEmpty() ? "null" : QzValToJSON(value);
   } else if (element.IsNil() || !element.HasCharacterData() || (isNumber && text.empty())) {
     FText += "null";
   } else if (kind == mtkBoolean) {

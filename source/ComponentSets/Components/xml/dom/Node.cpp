@@ -40,7 +40,7 @@ TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
 }
 
 void TQzDOMNode::SetName(std::string_view name) {
-  FName = name.substr(name.starts_with(':'));
+  FName = name;
   FLocalNameStart = static_cast<uint32_t>(FName.find(':') + 1);
 }
 

@@ -8,6 +8,7 @@
 #include "xml/dom/JSONWriter.h"
 #include "xml/dom/XMLWriter.h"
 #include "xml/sax/XMLParser.h"
+#include "xml/serialization/Routines.h"
 
 namespace qz {
 
@@ -32,7 +33,7 @@ void TQzDOMNode::SaveToJSONStream(TStream& stream, TCodePage codePage, bool form
 bool TQzDOMNode::CanSerialize(TQzSerializeFormat format) { return format == sfJSON || format == sfXML; }
 
 TQzSerializedData TQzDOMNode::Serialize(TQzSerializeFormat format, const TStringList* params) {
-  if (!CanSerialize(format)) throw EQzException("There is no registered serializer for \"Unknown\"!");
+  if (!CanSerialize(format)) return QzSerialize(format, this);
   if (format == sfJSON && params && params->GetValue("excluderoot") == "true") {
     return TQzDOMJSONWriter(false).WriteMembers(*this).Take();
   }
