@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 
 namespace qz {
 namespace {
@@ -14,20 +13,12 @@ namespace {
 constexpr uint32_t ReadOnce = EPOLLIN | EPOLLONESHOT;
 constexpr uint32_t WriteOnce = EPOLLOUT | EPOLLONESHOT;
 
-void BlockBrokenPipeSignal() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-}
-
 }  // namespace
 
 // Something in the epoll set. It fires once, and has itself watched again when it is done.
-class THttpRequestQueue::TSource {
+class THttpRequestQueue::TSource : public TThreadPool::TJob {
  public:
   explicit TSource(THttpRequestQueue& queue) : FQueue(queue) {}
-  virtual void OnReady() = 0;
 
  protected:
   ~TSource() = default;
@@ -48,7 +39,7 @@ class THttpRequestQueue::TClient final : public TSource {
     client.Continue(EPOLL_CTL_ADD, [] { return TWaitFor::Readable; });
   }
 
-  void OnReady() override {
+  void Run() override {
     Continue(EPOLL_CTL_MOD, [&] {
       try {
         if (!FExpired) return FConnection.Advance([&](THttpRequest& request) { return FQueue.Answer(request); });
@@ -96,13 +87,13 @@ class THttpRequestQueue::TListener final : public TSource {
     if (!FQueue.Watch(operation, FSocket.Get(), ReadOnce, this)) FailSystemCall("watch a socket", errno);
   }
 
-  void OnReady() override {
+  void Run() override {
     // Out of descriptors or memory, the socket would fire again at once. Rest until the next sweep.
     if (!AcceptSome() || !FQueue.Watch(EPOLL_CTL_MOD, FSocket.Get(), ReadOnce, this)) FResting = true;
   }
 
   void Resume() {
-    if (FResting.exchange(false)) OnReady();
+    if (FResting.exchange(false)) Run();
   }
 
  private:
@@ -135,7 +126,7 @@ class THttpRequestQueue::TSweeper final : public TSource {
     return FQueue.Watch(operation, FTimer.Get(), ReadOnce, this);
   }
 
-  void OnReady() override {
+  void Run() override {
     {
       const int64_t now = GetTickCount64();
       const std::lock_guard lock(FQueue.FClientsLock);
@@ -155,14 +146,7 @@ THttpRequestQueue::THttpRequestQueue(const THttpLimits& limits, THttpHandler han
       FPoller(THandle::Checked(epoll_create1(EPOLL_CLOEXEC), "create the request queue")),
       FSweeper(std::make_unique<TSweeper>(*this)) {}
 
-THttpRequestQueue::~THttpRequestQueue() {
-  {
-    const std::lock_guard lock(FThreadsLock);
-    FStopping = true;
-  }
-  FStop.SetEvent();
-  for (std::thread& thread : FThreads) thread.join();
-}
+THttpRequestQueue::~THttpRequestQueue() { FStop.SetEvent(); }
 
 int THttpRequestQueue::AddListener(const std::string& host, int port, std::shared_ptr<const TTlsContext> tls) {
   for (THandle& socket : Listen(host, port)) FListeners.emplace_back(*this, std::move(socket), tls);
@@ -170,12 +154,12 @@ int THttpRequestQueue::AddListener(const std::string& host, int port, std::share
 }
 
 void THttpRequestQueue::Start() {
-  // The stop event stays signalled, and so wakes every thread.
+  // The stop event stays signalled, and its null source ends every thread.
   if (!Watch(EPOLL_CTL_ADD, FStop.GetHandle(), EPOLLIN, nullptr) || !FSweeper->Schedule(EPOLL_CTL_ADD)) {
     FailSystemCall("start the request queue", errno);
   }
   for (TListener& listener : FListeners) listener.Watch(EPOLL_CTL_ADD);
-  AddThread();
+  FThreads.emplace(FLimits.MaxResponseThreads + 1, [this] { return NextReady(); });
 }
 
 bool THttpRequestQueue::Watch(int operation, int descriptor, uint32_t events, TSource* source) {
@@ -183,33 +167,17 @@ bool THttpRequestQueue::Watch(int operation, int descriptor, uint32_t events, TS
   return epoll_ctl(FPoller.Get(), operation, descriptor, &event) == 0;
 }
 
-void THttpRequestQueue::AddThread() {
-  const std::lock_guard lock(FThreadsLock);
-  if (FStopping || std::ssize(FThreads) > FLimits.MaxResponseThreads) return;
-  FThreads.emplace_back([this] { Run(); });
-}
-
-void THttpRequestQueue::Run() {
-  BlockBrokenPipeSignal();
-  while (!FStopping) {
-    epoll_event event;
-    ++FFreeThreads;
-    const int count = epoll_wait(FPoller.Get(), &event, 1, -1);
-    --FFreeThreads;
-    if (count == 1 && event.data.ptr) static_cast<TSource*>(event.data.ptr)->OnReady();
+auto THttpRequestQueue::NextReady() -> TSource* {
+  epoll_event event;
+  while (epoll_wait(FPoller.Get(), &event, 1, -1) != 1) {
+    // Interrupted by a signal.
   }
+  return static_cast<TSource*>(event.data.ptr);
 }
 
 THttpReply THttpRequestQueue::Answer(THttpRequest& request) {
   const ScopeExit leave = [&] { --FAnswering; };
-  bool admitted = ++FAnswering <= FLimits.MaxResponseThreads;
-  try {
-    // The handler may take long, so somebody else has to watch the sockets.
-    if (admitted && FFreeThreads == 0) AddThread();
-  } catch (const std::system_error&) {
-    admitted = false;
-  }
-  if (admitted) {
+  if (++FAnswering <= FLimits.MaxResponseThreads) {
     request.StopHandle = FStop.GetHandle();
     return FHandler(request);
   }

@@ -4,11 +4,11 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "Platform/http/Connection.h"
+#include "Platform/http/ThreadPool.h"
 
 namespace qz {
 
@@ -35,25 +35,22 @@ class THttpRequestQueue {
   class TSweeper;
 
   bool Watch(int operation, int descriptor, uint32_t events, TSource* source);
-  void AddThread();
-  void Run();
+  TSource* NextReady();
   THttpReply Answer(THttpRequest& request);
 
   const THttpLimits FLimits;
   const THttpHandler FHandler;
   const THandle FPoller;
   TSimpleEvent FStop;
-  std::atomic<bool> FStopping = false;
   std::list<TListener> FListeners;
   std::unique_ptr<TSweeper> FSweeper;
 
   std::mutex FClientsLock;
   std::list<TClient> FClients;
 
-  std::mutex FThreadsLock;
-  std::vector<std::thread> FThreads;
-  std::atomic<int> FFreeThreads = 0;
   std::atomic<int> FAnswering = 0;
+  /// Last, so that its threads end before anything else goes.
+  std::optional<TThreadPool> FThreads;
 };
 
 }  // namespace qz

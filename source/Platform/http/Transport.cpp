@@ -12,17 +12,20 @@ namespace {
 
 constexpr int PollInterval = 50;
 
-// One call's use of an easy handle.
+// One call, on an easy handle of its own.
 class TTransfer {
  public:
-  TTransfer(CURL* easy, const THttpCall& call) : FEasy(easy), FCall(call) {}
+  explicit TTransfer(const THttpCall& call) : FEasy(curl_easy_init()), FCall(call) {
+    if (!FEasy) throw std::bad_alloc();
+  }
   TTransfer(const TTransfer&) = delete;
   ~TTransfer() {
-    curl_easy_reset(FEasy);  // Cookies stay; the pointers to this object go.
+    curl_easy_cleanup(FEasy);
     curl_slist_free_all(FHeaders);
   }
 
-  THttpCallResult Run(CURLM* multi) {
+  THttpCallResult Run(CURLM* multi, CURLSH* cookies) {
+    Set(CURLOPT_SHARE, cookies);
     SetUpRoute();
     SetUpMessage();
     SetUpSecurity();
@@ -181,14 +184,15 @@ class TTransfer {
 THttpTransport::THttpTransport() {
   static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
   if (started == CURLE_OK) {
+    FCookies.reset(curl_share_init(), curl_share_cleanup);
     FMulti.reset(curl_multi_init(), curl_multi_cleanup);
-    FEasy.reset(curl_easy_init(), curl_easy_cleanup);
   }
-  if (!FMulti || !FEasy) throw EHttpTransportError("The HTTP transport cannot be started!");
+  if (!FCookies || !FMulti) throw EHttpTransportError("The HTTP transport cannot be started!");
+  curl_share_setopt(FCookies.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 THttpCallResult THttpTransport::Perform(const THttpCall& call) {
-  return TTransfer(FEasy.get(), call).Run(FMulti.get());
+  return TTransfer(call).Run(FMulti.get(), FCookies.get());
 }
 
 }  // namespace qz

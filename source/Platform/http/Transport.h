@@ -62,9 +62,9 @@ class THttpTransport {
   THttpCallResult Perform(const THttpCall& call);
 
  private:
-  // In this order, so that the easy handle is freed first.
+  std::shared_ptr<void> FCookies;
+  /// Holds the open connections.
   std::shared_ptr<void> FMulti;
-  std::shared_ptr<void> FEasy;
 };
 
 }  // namespace qz

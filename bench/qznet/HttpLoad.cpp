@@ -1,0 +1,145 @@
+#include "qznet/HttpLoad.h"
+
+#include <Poco/Net/HTTPRequestHandler.h>
+#include <Poco/Net/HTTPRequestHandlerFactory.h>
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/ThreadPool.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <iterator>
+
+#include "Compare.h"
+#include "Platform/rtl/Numbers.h"
+#include "network/uQzHTTPClient.h"
+
+namespace qz::bench {
+namespace {
+
+using namespace Poco::Net;
+
+constexpr int Rounds = 5;
+constexpr int IdleConnections = 5000;
+
+class PocoAdd : public HTTPRequestHandler {
+  void handleRequest(HTTPServerRequest& request, HTTPServerResponse& response) override {
+    const std::string sum = AddByHand(std::string(std::istreambuf_iterator<char>(request.stream()), {}));
+    response.setContentType("application/json");
+    response.setContentLength(std::ssize(sum));
+    response.send() << sum;  // Unlike sendBuffer, this leaves in one packet with the head.
+  }
+};
+
+class PocoFactory : public HTTPRequestHandlerFactory {
+  HTTPRequestHandler* createRequestHandler(const HTTPServerRequest&) override { return new PocoAdd; }
+};
+
+// Poco gives each connection a thread, so it is allowed as many as we are.
+class PocoServer {
+ public:
+  PocoServer() { FServer.start(); }
+  ~PocoServer() { FServer.stopAll(true); }
+
+  int Port() const { return FServer.port(); }
+
+ private:
+  static HTTPServerParams::Ptr Parameters() {
+    HTTPServerParams::Ptr parameters = new HTTPServerParams;
+    parameters->setMaxThreads(128);
+    parameters->setMaxQueued(1024);
+    return parameters;
+  }
+
+  Poco::ThreadPool FThreads{128, 128};
+  HTTPServer FServer{new PocoFactory, FThreads, ServerSocket(SocketAddress("127.0.0.1", 0), 1024), Parameters()};
+};
+
+struct Load {
+  int64_t Calls = 0;
+  double PerSecond = 0;
+};
+
+Load RunWrk(const std::string& url) {
+  FILE* output = popen(Format("wrk -t4 -c64 -d2s -s '%s' '%s'", QZ_WRK_SCRIPT, url).c_str(), "r");
+  QZ_ASSERT(output);
+  const ScopeExit close = [&] { pclose(output); };
+  int64_t calls = 0, microseconds = 0, failures = 0;
+  for (char line[256]; std::fgets(line, sizeof line, output);) {
+    std::sscanf(line, "RESULT %" SCNd64 " %" SCNd64 " %" SCNd64, &calls, &microseconds, &failures);
+  }
+  QZ_ASSERT(calls > 0 && failures == 0, Format("wrk made %d calls to %s, and %d failed", calls, url, failures));
+  return {calls, 1e6 * static_cast<double>(calls) / static_cast<double>(microseconds)};
+}
+
+double Median(std::vector<double> values) {
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
+// In milliseconds, on a new connection each time. It also checks the answer.
+double TimeOfACall(const std::string& url) {
+  std::vector<double> times;
+  for (int i = 0; i < 101; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto response = TQzWinHTTPClient().Request(httpPOST, url, R"({"A":2,"B":3})", "application/json");
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    QZ_ASSERT(response->AsString() == "5", url + " answered " + response->AsString());
+  }
+  return Median(times);
+}
+
+void CompareThroughput(std::string_view name, const std::string& url) {
+  const PocoServer poco;
+  const std::string pocoUrl = Format("http://127.0.0.1:%d/", poco.Port());
+  TimeOfACall(pocoUrl);
+  std::vector<double> ours, theirs;
+  for (int round = 0; round < Rounds; ++round) {
+    ours.push_back(RunWrk(url).PerSecond);
+    theirs.push_back(RunWrk(pocoUrl).PerSecond);
+  }
+  Report("JSON POST, 64 connections", "calls/s", true, {{std::string(name), Median(ours)}, {"Poco", Median(theirs)}});
+}
+
+void CompareWithIdleConnections(int port, const std::string& url) {
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+
+  const double alone = TimeOfACall(url);
+  std::vector<TClientSocket> idle(IdleConnections);
+  for (TClientSocket& socket : idle) socket.ConnectTcp("127.0.0.1", port, 10'000);
+  Report("one call", "ms", false, {{"5,000 idle connections", TimeOfACall(url)}, {"none", alone}});
+}
+
+void MeasureHeapGrowth(const std::string& url) {
+  const auto heap = [] { return static_cast<double>(HeapInUse()) / 1024; };
+  const double before = heap();
+  for (int64_t calls = 0; calls < 1'000'000;) calls += RunWrk(url).Calls;
+  Report("heap in use", "KiB", false, {{"after a million calls", heap()}, {"before", before}});
+}
+
+}  // namespace
+
+std::string AddByHand(std::string_view json) {
+  const auto member = [&](std::string_view key) {
+    const std::string_view rest = json.substr(json.find(key) + key.size());
+    return StrToInt(rest.substr(0, rest.find_first_of(",}")));
+  };
+  return IntToStr(member("\"A\":") + member("\"B\":"));
+}
+
+void MeasureAddCall(std::string_view name, int port, std::string_view path) {
+  const std::string url = Format("http://127.0.0.1:%d%s", port, path);
+  TimeOfACall(url);
+  CompareThroughput(name, url);
+  MeasureHeapGrowth(url);
+  CompareWithIdleConnections(port, url);
+}
+
+}  // namespace qz::bench
