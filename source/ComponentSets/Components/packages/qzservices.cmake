@@ -1,0 +1,4 @@
+qz_package(qzservices
+  FOLDERS ipc
+  LINKS qz::net qz::cipher qz::markup
+  STARTUP uQzInvoker)
