@@ -1,10 +1,12 @@
 #include "xml/uQzXMLDOM.h"
 
 #include "common/uQzHooks.h"
+#include "xml/serialization/DOMSerializers.h"
 
 namespace qz::startup {
 
 void uQzXMLDOM() {
+  QzRegisterDOMSerializers();
   SetCreateXMLDoc([](std::string_view text) -> Ref<IInterface> { return TQzDOMDocument::CreateFromXML(text); });
   SetGetXMLDocValue([](const Ref<IInterface>& document, std::string_view path) {
     QZ_ASSERT(document);

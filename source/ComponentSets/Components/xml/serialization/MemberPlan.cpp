@@ -90,7 +90,7 @@ const TPlannedMember* TMemberPlan::FindRead(std::string_view name, size_t& next)
   for (size_t left = Read.size(); left > 0; --left) {
     if (next >= Read.size()) next = 0;
     const TPlannedMember& member = Read[next++];
-    if (SameText(member.Name, name)) return &member;
+    if (member.Name == name || SameText(member.Name, name)) return &member;
   }
   return nullptr;
 }

@@ -1,7 +1,7 @@
 #include "xml/serialization/XMLDeserializer.h"
 
+#include <array>
 #include <exception>
-#include <vector>
 
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
@@ -21,7 +21,7 @@ bool IsNil(const IQzSAXAttributes& attributes) {
   return false;
 }
 
-// The reader gives a namespace declaration no URI, nor an attribute whose prefix is declared after it.
+// A namespace declaration has no URI, nor has an attribute whose prefix is not declared.
 bool IsAboutXML(const TQzSAXXMAttribute& attribute) {
   const std::string_view prefix = attribute.QName.substr(0, attribute.QName.find(':'));
   return SameText(prefix, "xmlns") || attribute.URI.find("www.w3.org") != std::string_view::npos ||
@@ -33,26 +33,30 @@ bool IsAboutXML(const TQzSAXXMAttribute& attribute) {
 struct TQzXMLDeserializer::TParse {
   TQzSAXXMLReader Reader;
   bool InCDATA = false;
-  /// A document names the same few types again and again, and this is far quicker than the registry.
-  std::vector<std::pair<std::string, const TTypeInfo*>> RecentTypes;
 
   const TTypeInfo* AnnouncedType(const IQzSAXAttributes& attributes) {
+    const auto matches = [](std::string_view a, std::string_view b) { return a == b || SameText(a, b); };
     for (auto* attribute = attributes.FirstAttribute(); attribute; attribute = attribute->Next) {
-      const bool isInstance =
-          attribute->URI == XMLNamespace::SchemaInstance || SameText(attribute->URI, XMLNamespace::SchemaInstance);
-      if (isInstance && SameText(attribute->LocalName, "type")) return FindSchemaType(attribute->Value);
+      if (matches(attribute->LocalName, "type") && matches(attribute->URI, XMLNamespace::SchemaInstance)) {
+        return FindSchemaType(attribute->Value);
+      }
     }
     return nullptr;
   }
 
+ private:
+  // A document names the same few types again and again, and this is far quicker than the registry.
   const TTypeInfo* FindSchemaType(std::string_view name) {
-    for (const auto& [recent, type] : RecentTypes) {
-      if (recent == name) return type;
+    if (name.empty()) return nullptr;
+    auto& [recent, type] = FRecentTypes[(name.size() * 7 + name.back() + name[name.size() / 2]) % FRecentTypes.size()];
+    if (recent != name) {
+      type = FindType(name, tnkSchema);
+      recent = name;
     }
-    const TTypeInfo* type = FindType(name, tnkSchema);
-    if (RecentTypes.size() < 32) RecentTypes.emplace_back(name, type);
     return type;
   }
+
+  std::array<std::pair<std::string, const TTypeInfo*>, 61> FRecentTypes{};
 };
 
 QZ_DESCRIBE_CLASS(TQzXMLDeserializer) { t.Name("uQzXMLSerializer.TQzXMLDeserializer"); }
@@ -123,7 +127,7 @@ void TQzXMLDeserializer::StartElement(std::string_view uri, std::string_view loc
                                       const IQzSAXAttributes& attributes) {
   if (++FLevel <= 0) return ReplayAttributes(attributes);
   if (FLevel > 1) return CaptureStartTag(qName, attributes);
-  FURI = uri;
+  if (FURI != uri) FURI = uri;
   FLocalName = localName;
   StartMember(attributes);
 }

@@ -134,6 +134,7 @@ void QzAppendXMLDecoded(std::string& text, std::string_view xml) { Decode(text, 
 
 std::string QzXMLToStr(std::string_view xml) {
   std::string text;
+  text.reserve(xml.size());
   QzAppendXMLDecoded(text, xml);
   return text;
 }
