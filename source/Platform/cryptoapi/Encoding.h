@@ -75,11 +75,12 @@ struct CERT_AUTHORITY_KEY_ID_INFO {
 
 /// What is encoded or decoded. The structure type says which alternative.
 using CRYPT_OBJECT = std::variant<Bytes, int64_t, CERT_INFO, CERT_REQUEST_INFO, CERT_SIGNED_CONTENT_INFO,
-                                  CERT_ALT_NAME_INFO, CERT_AUTHORITY_KEY_ID_INFO>;
+                                  CERT_PUBLIC_KEY_INFO, CERT_ALT_NAME_INFO, CERT_AUTHORITY_KEY_ID_INFO>;
 
 inline constexpr std::string_view X509_CERT = "#1",  // CERT_SIGNED_CONTENT_INFO
     X509_CERT_TO_BE_SIGNED = "#2",                   // CERT_INFO
     X509_CERT_REQUEST_TO_BE_SIGNED = "#4",           // CERT_REQUEST_INFO; is only encoded
+    X509_PUBLIC_KEY_INFO = "#8",  // CERT_PUBLIC_KEY_INFO; is only encoded
     X509_ALTERNATE_NAME = "#12",                     // CERT_ALT_NAME_INFO; is only encoded
     RSA_CSP_PUBLICKEYBLOB = "#19",                   // Bytes: a PUBLICKEYBLOB, encoded as PKCS #1
     szOID_AUTHORITY_KEY_IDENTIFIER = "2.5.29.1",     // CERT_AUTHORITY_KEY_ID_INFO; is only encoded

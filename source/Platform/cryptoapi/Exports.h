@@ -4,9 +4,9 @@
 #include <string_view>
 #include <variant>
 
-#include "Platform/cryptoapi/Encoding.h"
 #include "Platform/cryptoapi/Errors.h"
-#include "Platform/cryptoapi/Providers.h"
+#include "Platform/cryptoapi/Messages.h"
+#include "Platform/cryptoapi/Stores.h"
 
 /// What the layer exports: the library, the function, and the suffix of the name it is found by.
 // clang-format off
@@ -37,10 +37,64 @@
   X(Advapi32, CryptSetKeyParam, "") \
   X(Advapi32, CryptSignHash, "W") \
   X(Advapi32, CryptVerifySignature, "W") \
+  X(Crypt32, CertAddCertificateContextToStore, "") \
+  X(Crypt32, CertAddEncodedCertificateToStore, "") \
+  X(Crypt32, CertAddSerializedElementToStore, "") \
+  X(Crypt32, CertAlgIdToOID, "") \
+  X(Crypt32, CertCloseStore, "") \
+  X(Crypt32, CertCreateCertificateContext, "") \
+  X(Crypt32, CertCreateSelfSignCertificate, "") \
+  X(Crypt32, CertDeleteCertificateFromStore, "") \
+  X(Crypt32, CertDuplicateCertificateContext, "") \
+  X(Crypt32, CertEnumCertificatesInStore, "") \
+  X(Crypt32, CertEnumSystemStore, "") \
+  X(Crypt32, CertEnumSystemStoreLocation, "") \
+  X(Crypt32, CertFindCertificateInStore, "") \
+  X(Crypt32, CertFreeCertificateChain, "") \
+  X(Crypt32, CertFreeCertificateContext, "") \
+  X(Crypt32, CertGetCertificateChain, "") \
+  X(Crypt32, CertGetCertificateContextProperty, "") \
+  X(Crypt32, CertGetNameString, "W") \
+  X(Crypt32, CertGetSubjectCertificateFromStore, "") \
+  X(Crypt32, CertGetValidUsages, "") \
+  X(Crypt32, CertNameToStr, "W") \
+  X(Crypt32, CertOpenStore, "") \
+  X(Crypt32, CertOpenSystemStore, "W") \
+  X(Crypt32, CertSetCertificateContextProperty, "") \
+  X(Crypt32, CertStrToName, "W") \
+  X(Crypt32, CertVerifySubjectCertificateContext, "") \
+  X(Crypt32, CryptAcquireCertificatePrivateKey, "") \
   X(Crypt32, CryptDecodeObjectEx, "") \
+  X(Crypt32, CryptDecryptAndVerifyMessageSignature, "") \
+  X(Crypt32, CryptDecryptMessage, "") \
   X(Crypt32, CryptEncodeObjectEx, "") \
+  X(Crypt32, CryptEncryptMessage, "") \
+  X(Crypt32, CryptExportPublicKeyInfo, "") \
+  X(Crypt32, CryptExportPublicKeyInfoEx, "") \
+  X(Crypt32, CryptFindOIDInfo, "") \
+  X(Crypt32, CryptGetMessageCertificates, "") \
+  X(Crypt32, CryptGetMessageSignerCount, "") \
+  X(Crypt32, CryptImportPKCS8, "") \
+  X(Crypt32, CryptImportPublicKeyInfo, "") \
+  X(Crypt32, CryptMsgCalculateEncodedLength, "") \
+  X(Crypt32, CryptMsgClose, "") \
+  X(Crypt32, CryptMsgControl, "") \
+  X(Crypt32, CryptMsgGetParam, "") \
+  X(Crypt32, CryptMsgOpenToDecode, "") \
+  X(Crypt32, CryptMsgOpenToEncode, "") \
+  X(Crypt32, CryptMsgUpdate, "") \
   X(Crypt32, CryptProtectData, "") \
-  X(Crypt32, CryptUnprotectData, "")
+  X(Crypt32, CryptQueryObject, "") \
+  X(Crypt32, CryptSignAndEncodeCertificate, "") \
+  X(Crypt32, CryptSignAndEncryptMessage, "") \
+  X(Crypt32, CryptSignCertificate, "") \
+  X(Crypt32, CryptSignMessage, "") \
+  X(Crypt32, CryptSignMessageWithKey, "") \
+  X(Crypt32, CryptUnprotectData, "") \
+  X(Crypt32, CryptVerifyDetachedMessageSignature, "") \
+  X(Crypt32, CryptVerifyMessageSignature, "") \
+  X(Crypt32, PFXExportCertStoreEx, "") \
+  X(Crypt32, PFXImportCertStore, "")
 // clang-format on
 
 namespace qz::capi {

@@ -4,5 +4,5 @@ qz_package(qzcipher
   FOLDERS Platform/cryptoapi crypt
   LINKS qz::common
   USES OpenSSL::Crypto
-  STARTUP CryptoApi
+  STARTUP CryptoApi uQzCertStore
   SHUTDOWN uQzWinCrypt)

@@ -8,12 +8,6 @@ namespace {
 
 using namespace der;
 
-template <class Structure>
-const Structure& As(const CRYPT_OBJECT& object) {
-  Require(std::holds_alternative<Structure>(object), CRYPT_E_ASN1_BADARGS);
-  return std::get<Structure>(object);
-}
-
 Bytes EncodeExtensions(const std::vector<CERT_EXTENSION>& extensions) {
   Bytes list;
   for (const auto& [oid, critical, value] : extensions) {
@@ -110,6 +104,7 @@ Bytes CryptEncodeObjectEx(uint32_t, std::string_view structType, const CRYPT_OBJ
   if (structType == X509_CERT) return Encode(As<CERT_SIGNED_CONTENT_INFO>(object));
   if (structType == X509_CERT_TO_BE_SIGNED) return Encode(As<CERT_INFO>(object));
   if (structType == X509_CERT_REQUEST_TO_BE_SIGNED) return Encode(As<CERT_REQUEST_INFO>(object));
+  if (structType == X509_PUBLIC_KEY_INFO) return PublicKeyInfo(As<CERT_PUBLIC_KEY_INFO>(object));
   if (structType == X509_ALTERNATE_NAME) return Encode(As<CERT_ALT_NAME_INFO>(object));
   if (structType == RSA_CSP_PUBLICKEYBLOB) return EncodePublicKeyBlob(As<Bytes>(object));
   if (structType == szOID_AUTHORITY_KEY_IDENTIFIER) return Encode(As<CERT_AUTHORITY_KEY_ID_INFO>(object));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <variant>
+
 #include "Platform/cryptoapi/Blobs.h"
 #include "Platform/cryptoapi/Errors.h"
 
@@ -15,6 +18,13 @@ struct Failure {
 template <class Condition>
 void Require(const Condition& condition, TCryptError otherwise) {
   if (!condition) Fail(otherwise);
+}
+
+/// The alternative that the caller should have passed.
+template <class T>
+const T& As(const auto& variant) {
+  Require(std::holds_alternative<T>(variant), ERROR_INVALID_PARAMETER);
+  return std::get<T>(variant);
 }
 
 /// These cut the front off `rest`, and fail when it is too short.

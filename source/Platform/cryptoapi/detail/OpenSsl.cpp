@@ -38,6 +38,10 @@ LibraryScope::~LibraryScope() {
   OSSL_LIB_CTX_set0_default(FOuter);
 }
 
+bool SameName(ByteSpan a, ByteSpan b) {
+  return X509_NAME_cmp(FromDer(d2i_X509_NAME, a).get(), FromDer(d2i_X509_NAME, b).get()) == 0;
+}
+
 Owned<ASN1_OBJECT> OidFromText(std::string_view dotted) {
   return Own(OBJ_txt2obj(std::string(dotted).c_str(), true), CRYPT_E_OID_FORMAT);
 }

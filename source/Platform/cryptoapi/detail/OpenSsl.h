@@ -42,6 +42,18 @@ struct Free {
   void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
   void operator()(OSSL_PARAM* p) const { OSSL_PARAM_free(p); }
   void operator()(OSSL_PARAM_BLD* p) const { OSSL_PARAM_BLD_free(p); }
+  void operator()(PKCS12* p) const { PKCS12_free(p); }
+  void operator()(PKCS8_PRIV_KEY_INFO* p) const { PKCS8_PRIV_KEY_INFO_free(p); }
+  void operator()(X509* p) const { X509_free(p); }
+  void operator()(X509_ATTRIBUTE* p) const { X509_ATTRIBUTE_free(p); }
+  void operator()(X509_CRL* p) const { X509_CRL_free(p); }
+  void operator()(X509_NAME* p) const { X509_NAME_free(p); }
+  void operator()(X509_STORE* p) const { X509_STORE_free(p); }
+  void operator()(X509_STORE_CTX* p) const { X509_STORE_CTX_free(p); }
+  void operator()(STACK_OF(PKCS12_SAFEBAG) * p) const { sk_PKCS12_SAFEBAG_pop_free(p, PKCS12_SAFEBAG_free); }
+  void operator()(STACK_OF(PKCS7) * p) const { sk_PKCS7_pop_free(p, PKCS7_free); }
+  void operator()(STACK_OF(X509) * p) const { sk_X509_pop_free(p, X509_free); }
+  void operator()(STACK_OF(X509_CRL) * p) const { sk_X509_CRL_pop_free(p, X509_CRL_free); }
 };
 
 template <class T>
@@ -78,6 +90,13 @@ auto FromDer(auto d2i, ByteSpan der, TCryptError otherwise = CRYPT_E_ASN1_BADTAG
   const uint8_t* next = der.data();
   return Own(der.empty() ? nullptr : d2i(nullptr, &next, static_cast<long>(der.size())), otherwise);
 }
+
+inline ByteSpan BytesIn(const ASN1_STRING* string) {
+  return {ASN1_STRING_get0_data(string), static_cast<size_t>(ASN1_STRING_length(string))};
+}
+
+/// Compares two encoded names as X.509 does, whatever their string types and letter case.
+bool SameName(ByteSpan a, ByteSpan b);
 
 Owned<ASN1_OBJECT> OidFromText(std::string_view dotted);
 std::string OidToText(const ASN1_OBJECT* oid);

@@ -61,7 +61,7 @@ const Algorithm& Provider::FindAlgorithm(ALG_ID id) const {
   return *found;
 }
 
-HCRYPTPROV CryptAcquireContext(std::string_view container, std::string_view provider, uint32_t type, uint32_t flags) {
+std::shared_ptr<Provider> OpenProvider(std::string_view container, std::string_view provider, uint32_t type, uint32_t flags) {
   const std::string name = provider.empty() ? CryptGetDefaultProvider(type, 0) : std::string(provider);
   const auto registered = std::ranges::find(Providers, name, &Registration::Name);
   Require(registered != std::end(Providers), NTE_KEYSET_NOT_DEF);
@@ -72,10 +72,15 @@ HCRYPTPROV CryptAcquireContext(std::string_view container, std::string_view prov
   const auto context = std::make_shared<Provider>(name, container, (flags & CRYPT_MACHINE_KEYSET) != 0);
   if (flags & CRYPT_DELETEKEYSET) {
     context->Keys.Delete();
-    return 0;
+    return nullptr;
   }
   if (!inMemory) (flags & CRYPT_NEWKEYSET) ? context->Keys.Create() : context->Keys.Open();
-  return Handles<Provider>::Add(context);
+  return context;
+}
+
+HCRYPTPROV CryptAcquireContext(std::string_view container, std::string_view provider, uint32_t type, uint32_t flags) {
+  const auto context = OpenProvider(container, provider, type, flags);
+  return context ? Handles<Provider>::Add(context) : 0;
 }
 
 void CryptReleaseContext(HCRYPTPROV provider) { Handles<Provider>::Close(provider); }

@@ -24,4 +24,8 @@ struct Provider {
   std::unordered_map<uint32_t, std::vector<Bytes>> Enumerations;
 };
 
+/// The work of CryptAcquireContext. Null after CRYPT_DELETEKEYSET.
+std::shared_ptr<Provider> OpenProvider(std::string_view container, std::string_view provider, uint32_t type,
+                                       uint32_t flags);
+
 }  // namespace qz::capi

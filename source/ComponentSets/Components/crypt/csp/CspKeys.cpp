@@ -1,7 +1,8 @@
 #include "crypt/csp/Csp.h"
 #include "crypt/csp/ScopedHash.h"
 #include "crypt/uQzCryptUtils.h"
-#include "crypt/uQzWinCrypt.h"
+#include "crypt/wincrypt/Encoding.h"
+#include "crypt/wincrypt/Providers.h"
 #include "crypt/utils/Flags.h"
 #include "crypt/utils/Forms.h"
 

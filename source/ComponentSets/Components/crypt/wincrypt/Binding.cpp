@@ -8,12 +8,16 @@ namespace bound {
 QZ_CRYPTOAPI_EXPORTS(QZ_DEFINE)
 #undef QZ_DEFINE
 
+void RaiseMissing(std::string_view name) {
+  throw EAssertionFailed(Format("There is no function %s in the specified library.", name));
+}
+
 }  // namespace bound
 
 void LoadCryptFunction(uint8_t libIndex, TCryptSlot& slot, std::string_view name) {
   if (slot) return;
   void* const address = capi::FindExport(libIndex, name);
-  QZ_ASSERT(address, Format("There is no function %s in the specified library.", name));
+  if (!address) bound::RaiseMissing(name);
   slot = address;
 }
 

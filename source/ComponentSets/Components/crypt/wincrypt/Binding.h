@@ -18,6 +18,8 @@ void QzUnInitializeCrypt();
 /// The layer's functions, each bound on first use.
 namespace bound {
 
+[[noreturn]] void RaiseMissing(std::string_view name);
+
 template <class Signature>
 class Function;
 
@@ -49,6 +51,16 @@ class Function<Result(Parameters...)> {
     } else {
       return std::move(outcome).value_or(Result());
     }
+  }
+
+  /// Serves a caller's buffer and returns the size of the data. A null buffer asks only for that.
+  size_t CopyOut(ByteSpan data, std::span<uint8_t> buffer) const {
+    if (buffer.data() && buffer.size() < data.size()) {
+      capi::SetLastError(ERROR_MORE_DATA);
+      Raise();
+    }
+    if (buffer.data()) std::copy(data.begin(), data.end(), buffer.begin());
+    return data.size();
   }
 
   void Raise() const { RaiseLastCryptError(FName); }
