@@ -1,20 +1,8 @@
+#include "Accepts.h"
 #include "crypt/uQzCrypt.h"
 #include "crypt/uQzCryptUtils.h"
 
 using namespace qz;
-
-namespace {
-
-bool Accepts(const auto& read) {
-  try {
-    read();
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-}  // namespace
 
 // Reads the input as DER, as PEM and as a key blob.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

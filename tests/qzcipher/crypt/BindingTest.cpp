@@ -35,6 +35,8 @@ TEST_F(Binding, FunctionsAreFoundByLibraryAndName) {
                 "EAssertionFailed: There is no function CryptSignHashW in the specified library.");
   LoadCryptFunction(capi::Advapi32, slot, "CryptSignHashW");
   EXPECT_NE(slot, nullptr);
+  EXPECT_RAISES(SignerFreeSignerContext(nullptr),
+                "EAssertionFailed: There is no function SignerFreeSignerContext in the specified library.");
 }
 
 TEST_F(Binding, StaleAndForeignHandlesAreErrors) {

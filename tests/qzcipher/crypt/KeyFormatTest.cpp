@@ -1,4 +1,5 @@
 #include "crypt/uQzCryptUtils.h"
+#include "crypt/uQzWinCrypt.h"
 #include "qzcipher/CryptFixture.h"
 
 namespace qz::test {
@@ -81,6 +82,16 @@ TEST_F(KeyFormats, EqualOpenSslsWithAShortComponent) {
   Put("short.blob", blob);
   OpenSsl("rsa -inform MSBLOB -in short.blob -out key.pem");
   CompareWithOpenSsl();
+}
+
+TEST_F(KeyFormats, APkcs8KeyBecomesTheExchangePair) {
+  OpenSsl("genrsa -out key.pem 512");
+  OpenSsl("pkcs8 -topk8 -nocrypt -in key.pem -outform DER -out pkcs8.der");
+  OpenSsl("rsa -in key.pem -pubout -outform DER -out public.der");
+  CryptImportPKCS8({Get("pkcs8.der"), Csp.GetCRYPTPROV()}, 0);
+  Bytes info(200);
+  info.resize(CryptExportPublicKeyInfo(Csp.GetCRYPTPROV(), AT_KEYEXCHANGE, X509_ASN_ENCODING, info));
+  EXPECT_EQ(info, Get("public.der"));
 }
 
 TEST_F(KeyFormats, TruncatedKeysFail) {

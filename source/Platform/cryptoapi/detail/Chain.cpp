@@ -175,7 +175,8 @@ PCERT_CHAIN_CONTEXT CertGetCertificateChain(uint32_t engine, const PCERT_CONTEXT
   Require(sk_X509_num(built) > 0, NTE_FAIL);
   std::vector<PCERT_CONTEXT> elements;
   for (int i = 0; i < sk_X509_num(built); ++i) elements.push_back(Certificate::From(sk_X509_value(built, i)));
-  return std::make_shared<CERT_CHAIN_CONTEXT>(CERT_CHAIN_CONTEXT{findings.ErrorStatus, InfoStatusOf(built), {elements}});
+  return std::make_shared<CERT_CHAIN_CONTEXT>(
+      CERT_CHAIN_CONTEXT{findings.ErrorStatus, InfoStatusOf(built), {elements}});
 }
 
 void CertFreeCertificateChain(PCERT_CHAIN_CONTEXT& chain) { chain.reset(); }

@@ -34,6 +34,8 @@ CERT_INFO CertificateId(const ASN1_OCTET_STRING* keyId, const X509_NAME* issuer,
   return id;
 }
 
-Owned<BIO> SourceOf(ByteSpan data) { return Own(BIO_new_mem_buf(data.empty() ? "" : AsChars(data).data(), IntSize(data))); }
+Owned<BIO> SourceOf(ByteSpan data) {
+  return Own(BIO_new_mem_buf(data.empty() ? "" : AsChars(data).data(), IntSize(data)));
+}
 
 }  // namespace qz::capi

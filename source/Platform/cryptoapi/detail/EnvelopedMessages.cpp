@@ -63,7 +63,8 @@ Bytes Envelop(const CMSG_ENVELOPED_ENCODE_INFO& info, ByteSpan data) {
     RequireRsa(certificate.CertInfo.SubjectPublicKeyInfo.Algorithm.ObjId);
     CMS_RecipientInfo* recipient = CMS_add1_recipient_cert(message.get(), certificate.GetX509(), CMS_KEY_PARAM);
     Require(recipient, NTE_BAD_PUBLIC_KEY);
-    if (useOaep) Check(EVP_PKEY_CTX_set_rsa_padding(CMS_RecipientInfo_get0_pkey_ctx(recipient), RSA_PKCS1_OAEP_PADDING));
+    if (useOaep)
+      Check(EVP_PKEY_CTX_set_rsa_padding(CMS_RecipientInfo_get0_pkey_ctx(recipient), RSA_PKCS1_OAEP_PADDING));
   }
   return Finish(message.get(), data);
 }
@@ -99,7 +100,8 @@ Bytes CryptSignAndEncryptMessage(const CRYPT_SIGN_MESSAGE_PARA& signPara, const 
 Bytes CryptDecryptAndVerifyMessageSignature(const CRYPT_DECRYPT_MESSAGE_PARA& decryptPara,
                                             const CRYPT_VERIFY_MESSAGE_PARA& verifyPara, uint32_t signerIndex,
                                             ByteSpan message, PCERT_CONTEXT* recipient, PCERT_CONTEXT* signer) {
-  return CryptVerifyMessageSignature(verifyPara, signerIndex, CryptDecryptMessage(decryptPara, message, recipient), signer);
+  return CryptVerifyMessageSignature(verifyPara, signerIndex, CryptDecryptMessage(decryptPara, message, recipient),
+                                     signer);
 }
 
 }  // namespace qz::capi

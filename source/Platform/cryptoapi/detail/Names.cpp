@@ -73,7 +73,8 @@ std::vector<Attribute> Decode(ByteSpan encoded) {
   for (int i = 0, rdn = -1; i < X509_NAME_entry_count(name.get()); ++i) {
     const X509_NAME_ENTRY* entry = X509_NAME_get_entry(name.get(), i);
     const bool joined = std::exchange(rdn, X509_NAME_ENTRY_set(entry)) == X509_NAME_ENTRY_set(entry);
-    attributes.push_back({OidToText(X509_NAME_ENTRY_get_object(entry)), TextOf(X509_NAME_ENTRY_get_data(entry)), joined});
+    attributes.push_back(
+        {OidToText(X509_NAME_ENTRY_get_object(entry)), TextOf(X509_NAME_ENTRY_get_data(entry)), joined});
   }
   return attributes;
 }
@@ -115,8 +116,8 @@ Bytes CertStrToName(uint32_t, std::string_view text, uint32_t strType) {
   const auto name = Own(X509_NAME_new());
   for (const auto& [oid, value, joined] : attributes) {
     const ByteSpan bytes = AsBytes(value);
-    Check(X509_NAME_add_entry_by_OBJ(name.get(), OidFromText(oid).get(), MBSTRING_UTF8, bytes.data(), IntSize(bytes), -1,
-                                     joined ? -1 : 0),
+    Check(X509_NAME_add_entry_by_OBJ(name.get(), OidFromText(oid).get(), MBSTRING_UTF8, bytes.data(), IntSize(bytes),
+                                     -1, joined ? -1 : 0),
           CRYPT_E_INVALID_X500_STRING);
   }
   return ToDer(i2d_X509_NAME, name.get());

@@ -74,7 +74,8 @@ class PfxReader {
 
   void ReadCertificate(PKCS12_SAFEBAG* bag) {
     const auto certificate = Certificate::From(Own(PKCS12_SAFEBAG_get1_cert(bag), CRYPT_E_BAD_ENCODE).get());
-    if (const ASN1_TYPE* name = PKCS12_SAFEBAG_get0_attr(bag, NID_friendlyName); name && name->type == V_ASN1_BMPSTRING) {
+    if (const ASN1_TYPE* name = PKCS12_SAFEBAG_get0_attr(bag, NID_friendlyName);
+        name && name->type == V_ASN1_BMPSTRING) {
       certificate->Props.FriendlyName = SwapPairs(BytesIn(name->value.bmpstring));
     }
     Content->Add(certificate);
@@ -95,8 +96,9 @@ void BindKey(Certificate& certificate, const std::shared_ptr<EVP_PKEY>& key, uin
   const bool persist = !(flags & PKCS12_NO_PERSIST_KEY);
   const CRYPT_KEY_PROV_INFO info{persist ? NewContainerName() : "", std::string(MS_ENHANCED_PROV), PROV_RSA_FULL,
                                  (flags & CRYPT_USER_KEYSET) ? 0 : flags & CRYPT_MACHINE_KEYSET, AT_KEYEXCHANGE};
-  const auto provider = opened.emplace_back(OpenProvider(info.ContainerName, info.ProvName, info.ProvType,
-                                                         info.Flags | (persist ? CRYPT_NEWKEYSET : CRYPT_VERIFYCONTEXT)));
+  const auto provider =
+      opened.emplace_back(OpenProvider(info.ContainerName, info.ProvName, info.ProvType,
+                                       info.Flags | (persist ? CRYPT_NEWKEYSET : CRYPT_VERIFYCONTEXT)));
   provider->Keys.SetPair(AT_KEYEXCHANGE, {key, (flags & CRYPT_EXPORTABLE) != 0});
   if (persist) {
     certificate.Props.KeyInfo = info;

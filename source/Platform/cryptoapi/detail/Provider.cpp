@@ -61,7 +61,8 @@ const Algorithm& Provider::FindAlgorithm(ALG_ID id) const {
   return *found;
 }
 
-std::shared_ptr<Provider> OpenProvider(std::string_view container, std::string_view provider, uint32_t type, uint32_t flags) {
+std::shared_ptr<Provider> OpenProvider(std::string_view container, std::string_view provider, uint32_t type,
+                                       uint32_t flags) {
   const std::string name = provider.empty() ? CryptGetDefaultProvider(type, 0) : std::string(provider);
   const auto registered = std::ranges::find(Providers, name, &Registration::Name);
   Require(registered != std::end(Providers), NTE_KEYSET_NOT_DEF);

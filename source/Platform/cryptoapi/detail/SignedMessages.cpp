@@ -19,7 +19,8 @@ CRYPT_ATTRIBUTE ReadAttribute(const X509_ATTRIBUTE* source) {
   const Bytes encoded = ToDer(i2d_X509_ATTRIBUTE, source);
   der::Reader fields = der::Reader(encoded).Enter();
   CRYPT_ATTRIBUTE attribute{fields.Oid()};
-  for (der::Reader values = fields.Enter(der::SetTag); !values.AtEnd();) attribute.Values.push_back(ToBytes(values.Whole()));
+  for (der::Reader values = fields.Enter(der::SetTag); !values.AtEnd();)
+    attribute.Values.push_back(ToBytes(values.Whole()));
   return attribute;
 }
 

@@ -36,7 +36,8 @@ void CryptImportPKCS8(CRYPT_PKCS8_IMPORT_PARAMS params, uint32_t flags) {
   RefusePrompts(flags);
   auto key = Own(EVP_PKCS82PKEY(FromDer(d2i_PKCS8_PRIV_KEY_INFO, params.PrivateKey).get()), NTE_BAD_DATA);
   Require(EVP_PKEY_is_a(key.get(), "RSA"), NTE_BAD_ALGID);
-  Handles<Provider>::Get(params.Provider)->Keys.SetPair(AT_KEYEXCHANGE, {std::move(key), (flags & CRYPT_EXPORTABLE) != 0});
+  Handles<Provider>::Get(params.Provider)
+      ->Keys.SetPair(AT_KEYEXCHANGE, {std::move(key), (flags & CRYPT_EXPORTABLE) != 0});
 }
 
 Bytes CryptSignCertificate(uint64_t providerOrKey, uint32_t keySpec, uint32_t, ByteSpan toBeSigned,
@@ -78,8 +79,8 @@ PCERT_CONTEXT CertCreateSelfSignCertificate(uint64_t providerOrKey, ByteSpan sub
                  .Extensions = extensions};
   FillRandom(info.SerialNumber);
   info.SerialNumber[0] &= 0x7F;
-  const auto certificate = std::make_shared<Certificate>(
-      CryptSignAndEncodeCertificate(providerOrKey, keySpec, X509_ASN_ENCODING, X509_CERT_TO_BE_SIGNED, info, algorithm));
+  const auto certificate = std::make_shared<Certificate>(CryptSignAndEncodeCertificate(
+      providerOrKey, keySpec, X509_ASN_ENCODING, X509_CERT_TO_BE_SIGNED, info, algorithm));
   if (keyProvInfo) certificate->Props.KeyInfo = *keyProvInfo;
   return certificate;
 }

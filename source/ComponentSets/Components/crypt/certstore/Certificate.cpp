@@ -36,7 +36,8 @@ TQzCertificateExtension ReadExtension(const CERT_EXTENSION& extension) {
 std::vector<TQzCertificateUsage> ReadUsages(const PCERT_CONTEXT& context) {
   std::vector<TQzCertificateUsage> usages;
   int count;
-  for (const ByteString& oid : CertGetValidUsages({context}, count)) usages.push_back({oid, NameOf(oid.str(), oid.str())});
+  for (const ByteString& oid : CertGetValidUsages({context}, count))
+    usages.push_back({oid, NameOf(oid.str(), oid.str())});
   if (count == -1) usages.push_back({ByteString("-1"), "<All>"});
   return usages;
 }
@@ -196,7 +197,8 @@ Bytes TQzCertificate::ExportPrivateKeyToPVK() { return AddPVKHeader(RequirePriva
 void TQzCertificate::ExportToPFX(TStream& stream, std::string_view password, bool exportPrivateKeys) {
   TQzMemoryCertStore store;
   store.SetActive(true);
-  store.Admit(CertCreateCertificateContext(CertEncoding, FCertData), exportPrivateKeys ? RequirePrivateKey() : ByteSpan(), true);
+  store.Admit(CertCreateCertificateContext(CertEncoding, FCertData),
+              exportPrivateKeys ? RequirePrivateKey() : ByteSpan(), true);
   store.ExportToPFX(stream, password, exportPrivateKeys);
 }
 
@@ -226,7 +228,8 @@ TQzCertificate* TQzCertificateList::GetCertificate(int index) const {
 }
 
 TQzCertificate* TQzCertificateList::Find(const CERT_CONTEXT& context) const {
-  const auto found = std::ranges::find_if(FList, [&](const auto& entry) { return entry->FCertData == context.Encoded; });
+  const auto found =
+      std::ranges::find_if(FList, [&](const auto& entry) { return entry->FCertData == context.Encoded; });
   return found == FList.end() ? nullptr : found->get();
 }
 

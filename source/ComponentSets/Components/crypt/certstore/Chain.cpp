@@ -36,10 +36,9 @@ constexpr FlagMeaning<TQzCertTrustInfoStatusFlag> Infos[] = {
 
 TQzCertificateChain::TQzCertificateChain(const TQzCertificate& cert, TQzChainRevocationCheck revocationCheck,
                                          TQzChainEngine chainEngine)
-    : FCertChain(CertGetCertificateChain(chainEngine == ceLocalMachine ? HCCE_LOCAL_MACHINE : HCCE_CURRENT_USER,
-                                         cert.GetContext(false), std::nullopt,
-                                         cert.GetStore() ? cert.GetStore()->GetCERTSTORE() : 0,
-                                         FlagsOf({revocationCheck}, RevocationChecks))) {}
+    : FCertChain(CertGetCertificateChain(
+          chainEngine == ceLocalMachine ? HCCE_LOCAL_MACHINE : HCCE_CURRENT_USER, cert.GetContext(false), std::nullopt,
+          cert.GetStore() ? cert.GetStore()->GetCERTSTORE() : 0, FlagsOf({revocationCheck}, RevocationChecks))) {}
 
 TQzCertTrustStatus TQzCertificateChain::GetTrustStatus() const {
   const uint32_t errors = FCertChain->ErrorStatus;

@@ -12,13 +12,14 @@
 namespace qz {
 namespace {
 
-constexpr FlagMeaning<TQzPFXImportOption> ImportFlags[] = {{pioExportableKeys, CRYPT_EXPORTABLE},
-                                                           {pioUserProtected, CRYPT_USER_PROTECTED},
-                                                           {pioMachineKeySet, CRYPT_MACHINE_KEYSET},
-                                                           {pioUserKeySetSet, CRYPT_USER_KEYSET},
-                                                           {pioOverwriteKeys, PKCS12_ALLOW_OVERWRITE_KEY},
-                                                           {pioNoPersistKey, PKCS12_NO_PERSIST_KEY},
-                                                           {pioIncludeExtendedProps, PKCS12_INCLUDE_EXTENDED_PROPERTIES}};
+constexpr FlagMeaning<TQzPFXImportOption> ImportFlags[] = {
+    {pioExportableKeys, CRYPT_EXPORTABLE},
+    {pioUserProtected, CRYPT_USER_PROTECTED},
+    {pioMachineKeySet, CRYPT_MACHINE_KEYSET},
+    {pioUserKeySetSet, CRYPT_USER_KEYSET},
+    {pioOverwriteKeys, PKCS12_ALLOW_OVERWRITE_KEY},
+    {pioNoPersistKey, PKCS12_NO_PERSIST_KEY},
+    {pioIncludeExtendedProps, PKCS12_INCLUDE_EXTENDED_PROPERTIES}};
 
 ByteSpan NotEmpty(ByteSpan content) {
   QZ_ASSERT(!content.empty());
@@ -29,7 +30,8 @@ ByteSpan NotEmpty(ByteSpan content) {
 
 void TQzMemoryCertStore::InitializeCSP() {
   FCSP.SetActive(false);
-  FCSP.SetContainerName(Format("MemoryCertStore.%s.%d.%d", QzGetUserName(), gettid(), reinterpret_cast<uintptr_t>(this)));
+  FCSP.SetContainerName(
+      Format("MemoryCertStore.%s.%d.%d", QzGetUserName(), gettid(), reinterpret_cast<uintptr_t>(this)));
   TQzCspOptions& options = FCSP.GetOptions();
   options.SetMachineContainer(false);
   options.SetCanCreateNewContainer(true);

@@ -18,7 +18,8 @@ enum class TQzPFXImportOption : uint8_t {
 using enum TQzPFXImportOption;
 using TQzPFXImportOptions = Set<TQzPFXImportOption>;
 
-/// A store that starts empty each time it is opened. Its keys lie in sealed containers on disk, and are deleted with it.
+/// A store that starts empty each time it is opened. Its keys lie in sealed containers on disk, and are deleted with
+/// it.
 class TQzMemoryCertStore : public TQzCustomCertStore {
  public:
   QZ_DECLARE_CLASS(TQzMemoryCertStore);

@@ -5,7 +5,9 @@
 
 namespace qz::forms {
 
-inline Bytes Marked(std::string_view text) { return Concatenate({AsBytes(cQzUTF8), AsBytes(EncodeText(text, cpUTF8))}); }
+inline Bytes Marked(std::string_view text) {
+  return Concatenate({AsBytes(cQzUTF8), AsBytes(EncodeText(text, cpUTF8))});
+}
 inline Bytes Marked(std::u16string_view text) { return Marked(ToUtf8(text)); }
 
 inline std::string ContentAsText(ByteSpan content) {

@@ -47,7 +47,9 @@ uint32_t FailedChecks(const TQzCertificate* issuer, const TQzCertificate* subjec
 
 }  // namespace
 
-TQzCustomCertStore::TQzCustomCertStore(TComponent* owner) : TComponent(owner) { FCSP.SetProviderName(MS_ENHANCED_PROV); }
+TQzCustomCertStore::TQzCustomCertStore(TComponent* owner) : TComponent(owner) {
+  FCSP.SetProviderName(MS_ENHANCED_PROV);
+}
 
 TQzCustomCertStore::~TQzCustomCertStore() {
   FContextsToDelete.DeleteAll();

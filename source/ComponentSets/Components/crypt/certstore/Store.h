@@ -14,9 +14,9 @@ using TQzCertVerificationResults = Set<TQzCertVerificationResult>;
 /// Certificates with their private keys, and what can be done with them. The store owns every certificate it returns.
 /// It serves one thread at a time.
 ///
-/// A message is made from bytes, a byte string or a whole stream as they are, but from **text as a UTF-8 byte order mark
-/// followed by UTF-8**. Content that is returned as text is read by its mark. Algorithms are dotted identifiers, such as
-/// szOID_NIST_sha256. A form with a TQzBinEncoding gives or takes encoded text.
+/// A message is made from bytes, a byte string or a whole stream as they are, but from **text as a UTF-8 byte order
+/// mark followed by UTF-8**. Content that is returned as text is read by its mark. Algorithms are dotted identifiers,
+/// such as szOID_NIST_sha256. A form with a TQzBinEncoding gives or takes encoded text.
 class TQzCustomCertStore : public TComponent {
  public:
   QZ_DECLARE_CLASS(TQzCustomCertStore);

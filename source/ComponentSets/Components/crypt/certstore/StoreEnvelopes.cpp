@@ -11,7 +11,8 @@ using namespace forms;
 Bytes EnvelopWith(std::string_view keyEncryption, const CRYPT_ALGORITHM_IDENTIFIER& contentEncryption,
                   const std::vector<PCERT_CONTEXT>& recipients, ByteSpan source) {
   CMSG_ENVELOPED_ENCODE_INFO info{contentEncryption};
-  for (const PCERT_CONTEXT& recipient : recipients) info.Recipients.push_back({{std::string(keyEncryption)}, recipient});
+  for (const PCERT_CONTEXT& recipient : recipients)
+    info.Recipients.push_back({{std::string(keyEncryption)}, recipient});
   const HCRYPTMSG message = CryptMsgOpenToEncode(PKCS_7_ASN_ENCODING, 0, CMSG_ENVELOPED, info);
   const ScopeExit close([&] { CryptMsgClose(message); });
   CryptMsgUpdate(message, source, true);

@@ -32,8 +32,8 @@ Bytes TQzCustomCertStore::SignMessage(ByteSpan source, const TQzCertificate* cer
 Bytes TQzCustomCertStore::SignMessageWithKey(ByteSpan source, const TQzCertificate* cert,
                                              std::string_view hashAlgorithm, std::string_view signAlgorithm) {
   const TSigningKey key(cert);
-  return CryptSignMessageWithKey({key.Provider, key.KeySpec, {std::string(hashAlgorithm)}, {std::string(signAlgorithm)}},
-                                 source);
+  return CryptSignMessageWithKey(
+      {key.Provider, key.KeySpec, {std::string(hashAlgorithm)}, {std::string(signAlgorithm)}}, source);
 }
 
 Bytes TQzCustomCertStore::SignAndEncryptMessage(ByteSpan source, const TQzCertificate* signingCert,

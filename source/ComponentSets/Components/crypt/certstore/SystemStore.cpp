@@ -59,7 +59,8 @@ void TQzSystemCertStore::InitializeCSP() {
   FCSP.SetActive(false);
   const bool isPersonal = ContainsText(FSystemStoreName, "user") || SameText(FSystemStoreName, "my");
   const bool machine = SameText(FLocation, "LocalMachine") || !isPersonal;
-  FCSP.SetContainerName(Format("%s_%d", machine ? QzGetComputerName() : QzGetUserName(), DateTimeToMilliSeconds(Now())));
+  FCSP.SetContainerName(
+      Format("%s_%d", machine ? QzGetComputerName() : QzGetUserName(), DateTimeToMilliSeconds(Now())));
   TQzCspOptions& options = FCSP.GetOptions();
   options.SetMachineContainer(machine);
   options.SetUseExistingContainer(true);

@@ -30,8 +30,8 @@ class TQzSystemCertStoreLocations {
   std::vector<TQzSystemCertStoreLocation> FList;
 };
 
-/// A store that lasts: MY for one's own certificates, ROOT for those that are trusted, CA for those between, or any other
-/// name. ROOT also shows the machine's CA bundle, which cannot be changed.
+/// A store that lasts: MY for one's own certificates, ROOT for those that are trusted, CA for those between, or any
+/// other name. ROOT also shows the machine's CA bundle, which cannot be changed.
 ///
 /// Keys outlive both the store and their certificates. They go into a machine container unless the location is the
 /// user's and the store's name is "my" or contains "user".

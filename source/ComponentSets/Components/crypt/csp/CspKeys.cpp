@@ -1,10 +1,10 @@
 #include "crypt/csp/Csp.h"
 #include "crypt/csp/ScopedHash.h"
 #include "crypt/uQzCryptUtils.h"
-#include "crypt/wincrypt/Encoding.h"
-#include "crypt/wincrypt/Providers.h"
 #include "crypt/utils/Flags.h"
 #include "crypt/utils/Forms.h"
+#include "crypt/wincrypt/Encoding.h"
+#include "crypt/wincrypt/Providers.h"
 
 namespace qz {
 namespace {

@@ -104,7 +104,8 @@ inline size_t CryptMsgCalculateEncodedLength(uint32_t encodingType, uint32_t fla
 
 inline HCRYPTMSG CryptMsgOpenToEncode(uint32_t encodingType, uint32_t flags, uint32_t msgType,
                                       const CMSG_ENVELOPED_ENCODE_INFO& encodeInfo,
-                                      std::string_view innerContentObjId = {}, const CMSG_STREAM_INFO& streamInfo = {}) {
+                                      std::string_view innerContentObjId = {},
+                                      const CMSG_STREAM_INFO& streamInfo = {}) {
   return bound::CryptMsgOpenToEncode(encodingType, flags, msgType, encodeInfo, innerContentObjId, streamInfo);
 }
 

@@ -23,7 +23,8 @@ PCERT_CONTEXT CertAddSerializedElementToStore(HCERTSTORE store, ByteSpan element
 PCERT_CONTEXT CertFindCertificateInStore(HCERTSTORE store, uint32_t encodingType, uint32_t findFlags, uint32_t findType,
                                          ByteSpan findPara, const PCERT_CONTEXT& previous) {
   auto& find = bound::CertFindCertificateInStore;
-  return find.Unless({CRYPT_E_NOT_FOUND}, store, encodingType, findFlags, findType, findPara, previous).value_or(nullptr);
+  return find.Unless({CRYPT_E_NOT_FOUND}, store, encodingType, findFlags, findType, findPara, previous)
+      .value_or(nullptr);
 }
 
 PCERT_CONTEXT CertGetSubjectCertificateFromStore(HCERTSTORE store, uint32_t encodingType, const CERT_INFO& certId,
