@@ -173,12 +173,12 @@ Ref<IQzHTTPRequest> TQzSOAPClient::PrepareRequest(TQzHTTPMethod method, std::str
 }
 
 uintptr_t TQzSOAPClient::GetErrorDlgParent() const {
-  const auto* client = dynamic_cast<const TQzWinINetClient*>(FHTTPClient);
+  const auto* client = dynamic_cast<const TQzWinINetClient*>(&HTTP());
   return client ? client->GetErrorDlgParent() : 0;
 }
 
 void TQzSOAPClient::SetErrorDlgParent(uintptr_t value) {
-  if (auto* client = dynamic_cast<TQzWinINetClient*>(FHTTPClient)) client->SetErrorDlgParent(value);
+  if (auto* client = dynamic_cast<TQzWinINetClient*>(&HTTP())) client->SetErrorDlgParent(value);
 }
 
 void TQzSOAPClient::Notification(TComponent* component, TOperation operation) {
