@@ -142,10 +142,10 @@ TQzLogViewerAppenderClient::~TQzLogViewerAppenderClient() {
 }
 
 void TQzLogViewerAppenderClient::Initialize() {
-  if (!FHandle) FHandle = detail::TViewerAnnouncements::Listen([this] { ViewerStarted(); });
   std::shared_ptr<IQzLogPipeWriter> writer = SharedPipeWriter();
   {
     const std::lock_guard lock(FLock);
+    if (!FHandle) FHandle = detail::TViewerAnnouncements::Listen([this] { ViewerStarted(); });
     FPipeClient = writer;
   }
   writer->CheckActive();
@@ -184,8 +184,9 @@ void TQzLogViewerAppenderHttpClient::SetConfig(const IQzLogConfigurator& config)
 }
 
 void TQzLogViewerAppenderHttpClient::Initialize() {
-  if (!FHandle) FHandle = detail::TViewerAnnouncements::Listen([this] { Initialize(); });
+  // Under the lock, so that an announcement that comes at once waits for the handle.
   const std::lock_guard lock(FLock);
+  if (!FHandle) FHandle = detail::TViewerAnnouncements::Listen([this] { Initialize(); });
   FHttpClient = SharedHttpWriter(FURL);
   TQzBaseAppender::Initialize();
 }
