@@ -117,7 +117,7 @@ void TQzAppServer::HTTPServerResponse(TQzCustomHTTPServer* sender, TQzHTTPServer
   // 2. The thread is named for the request.
   const TQzURLData& url = request->UrlData;
   const std::string requestId = Hex16(request->HTTP_REQUEST->RequestId);
-  const std::string pathText = appserver::MaskSecrets(PathText(url.FilePath));
+  const std::string pathText = PathText(appserver::MaskSecrets(url.FilePath));
   const std::string verbName(QzHTTPVerbName(request->HttpVerb));
   QzSetThreadName(requestId + "_" + pathText + "_" + std::to_string(QzGetCurrentThreadId()));
 
