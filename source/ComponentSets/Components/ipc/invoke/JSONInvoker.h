@@ -6,9 +6,9 @@
 
 #include "common/uQzStreams.h"
 #include "ipc/invoke/Invoker.h"
+#include "ipc/invoke/XMLInvokerDeserializer.h"
 #include "network/server/Request.h"
 #include "xml/serialization/JSONDeserializer.h"
-#include "xml/serialization/XMLDeserializer.h"
 
 namespace qz {
 
@@ -53,6 +53,10 @@ class TQzJSONInvoker : public TQzInvoker {
   std::string FResultMimeType;
   /// Held until Invoke hands it over.
   std::unique_ptr<TStream> FResultStream;
+
+ private:
+  void ReadPath(std::string_view text);
+  void WriteMimeTypeResult(TValue& result, std::string contentType);
 };
 
 /// Reads JSON, or a form, into an invoker's arguments by their names, ignoring case. A member that names no parameter
@@ -83,34 +87,10 @@ class TQzJSONInvokerDeserializer : public TQzJSONDeserializer {
   /// The argument being read; -1 for none, -2 for the header.
   int FArgIndex = 0;
   bool FIsUrlFormEncoded = false;
-};
 
-/// Reads XML into an invoker's arguments: each element whose local name is that of a parameter, ignoring case, gives
-/// its value, wherever it stands; other elements are passed over. Text comes joined, so entities and CDATA split
-/// nothing.
-class TQzXMLInvokerDeserializer : public TQzXMLDeserializer {
- public:
-  QZ_DECLARE_CLASS(TQzXMLInvokerDeserializer);
-
-  /// The invoker must outlive the reader. Objects that it creates go to the invoker's CreatedObjects.
-  explicit TQzXMLInvokerDeserializer(TQzInvoker& invoker);
-
-  void StartElement(std::string_view uri, std::string_view localName, std::string_view qName,
-                    const IQzSAXAttributes& attributes) override;
-  void Characters(std::string_view text) override;
-  void EndElement(std::string_view uri, std::string_view localName, std::string_view qName) override;
-
-  TQzCanDeserialize CanDeserialize(std::string& namespaceURI, std::string& name, std::string& qualifiedTypeName,
-                                   bool raiseIfNotFound) override;
-  void DeserializeValue(std::string_view namespaceURI, std::string_view name, std::string_view value,
-                        std::string_view qualifiedTypeName) override;
-
- protected:
-  TQzDeserializer* CheckInstance() override { return this; }
-
-  TQzInvoker& FInvoker;
-  /// The argument being read, or -1.
-  int FArgIndex = -1;
+ private:
+  /// Of the next element of a top-level array.
+  int FPosition = 0;
 };
 
 }  // namespace qz

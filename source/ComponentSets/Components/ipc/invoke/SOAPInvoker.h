@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "ipc/invoke/Invoker.h"
+#include "ipc/invoke/XMLInvokerDeserializer.h"
 #include "xml/dom/Element.h"
-#include "xml/serialization/XMLDeserializer.h"
 
 namespace qz {
 
@@ -42,7 +42,7 @@ class TQzSOAPInvoker : public TQzInvoker {
 /// The header's fields may stand in it bare or inside one wrapper element of any name, such as the one a WSDL names;
 /// blocks in other namespaces, such as addressing and security, are skipped. Argument elements match parameters by
 /// their local names, ignoring case, and an argument that is missing keeps its value.
-class TQzSOAPDeserializer : public TQzXMLDeserializer {
+class TQzSOAPDeserializer : public TQzXMLInvokerDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzSOAPDeserializer);
 
@@ -54,18 +54,14 @@ class TQzSOAPDeserializer : public TQzXMLDeserializer {
   void Characters(std::string_view text) override;
   void EndElement(std::string_view uri, std::string_view localName, std::string_view qName) override;
 
-  TQzCanDeserialize CanDeserialize(std::string& namespaceURI, std::string& name, std::string& qualifiedTypeName,
-                                   bool raiseIfNotFound) override;
-  void DeserializeValue(std::string_view namespaceURI, std::string_view name, std::string_view value,
-                        std::string_view qualifiedTypeName) override;
+  void IgnorableWhitespace(std::string_view whiteSpace) override;
 
  protected:
-  TQzDeserializer* CheckInstance() override { return this; }
-
-  TQzSOAPInvoker& FInvoker;
   TQzSOAPElementType FElmType = elmUnknown;
-  /// The argument being read, or -1.
-  int FArgIndex = -1;
+
+ private:
+  void StartHeader(std::string_view uri, std::string_view localName, std::string_view qName,
+                   const IQzSAXAttributes& attributes);
 };
 
 }  // namespace qz
