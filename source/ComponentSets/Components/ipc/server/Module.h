@@ -217,9 +217,10 @@ class TQzAppServerCustomModule : public TComponent, public virtual IQzObjectFree
 
  private:
   int64_t NextCallNumber() { return FExecCnt.fetch_add(1, std::memory_order_relaxed) + 1; }
+  template <class Invoker>
   std::unique_ptr<TStream> Execute(TQzCustomAppServer* sender, TQzHTTPServerRequest* serverRequest,
-                                   const std::string& methodName, TQzAppServerRequestEntry entry,
-                                   const auto& createInvoker);
+                                   const std::string& methodName, TQzAppServerRequestEntry entry, const auto& init,
+                                   const auto& invoke);
   void CheckExposed(TQzInvoker& invoker) const;
   void Unregister();
 

@@ -188,7 +188,7 @@ class TQzAppServerSession : public TInterfacedObject,
  public:
   QZ_DECLARE_CLASS(TQzAppServerSession);
 
-  /// Becomes the calling thread's session when that has none. A non-temporary one starts its time-out.
+  /// A non-temporary session starts its time-out. CreateSession, not the constructor, makes it the thread's session.
   TQzAppServerSession(TQzAppServerSessionManager* module, std::string_view logonName, bool tempSession);
   /// Closes an active session, and ends its time-out.
   ~TQzAppServerSession() override;
@@ -254,15 +254,17 @@ class TQzAppServerSession : public TInterfacedObject,
   /// the queue. Never blocks.
   PQzAppServerSessionEvent GetQueudEvent();
 
+  /// The event machinery, which only the unit sees.
+  struct TEvents;
+
  private:
   friend class TQzAppServerSessionManager;
-  struct TCallbackClient;
-  struct TEvents;
 
   void RunTimer(std::string sessionHash);
   void SignalTimer();
   void StopTimerTask();
   void Shutdown();
+  void CloseCallbacks();
   void DetachManager();
   TQzRegisteredEvent* FindRegistration(std::string_view moduleName, std::string_view eventName);
   void DeliverToCallback(const TQzRegisteredEvent& registration, const TQzAppServerSessionEvent& event);
@@ -328,6 +330,12 @@ std::string QzSessionHash(std::string_view sessionId);
 /// 40 letters and digits from the system's secure random source; a temporary one begins with "!".
 TQzSessionId QzNewSessionId(bool tempSession = false);
 
+/// The URL with the password of its user information, and the values of query parameters whose names hold "password"
+/// or "sessionid", replaced by "***": the form in which a URL may be logged or stored.
+std::string QzMaskURL(std::string_view url);
+/// The same for a query string or form body, "a=1&password=x".
+std::string QzMaskQuery(std::string_view text);
+
 /// Called for every new session, temporary ones too, in the order of registration, after it became the thread's
 /// session.
 using TQzOnAppServerSessionCreated = std::function<void(const Ref<IQzAppServerSession>& session)>;
@@ -339,7 +347,7 @@ void AddOnSessionCreated(TQzOnAppServerSessionCreated handler);
 class TQzSessionThread {
  public:
   TQzSessionThread();
-  /// Waits for the thread.
+  /// Waits for the thread. A descendant whose Execute uses its own members calls WaitFor in its own destructor.
   virtual ~TQzSessionThread();
 
   /// Starts the thread, which runs Execute. Call it once, at the end of the descendant's constructor.
