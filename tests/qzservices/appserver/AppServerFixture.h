@@ -60,8 +60,10 @@ class AppServerFixture : public testing::Test {
 
   HttpAnswer Call(std::string method, std::string target, std::vector<std::string> headers = {},
                   std::string body = {}) const {
-    return Fetch(Port, {.Method = std::move(method), .Target = "/localserver/" + target,
-                        .Headers = std::move(headers), .Body = std::move(body)});
+    return Fetch(Port, {.Method = std::move(method),
+                        .Target = "/localserver/" + target,
+                        .Headers = std::move(headers),
+                        .Body = std::move(body)});
   }
   HttpAnswer Get(std::string target, std::vector<std::string> headers = {}) const {
     return Call("GET", std::move(target), std::move(headers));

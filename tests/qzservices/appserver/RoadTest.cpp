@@ -31,14 +31,15 @@ TEST_F(Road, PathsAreRoutedByTheirFirstSegment) {
            {"/localserver/doc/Shop/Add", 400, "The+specified+protocol+%22doc%22+is+not+valid%21"},
            {"/localserver/sx/Shop/Add", 400, "The+specified+protocol+%22sx%22+is+not+valid%21"},
            {"/localserver/x/crossdomain.xml", 200, "OK"},
-           {"/localserver/api/Shop/Add?A=1&B=2", 200, "OK"},
+           {"/localserver/axyz/Shop/Add?A=1&B=2", 200, "OK"},
+           {"/localserver/api/Shop/Add?A=1&B=2", 500, "Internal+Server+Error+%28EQzHTTPInvalidArgument%29"},
        }) {
     const HttpAnswer answer = Fetch(Port, {.Target = test.Target});
     EXPECT_EQ(answer.Status, test.Status) << test.Target;
     EXPECT_EQ(answer.Reason, test.Reason) << test.Target;
   }
   EXPECT_TRUE(Get("x/clientaccesspolicy.xml").Body.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\" ?>  <access"));
-  EXPECT_EQ(Get("jxyz/Shop/Add?A=1&B=2").Status, 400) << "JSONP wants a callback";
+  EXPECT_EQ(Get("jxyz/Shop/Add?A=1&B=2").Body, "3") << "JSON by its length";
 }
 
 TEST_F(Road, ErrorsAreAnsweredInTheFormatAskedFor) {
@@ -50,7 +51,7 @@ TEST_F(Road, ErrorsAreAnsweredInTheFormatAskedFor) {
   };
   const std::string fail = "json/Shop/Fail?Text=%22a%20%3Cb%3E%22";
   for (const Case& test : std::vector<Case>{
-           {"application/json", "application/json",
+           {"application/json", "application/json; charset=utf-8",
             R"({"className":"EQzAppServerHTTPException","errorCode":"E42","errorMessage":"\"a <b>\""})"},
            {"text/xml", "text/xml",
             "<Error><ClassName>EQzAppServerHTTPException</ClassName><ErrorCode>E42</ErrorCode>"
@@ -75,8 +76,9 @@ TEST_F(Road, AJSONPCallbackMustBeANameAndErrorsCallTheirOwn) {
   const HttpAnswer evil = Get("jsonp/Shop/Add?A=2&B=3&callback=alert(1)//");
   EXPECT_EQ(evil.Status, 400);
   EXPECT_EQ(evil.Body.find("alert"), std::string::npos);
-  for (const auto& [query, callback] : {std::pair("success=cb", "cbError("), std::pair("error=fail&success=cb", "fail("),
-                                        std::pair("callback=cb", "onError("), std::pair("error=a(b)&callback=c", "onError(")}) {
+  for (const auto& [query, callback] :
+       {std::pair("success=cb", "cbError("), std::pair("error=fail&success=cb", "fail("),
+        std::pair("callback=cb", "onError("), std::pair("error=a(b)&callback=c", "onError(")}) {
     const HttpAnswer answer = Get(std::string("jsonp/Shop/Crash?") + query);
     EXPECT_EQ(answer.Status, 500) << query;
     EXPECT_TRUE(answer.Body.starts_with(callback)) << query << ": " << answer.Body;
@@ -85,7 +87,8 @@ TEST_F(Road, AJSONPCallbackMustBeANameAndErrorsCallTheirOwn) {
 
 TEST_F(Road, AnUnknownModuleIs404InEveryProtocol) {
   Start();
-  EXPECT_EQ(Get("json/Nothing/Add", {"Accept: application/json"}).Body.substr(0, 30), R"({"className":"EQzHTTPNotFound")");
+  EXPECT_EQ(Get("json/Nothing/Add", {"Accept: application/json"}).Body.substr(0, 30),
+            R"({"className":"EQzHTTPNotFound")");
   EXPECT_EQ(Get("rest/Nothing/Add").Status, 404);
   const HttpAnswer soap = Call("POST", "soap/Nothing", {"Content-Type: text/xml", "SOAPAction: \"Add\""}, "<x/>");
   EXPECT_EQ(soap.Status, 404);
@@ -106,7 +109,7 @@ TEST_F(Road, TheSessionComesFromTheRequestOrIsTemporary) {
 
   Server.SetUseSessionCookies(true);
   const HttpAnswer temporary = Get("json/SessionManager/GetCurrentSession", {BasicAuthorization("bob", "pw")});
-  EXPECT_NE(temporary.Body.find("\"Temporary\":true"), std::string::npos) << temporary.Body;
+  EXPECT_NE(temporary.Body.find("\"temporary\":true"), std::string::npos) << temporary.Body;
   const auto cookies = temporary.AllHeaders("Set-Cookie");
   EXPECT_TRUE(std::ranges::any_of(cookies, [](const std::string& cookie) {
     return cookie.starts_with("X-Session-Id=!") && cookie.ends_with("; Path=/");

@@ -274,8 +274,9 @@ std::string MaskSecrets(std::string_view text) {
     result.append(text.substr(i, separator - i));
     i = separator;
     if (i < text.size() && text[i] == '"') {
-      const size_t close = text.find('"', i + 1);
-      i = close == text.npos ? text.size() : close + 1;
+      ++i;
+      while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+      i = std::min(i + 1, text.size());
       result += "\"***\"";
     } else {
       while (i < text.size() && text[i] != '&' && text[i] != ',' && text[i] != '}' && text[i] != ';') ++i;

@@ -78,8 +78,6 @@ void FillFromEntry(TQzAppServer& server, TQzHTTPServerResponse& response, TQzApp
 
 namespace appserver {
 
-thread_local std::string CurrentFile;
-
 bool IsAccessFile(std::string_view fileName) { return SameText(FileNameOf(fileName), AccessFileName); }
 
 }  // namespace appserver
