@@ -1,11 +1,19 @@
 #include <thread>
 
+#include "Platform/rtl/Rtti.h"
 #include "SoapFixture.h"
 
 namespace qz::test {
 namespace {
 
 using Request = Ref<IQzSOAPRequest>;
+
+class TTotalResponse : public TQzSOAPResponse {
+ public:
+  int Total() const { return GetArgument("m:Result")->GetAsInteger(); }
+
+  QZ_CLASS(TTotalResponse) { t.Name("Test.TTotalResponse").Base<TQzSOAPResponse>(); }
+};
 
 TEST_F(SoapFixture, PostsTheEnvelopeAndReadsTheAnswer) {
   Client.InitSOAPEnv(
@@ -225,6 +233,13 @@ TEST_F(SoapFixture, UsesTheHTTPClientItIsGiven) {
   service.InitSOAPEnv(Format("http://127.0.0.1:%d/", Port), "soap", {});
   service.CreateRequest("m:Ping")->Post();
   EXPECT_NE(dynamic_cast<TQzWinHTTPClient*>(service.GetHTTPClient()), nullptr);
+}
+
+TEST_F(SoapFixture, ReadsTheAnswerWithTheClassItIsGiven) {
+  Answer(Envelope("<m:AddResponse><m:Result>3</m:Result></m:AddResponse>"));
+  const auto response = Client.CreateRequest("m:Add")->Post("", ctSync, TypeOf<TTotalResponse>());
+  EXPECT_EQ(dynamic_cast<TTotalResponse&>(*response).Total(), 3);
+  EXPECT_THROW(Client.CreateRequest("m:Add")->Post("", ctSync, TypeOf<TQzDOMDocument>()), EInvalidCast);
 }
 
 TEST_F(SoapFixture, HandsTheRawAnswerToTheRequestsCallback) {

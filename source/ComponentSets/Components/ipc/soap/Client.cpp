@@ -1,6 +1,7 @@
 #include "ipc/soap/Client.h"
 
 #include "Platform/rtl/Guid.h"
+#include "Platform/rtl/Rtti.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzEncodings.h"
 #include "network/uQzHTTPBase.h"
@@ -301,6 +302,10 @@ Ref<IQzSOAPResponse> TQzSOAPClientRequest::Post(std::string_view soapAction, TQz
                                                 TQzSOAPResponseClass responseClass) {
   TQzSOAPClient* const client = FSOAPClient;
   if (!client) throw Exception("The SOAPClient already has been destroyed!");
+  // Before anything is sent: what the answer holds must not hide a wrong class.
+  if (responseClass && !responseClass->InheritsFrom(TypeOf<TQzSOAPResponse>())) {
+    throw EInvalidCast(Format("%s is no SOAP response class!", responseClass->QualifiedName));
+  }
   client->OnRequest(client, this);
 
   if (TQzDOMNode* declaration = FindProcessingInstruction("xml")) RemoveChild(declaration);
