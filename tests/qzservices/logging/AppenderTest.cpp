@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,11 +24,12 @@ constexpr int EntriesPerThread = 40;
 
 void Announce() { close(open(QzLogViewerStartedFile().c_str(), O_WRONLY | O_CREAT, 0600)); }
 
-/// Every thread writes its entries at the same time: "thread t entry e".
-void LogFromManyThreads(TQzLogger* logger) {
+/// Every thread writes its entries at the same time, "thread t entry e", taking turns with the loggers.
+void LogFromManyThreads(std::vector<TQzLogger*> loggers) {
   std::vector<std::thread> threads;
   for (int t = 0; t < Threads; ++t) {
     threads.emplace_back([=] {
+      TQzLogger* const logger = loggers[t % loggers.size()];
       for (int e = 0; e < EntriesPerThread; ++e) logger->Info(Format("thread %d entry %d", t, e));
     });
   }
@@ -87,7 +89,7 @@ TEST_F(PipeAppender, WritesRecordsOnceTheViewerHasAnnouncedItself) {
 
   Viewer viewer(Threads * EntriesPerThread + 2);
   ASSERT_EQ(viewer.Line(), "connection");
-  LogFromManyThreads(logger);
+  LogFromManyThreads({logger});
   other->Info("The second appender shares the pipe");
   logger->GetLogger("Detail")->Info("done");
 
@@ -137,6 +139,18 @@ TEST_F(PipeAppender, FormatsTheRecord) {
   const auto inner = TQzDOMDocument::CreateFromXML(
       TQzDOMDocument::CreateFromXML(object.substr(0, object.size() - 6))->GetRootNode()->GetAsString());
   EXPECT_NE(inner->GetXML().find("a&lt;b"), std::string::npos) << inner->GetXML();
+}
+
+TEST(RuntimeFolder, BelongsToItsUserAlone) {
+  const ScopedEnvironment nowhere("XDG_RUNTIME_DIR", "");
+  const std::string folder = QzRuntimeFolder();
+  EXPECT_EQ(folder, Format("/tmp/qz-%d", geteuid()));
+  struct stat status {};
+  ASSERT_EQ(lstat(folder.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  EXPECT_EQ(QzPipePath(cQzLogViewerId), folder + "/qz-pipe-" + std::string(cQzLogViewerId));
+  EXPECT_EQ(QzLogViewerStartedFile(), folder + "/" + std::string(cQzLogViewerId));
 }
 
 // The HTTP appender.
@@ -196,13 +210,16 @@ class HttpAppender : public PipeAppender {
 TEST_F(HttpAppender, PostsEveryRecordToItsOwnURL) {
   HttpViewer first, second;
   TQzLogger* const logger = Logger().GetLogger("HttpTest");
+  TQzLogger* const same = Logger().GetLogger("HttpTestSame");
   TQzLogger* const other = Logger().GetLogger("HttpTestToo");
   logger->SetConfig(TQzLogConfigurator(Format(
       "root.HttpTest.Appenders=viewer\nviewer.Class=TQzLogViewerAppenderHttpClient\nviewer.URL=%s", first.URL())));
+  same->SetConfig(TQzLogConfigurator(
+      Format("root.HttpTestSame.Appenders=same\nsame.Class=TQzLogViewerAppenderHttpClient\nsame.URL=%s", first.URL())));
   other->SetConfig(TQzLogConfigurator(Format(
       "root.HttpTestToo.Appenders=second\nsecond.Class=TQzLogViewerAppenderHttpClient\nsecond.URL=%s", second.URL())));
 
-  LogFromManyThreads(logger);
+  LogFromManyThreads({logger, same});  // Two appenders, one connection.
   other->Info("elsewhere");
   ExpectEveryEntryOnce(first.Records());
   EXPECT_EQ(first.ContentType(), "text/xml; charset=utf-8");
@@ -210,6 +227,7 @@ TEST_F(HttpAppender, PostsEveryRecordToItsOwnURL) {
   EXPECT_NE(second.Records()[0].find("<message>elsewhere</message>"), std::string::npos);
 
   logger->SetConfig(TQzLogConfigurator(""));
+  same->SetConfig(TQzLogConfigurator(""));
   other->SetConfig(TQzLogConfigurator(""));
 }
 

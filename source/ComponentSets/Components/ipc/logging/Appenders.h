@@ -77,7 +77,8 @@ class TQzHttpWriter : public IQzLogHttpWriter {
 };
 
 /// Sends every entry to the log viewer over its pipe, as one XML record. While no viewer listens the entries are
-/// dropped; the appender connects when it is initialized and whenever a viewer announces itself.
+/// dropped; the appender connects when it is initialized and whenever a viewer announces itself. Announcements are
+/// handled on a thread of the library's own, which watches QzRuntimeFolder while any appender of these two kinds lives.
 class TQzLogViewerAppenderClient : public TQzBaseAppender {
  public:
   TQzLogViewerAppenderClient(TQzLogger* logger, std::string_view name) : TQzBaseAppender(logger, name) {}
