@@ -242,6 +242,20 @@ TEST_F(SoapFixture, ReadsTheAnswerWithTheClassItIsGiven) {
   EXPECT_THROW(Client.CreateRequest("m:Add")->Post("", ctSync, TypeOf<TQzDOMDocument>()), EInvalidCast);
 }
 
+TEST_F(SoapFixture, ForwardsTheCredentialsToItsHTTPClient) {
+  Server.OnGetStoredPassword = [this](auto*, auto, const std::string& user, std::string& hash, auto&...) {
+    hash = Server.CalculatePasswordHash(user, "pässwort");
+    return user == "ann";
+  };
+  Answer(Envelope("<m:PingResponse/>"));
+  Client.SetCredentials({"ann", "pässwort"});
+  Client.SetAuthentication(authBasic);
+  EXPECT_EQ(Client.GetAuthentication(), authBasic);
+  Client.CreateRequest("m:Ping")->Post();
+  EXPECT_EQ(LastSent().LogonName, "ann");
+  EXPECT_EQ(dynamic_cast<TQzHTTPClientBase*>(Client.GetHTTPClient())->GetCredentials().UserName, "ann");
+}
+
 TEST_F(SoapFixture, HandsTheRawAnswerToTheRequestsCallback) {
   Answer(Envelope("<m:PingResponse/>"), 200, "Fine");
   const Request request = Client.CreateRequest("m:Ping");

@@ -21,17 +21,19 @@ inline std::string Envelope(std::string_view body, std::string_view header = {})
 class SoapFixture : public testing::Test {
  protected:
   struct Sent {
-    std::string Body, SOAPAction, ContentType, Accept, Extra;
+    std::string Body, SOAPAction, ContentType, Accept, Extra, LogonName;
   };
 
   SoapFixture() {
     Server.OnResponse = [this](auto*, TQzHTTPServerRequest* request, TQzHTTPServerResponse* response) {
       const std::lock_guard lock(FLock);
       const auto body = request->GetBody();
-      FSent = {body ? body->AsString() : "", std::string(request->GetUnknownHeaderValue("SOAPAction")),
+      FSent = {body ? body->AsString() : "",
+               std::string(request->GetUnknownHeaderValue("SOAPAction")),
                std::string(request->GetUnknownHeaderValue("Content-Type")),
                std::string(request->GetUnknownHeaderValue("Accept")),
-               std::string(request->GetUnknownHeaderValue("X-Extra"))};
+               std::string(request->GetUnknownHeaderValue("X-Extra")),
+               request->LogonName};
       response->SetStatusCode(FStatus);
       response->SetStatusDescription(FReason);
       response->SetContentType("text/xml; charset=utf-8");
