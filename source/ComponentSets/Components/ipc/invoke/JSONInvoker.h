@@ -30,10 +30,10 @@ class TQzJSONInvoker : public TQzInvoker {
   ///
   /// Raises when the member is missing or withdrawn, when a value does not fit its parameter, and for more segments
   /// than parameters.
-  void Initialize(std::string_view methodOrPropName, TQzStringStream* queryParams, TQzStringStream* pathParams,
-                  IQzBodyContent* bodyContent, const TTypeInfo* moduleType = nullptr,
-                  const TRttiMethod* method = nullptr, const TRttiProperty* property = nullptr,
-                  bool isInvokable = false);
+  void Initialize(std::string_view methodOrPropName, TQzStringStream* queryParams = nullptr,
+                  TQzStringStream* pathParams = nullptr, IQzBodyContent* bodyContent = nullptr,
+                  const TTypeInfo* moduleType = nullptr, const TRttiMethod* method = nullptr,
+                  const TRttiProperty* property = nullptr, bool isInvokable = false);
 
   /// Makes the call and returns the result, rewound, which the caller then owns; it may be null when a "mimeType"
   /// method returns nil. `resultMimeType` is the type the caller accepts on entry and the result's type on return:
