@@ -76,6 +76,8 @@ TEST_F(JSONInvoker, ResultsAndOutputParametersAreValidJSONAndXML) {
            {"Echo", {.Query = R"(text=%22quoted%22+%C3%A9)"}, "\"\\\"quoted\\\" \xC3\xA9\""},
            {"Move", {.Query = R"(point={"x":1,"y":2}&by=3)"}, R"({"className":"TPoint","x":4,"y":5})"},
            {"Empty", {}, R"({"className":"TEmpty"})"},
+           {"Maybe", {}, "null"},
+           {"Maybe", {.Query = "given=true"}, "4"},
            {"Divide", {.Query = "a=7&b=2"}, R"({"divideResult":3,"rest":1})"},
            {"Split", {.Query = "text=abc"}, R"({"head":"a","tail":"bc"})"},
        }) {

@@ -9,6 +9,7 @@
 #include "Platform/rtl/Text.h"
 #include "common/uQzStreams.h"
 #include "common/uQzTypes.h"
+#include "common/uQzXSTypes.h"
 #include "ipc/uQzRESTInvoker.h"
 #include "ipc/uQzSOAPInvoker.h"
 #include "network/server/Request.h"
@@ -93,6 +94,7 @@ struct TShop : TComponent {
     return QzXMLString("<b>bold</b>");
   }
   TDateTime When() { return TDateTime(45000.5); }
+  TXsInt Maybe(bool given) { return given ? TXsInt(4) : TXsInt(); }
   std::vector<int> Numbers() { return {1, 2}; }
   TStream* Bytes() { return new TQzMemoryStream(std::string("hi")); }
   std::string Anything(TValue value) { return value.ToString(); }
@@ -135,7 +137,10 @@ struct TShop : TComponent {
     t.Method<&T::MakeNote>("MakeNote", {"Text"}).Method<&T::KeptNote>("KeptNote").Method<&T::Self>("Self");
     t.Method<&T::Upload>("Upload", {"Data"}).Method<&T::Download>("Download", {"Text", Out("MimeType")});
     t.Method<&T::Typed>("Typed", {Out("mimetype")}).Method<&T::Markup>("Markup", {"Text", Out("Note")});
-    t.Method<&T::When>("When").Method<&T::Numbers>("Numbers").Method<&T::Bytes>("Bytes");
+    t.Method<&T::When>("When")
+        .Method<&T::Maybe>("Maybe", {"Given"})
+        .Method<&T::Numbers>("Numbers")
+        .Method<&T::Bytes>("Bytes");
     t.Method<&T::Anything>("Anything", {"Value"}).Method<&T::Session>("Session", {"Header"});
     t.Method<&T::Interface>("Interface", {"Value"}).Method<&T::Owned>("Owned", {"Component"});
     t.Method<&T::GetItem>("GetItem", {"Id"}).Method<&T::CreateItem>("CreateItem", {"Id", "Name"});

@@ -15,6 +15,13 @@ TEST_F(SOAPInvoker, SOAP11And12EnvelopesAreRead) {
   }
   EXPECT_EQ(CallSOAP("Add", Envelope("<m:SHOP_ADD xmlns:m=\"urn:x\"><A>2</A></m:SHOP_ADD>")),
             "<AddResult>2</AddResult>");
+  // As a client lays it out.
+  EXPECT_EQ(CallSOAP("Add",
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                     "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n  <s:Header>\r\n"
+                     "    <SessionId> s </SessionId>\r\n  </s:Header>\r\n  <s:Body>\r\n    <Add>\r\n"
+                     "      <A> 4 </A>\r\n    </Add>\r\n  </s:Body>\r\n</s:Envelope>\r\n"),
+            "<AddResult>4</AddResult>");
   // An empty request calls with the initial values.
   EXPECT_EQ(CallSOAP("Add", ""), "<AddResult>0</AddResult>");
 }
