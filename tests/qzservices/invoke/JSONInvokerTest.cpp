@@ -120,6 +120,9 @@ TEST_F(JSONInvoker, ObjectArgumentsAreReadAndMayBeOfADescendant) {
   // Only the declared class or a registered descendant is made.
   EXPECT_EQ(CallJSON("Read", {.Body = R"({"note": {"className": "TServer", "text": "hi"}})"}).Text, R"("TNote:hi:0")");
   EXPECT_EQ(CallJSON("Read", {.Query = R"(note={"text":"q"})"}).Text, R"("TNote:q:0")");
+  // The body's object replaces the query's.
+  EXPECT_EQ(CallJSON("Read", {.Query = R"(note={"text":"q"})", .Body = R"({"note":{"stars":1}})"}).Text,
+            R"("TNote::1")");
   EXPECT_EQ(CallJSON("Anything", {.Query = "value=abc"}).Text, R"("abc")");
   EXPECT_EQ(CallJSON("Anything", {.Body = R"({"value": {"className": "TNote", "text": "x"}})"}).Text, R"("TNote")");
 }
