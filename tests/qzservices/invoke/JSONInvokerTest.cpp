@@ -106,6 +106,8 @@ TEST_F(JSONInvoker, EnumerationsAndSetsComeByNameOrderOrObject) {
         CallJSON("Paint", {.Query = "shade=" + std::string(shade)}),
         Format("Exception: Failed to deserialize the value \"%s!\r\nNo matching enumeration value found.", shade));
   }
+  EXPECT_RAISES(CallJSON("Paint", {.Body = R"({"shade": {"asInt": 9}})"}),
+                "Exception: Failed to deserialize the value \"9!\r\nNo matching enumeration value found.");
   EXPECT_EQ(CallJSON("Flag", {.Query = "flag=TRUE"}).Text, "true");
   EXPECT_EQ(CallJSON("Flag", {.Body = R"({"flag":"no"})"}).Text, "false");
   EXPECT_NE(CallJSON("Mix", {.Query = "shades=5"}).Text.find("[shRed,shBlue]"), std::string::npos);

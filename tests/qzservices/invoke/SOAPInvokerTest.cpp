@@ -52,6 +52,12 @@ TEST_F(SOAPInvoker, ArgumentsAreConvertedFromTheirWholeText) {
             "<MoveResult><X>2</X><Y>3</Y></MoveResult>");
   EXPECT_EQ(CallSOAP("Read", Envelope("<Read><Note><Text>hi</Text><Stars>4</Stars></Note></Read>")),
             "<ReadResult>TNote:hi:4</ReadResult>");
+  // A TValue is an object only where the data names a class.
+  EXPECT_EQ(CallSOAP("Anything", Envelope("<Anything><Value>a &lt; b</Value></Anything>")),
+            "<AnythingResult>a &lt; b</AnythingResult>");
+  EXPECT_EQ(CallSOAP("Anything", Envelope(R"(<Anything><Value xmlns:i="http://www.w3.org/2001/XMLSchema-instance" )"
+                                          R"(i:type="TNote"><Text>x</Text></Value></Anything>)")),
+            "<AnythingResult>TNote</AnythingResult>");
 }
 
 TEST_F(SOAPInvoker, ResultAndOutputParametersFollowInOrder) {

@@ -40,6 +40,10 @@ class TQzJSONInvoker : public TQzInvoker {
   /// "*/*", "", or a type naming "html" or "json" give JSON, one naming "xml" or "soap" XML; any other type is kept and
   /// only suits a result that a registered serializer of no format can write.
   ///
+  /// The result is written as the serializers write it, except that a record starts with its "className" while an
+  /// object does not; with var or out parameters it is an object with a member for each, named "<member>Result" and
+  /// after the parameters. A procedure gives `{}`, or an empty element named after the member.
+  ///
   /// A method whose only var or out parameter is an out "mimeType", and whose result is an object, chooses the type
   /// itself: a stream is returned as it is (in Base64 when the caller asked for exactly "text/plain"), another object
   /// is serialized in the format that the type's subtype names.

@@ -16,6 +16,9 @@ using enum TQzSOAPElementType;
 
 /// Calls a member of a module for a SOAP 1.1 or 1.2 request, and writes the result and the var and out parameters into
 /// the response element. Failures are plain Exceptions; the caller answers them with a fault.
+///
+/// Dates and times are written in their XML Schema forms, streams in Base64, objects and records as their elements;
+/// a string is markup only when its type is QzXMLString. An array result cannot be written and fails, after the call.
 class TQzSOAPInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
