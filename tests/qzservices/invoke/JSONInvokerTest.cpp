@@ -129,6 +129,16 @@ TEST_F(JSONInvoker, ObjectArgumentsAreReadAndMayBeOfADescendant) {
   EXPECT_EQ(CallJSON("Anything", {.Body = R"({"value": {"className": "TNote", "text": "x"}})"}).Text, R"("TNote")");
 }
 
+TEST_F(JSONInvoker, ArraysAreReadAndWritten) {
+  EXPECT_EQ(CallJSON("Sum", {.Body = R"({"values": [1, 2, 3], "skipped": {"values": [9]}})"}).Text, "6");
+  EXPECT_EQ(CallJSON("Sum", {.Query = "values=[4,5]"}).Text, "9");
+  EXPECT_EQ(
+      CallJSON("Sum", {.BodyType = "application/xml", .Body = "<Sum><Values><int>1</int><int>2</int></Values></Sum>"})
+          .Text,
+      "3");
+  EXPECT_EQ(CallJSON("Numbers").Text, "[1,2]");
+}
+
 TEST_F(JSONInvoker, AMemberNamedLikeTheHeaderClassFillsTheHeader) {
   TQzJSONInvoker invoker(&Server, &Shop, "Shop");
   const auto body = Body("application/json", R"({"sessionHeader": {"sessionId": "s-9"}, "a": 1, "b": 2})");

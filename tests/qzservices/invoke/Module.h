@@ -96,6 +96,11 @@ struct TShop : TComponent {
   TDateTime When() { return TDateTime(45000.5); }
   TXsInt Maybe(bool given) { return given ? TXsInt(4) : TXsInt(); }
   std::vector<int> Numbers() { return {1, 2}; }
+  int Sum(const std::vector<int>& values) {
+    int sum = 0;
+    for (const int value : values) sum += value;
+    return sum;
+  }
   TStream* Bytes() { return new TQzMemoryStream(std::string("hi")); }
   std::string Anything(TValue value) { return value.ToString(); }
   std::string Session(TQzSessionHeader* header) { return header->SessionId; }
@@ -140,6 +145,7 @@ struct TShop : TComponent {
     t.Method<&T::When>("When")
         .Method<&T::Maybe>("Maybe", {"Given"})
         .Method<&T::Numbers>("Numbers")
+        .Method<&T::Sum>("Sum", {"Values"})
         .Method<&T::Bytes>("Bytes");
     t.Method<&T::Anything>("Anything", {"Value"}).Method<&T::Session>("Session", {"Header"});
     t.Method<&T::Interface>("Interface", {"Value"}).Method<&T::Owned>("Owned", {"Component"});

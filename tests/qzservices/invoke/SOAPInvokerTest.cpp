@@ -52,6 +52,8 @@ TEST_F(SOAPInvoker, ArgumentsAreConvertedFromTheirWholeText) {
             "<MoveResult><X>2</X><Y>3</Y></MoveResult>");
   EXPECT_EQ(CallSOAP("Read", Envelope("<Read><Note><Text>hi</Text><Stars>4</Stars></Note></Read>")),
             "<ReadResult>TNote:hi:4</ReadResult>");
+  EXPECT_EQ(CallSOAP("Sum", Envelope("<Sum><Values><int>4</int><int>5</int></Values></Sum>")),
+            "<SumResult>9</SumResult>");
   // A TValue is an object only where the data names a class.
   EXPECT_EQ(CallSOAP("Anything", Envelope("<Anything><Value>a &lt; b</Value></Anything>")),
             "<AnythingResult>a &lt; b</AnythingResult>");
