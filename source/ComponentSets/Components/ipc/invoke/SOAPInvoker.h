@@ -42,9 +42,10 @@ class TQzSOAPInvoker : public TQzInvoker {
 
 /// Reads a SOAP envelope into a SOAP invoker's header object and arguments.
 ///
-/// The header's fields may stand in it bare or inside one wrapper element of any name, such as the one a WSDL names;
-/// blocks in other namespaces, such as addressing and security, are skipped. Argument elements match parameters by
-/// their local names, ignoring case, and an argument that is missing keeps its value.
+/// The header's fields may stand in it bare or inside a wrapper element of any name, such as the one a WSDL names.
+/// Blocks in namespaces other than the server's TargetNameSpace, such as addressing and security, are skipped, and so
+/// is whatever a wrapper holds besides the fields. Argument elements match parameters by their local names, ignoring
+/// case; an argument that is missing keeps its value. Text outside the arguments, other than blanks, is refused.
 class TQzSOAPDeserializer : public TQzXMLInvokerDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzSOAPDeserializer);
