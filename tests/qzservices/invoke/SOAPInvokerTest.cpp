@@ -78,8 +78,8 @@ TEST_F(SOAPInvoker, ValuesAreWrittenInTheirSchemaForms) {
 }
 
 TEST_F(SOAPInvoker, TheHeaderMayBeBareOrWrappedBesideForeignBlocks) {
-  const auto session = [&](std::string_view header) {
-    TQzSOAPInvoker invoker(&Server, &Shop, "Shop");
+  const auto session = [&](std::string_view header, TComponent* server = nullptr) {
+    TQzSOAPInvoker invoker(server ? server : &Server, &Shop, "Shop");
     const auto document = TQzDOMDocument::Create();
     TQzStringStream request(Envelope("<Add><A>1</A></Add>", header));
     invoker.Initialize("Add", request, *document->CreateRootNode("Shop_AddResponse"));
@@ -95,6 +95,13 @@ TEST_F(SOAPInvoker, TheHeaderMayBeBareOrWrappedBesideForeignBlocks) {
                     R"(</wsse:Security><h:Header xmlns:h="urn:shop"><h:UserName>bob</h:UserName><Other>1</Other>)"
                     R"(</h:Header>)"),
             "/bob");
+  // Without a known namespace a block is taken for a wrapper, in which only the fields count.
+  TComponent plain;
+  EXPECT_EQ(session(R"(<wsse:Security xmlns:wsse="http://docs.oasis-open.org/wss"><wsse:UsernameToken>)"
+                    R"(<wsse:UserName>eve</wsse:UserName></wsse:UsernameToken></wsse:Security>)"
+                    R"(<wsa:To xmlns:wsa="http://www.w3.org/2005/08/addressing">x</wsa:To><SessionId>s-3</SessionId>)",
+                    &plain),
+            "s-3/");
 }
 
 }  // namespace
