@@ -166,9 +166,11 @@ void TQzJSONInvoker::_Invoke(TValue& result) {
   if (format == sfJSON) FResultMimeType = "application/json; charset=utf-8";
   if (format == sfXML) FResultMimeType = "application/xml; charset=utf-8";
 
+  // Only XML needs them, and the server's namespace is read through its description.
   const std::string declarations =
-      Format(R"( xmlns="%s" xmlns:xsd="%s" xmlns:xsi="%s")", QzStrToXML(GetTargetNameSpace()), XMLNamespace::Schema,
-             XMLNamespace::SchemaInstance);
+      format != sfXML ? std::string()
+                      : Format(R"( xmlns="%s" xmlns:xsd="%s" xmlns:xsi="%s")", QzStrToXML(GetTargetNameSpace()),
+                               XMLNamespace::Schema, XMLNamespace::SchemaInstance);
   std::string out;
   if (FOutputParams.empty()) {
     if (format == sfXML) {
