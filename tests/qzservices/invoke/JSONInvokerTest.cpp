@@ -80,6 +80,7 @@ TEST_F(JSONInvoker, ResultsAndOutputParametersAreValidJSONAndXML) {
            {"Maybe", {.Query = "given=true"}, "4"},
            {"Divide", {.Query = "a=7&b=2"}, R"({"divideResult":3,"rest":1})"},
            {"Split", {.Query = "text=abc"}, R"({"head":"a","tail":"bc"})"},
+           {"Bump", {.Query = "count=4"}, R"({"bumpResult":50,"count":5,"note":"was 4"})"},
        }) {
     EXPECT_EQ(CallJSON(c.Member, c.Call).Text, c.JSON) << c.Member;
   }

@@ -67,6 +67,10 @@ struct TShop : TComponent {
     head = text.substr(0, 1);
     tail = text.substr(1);
   }
+  int Bump(int& count, std::string& note) {
+    note = "was " + IntToStr(count++);
+    return count * 10;
+  }
   TPoint Move(TPoint point, int by) { return {point.X + by, point.Y + by}; }
   TEmpty Empty() { return {}; }
   TShade Paint(TShade shade) { return shade; }
@@ -137,6 +141,7 @@ struct TShop : TComponent {
     t.Method<&T::Add>("Add", {"A", "B"}).Method<&T::Echo>("Echo", {"Text"}).Method<&T::Whole>("Whole", {"Path"});
     t.Method<&T::Nothing>("Nothing").Method<&T::Divide>("Divide", {"A", "B", "Rest"});
     t.Method<&T::Split>("Split", {"Text", Out("Head"), Out("Tail")});
+    t.Method<&T::Bump>("Bump", {"Count", Out("Note")});
     t.Method<&T::Move>("Move", {"Point", "By"}).Method<&T::Empty>("Empty").Method<&T::Paint>("Paint", {"Shade"});
     t.Method<&T::Flag>("Flag", {"Flag"}).Method<&T::Mix>("Mix", {"Shades"}).Method<&T::Read>("Read", {"Note"});
     t.Method<&T::MakeNote>("MakeNote", {"Text"}).Method<&T::KeptNote>("KeptNote").Method<&T::Self>("Self");
