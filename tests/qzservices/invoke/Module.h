@@ -98,6 +98,7 @@ struct TShop : TComponent {
     return QzXMLString("<b>bold</b>");
   }
   TDateTime When() { return TDateTime(45000.5); }
+  TQzUTCDate Day() { return TQzUTCDate(45000); }
   TXsInt Maybe(bool given) { return given ? TXsInt(4) : TXsInt(); }
   std::vector<int> Numbers() { return {1, 2}; }
   int Sum(const std::vector<int>& values) {
@@ -148,6 +149,7 @@ struct TShop : TComponent {
     t.Method<&T::Upload>("Upload", {"Data"}).Method<&T::Download>("Download", {"Text", Out("MimeType")});
     t.Method<&T::Typed>("Typed", {Out("mimetype")}).Method<&T::Markup>("Markup", {"Text", Out("Note")});
     t.Method<&T::When>("When")
+        .Method<&T::Day>("Day")
         .Method<&T::Maybe>("Maybe", {"Given"})
         .Method<&T::Numbers>("Numbers")
         .Method<&T::Sum>("Sum", {"Values"})

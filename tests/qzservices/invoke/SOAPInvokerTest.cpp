@@ -75,6 +75,7 @@ TEST_F(SOAPInvoker, ResultAndOutputParametersFollowInOrder) {
 
 TEST_F(SOAPInvoker, ValuesAreWrittenInTheirSchemaForms) {
   EXPECT_EQ(CallSOAP("When", Envelope("<When/>")), "<WhenResult>2023-03-15T12:00:00.000</WhenResult>");
+  EXPECT_EQ(CallSOAP("Day", Envelope("<Day/>")), "<DayResult>2023-03-15Z</DayResult>");
   EXPECT_EQ(CallSOAP("Bytes", Envelope("<Bytes/>")), "<BytesResult>aGk=</BytesResult>");
   EXPECT_RAISES(CallSOAP("Numbers", Envelope("<Numbers/>")), "Exception: DynArray AValuetypes are not supported yet!");
 }
