@@ -69,6 +69,8 @@ TEST(JSONPath, Filters) {
                           {"$[?(@[?(@.p == 8)])][0].p", "[8]"},
                           {"$.l[?(@.f" + Repeat(" && @.n", 20'000) + ")].p", "[8]"}});
   ExpectSelections(json, {{"$.L[?(@.F && @.n == 'a')].P", "[8]"}}, {jsoCaseInsensitive});
+  ExpectSelections(R"({"l":[{"p":8,"n":"A"},{"p":12,"n":"B"},{"n":"C"}]})",
+                   {{"$.l[?(@.p < 10)].n", R"(["A"])"}, {"$..n", R"(["A", "B", "C"])"}});
 }
 
 TEST(JSONPath, ReportsMistakesByCode) {
