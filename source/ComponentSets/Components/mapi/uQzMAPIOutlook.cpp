@@ -37,15 +37,15 @@ int ArgumentInt(std::span<const Variant> arguments, size_t index) {
 // The hidden window that an instance frees itself through.
 class TQzOutlookSyncObjects::TWindow : public QObject {
  public:
-  explicit TWindow(TQzOutlookSyncObjects& owner) : FOwner(owner) {}
+  explicit TWindow(TQzOutlookSyncObjects& owner) : Owner(&owner) {}
+
+  // Null once the instance is gone: a check posted by another group may still arrive.
+  TQzOutlookSyncObjects* Owner;
 
  protected:
   void customEvent(QEvent* event) override {
-    if (event->type() == CheckDestroyEvent) Guarded([this] { FOwner.CheckDestroy(); });
+    if (event->type() == CheckDestroyEvent && Owner) Guarded([this] { Owner->CheckDestroy(); });
   }
-
- private:
-  TQzOutlookSyncObjects& FOwner;
 };
 
 TQzOutlookSyncObject::TQzOutlookSyncObject(TQzOutlookSyncObjects& owner, Variant syncObject)
@@ -125,8 +125,9 @@ TQzOutlookSyncObjects::TQzOutlookSyncObjects(Ref<IQzMAPISession> session, Ref<IQ
 
 TQzOutlookSyncObjects::~TQzOutlookSyncObjects() {
   FItems.clear();
-  // A check may still be on its way to the window.
-  if (FWindow) FWindow.release()->deleteLater();
+  // Checks may still be on their way to the window.
+  FWindow->Owner = nullptr;
+  FWindow.release()->deleteLater();
 }
 
 void TQzOutlookSyncObjects::DoSyncStart(TQzOutlookSyncObject* object) { OnSyncStart(object); }
@@ -154,6 +155,8 @@ void TQzOutlookSyncObjects::PostCheckDestroy() {
 }
 
 void TQzOutlookSyncObjects::CheckDestroy() {
+  // An event on another thread clears Busy and posts a check under this lock: the window lives until the post.
+  std::lock_guard lock(EventLock());
   for (const auto& item : FItems) {
     if (item->GetBusy()) return;
   }
