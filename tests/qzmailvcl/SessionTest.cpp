@@ -142,7 +142,7 @@ TEST_F(Session, WithoutAProviderLoggingOnFailsClearly) {
   QzSetMAPIProvider(nullptr);
   EXPECT_EQ(QzGetMAPIInfo().MAPIClients, "");
   EXPECT_RAISES(Mail.Logon(),
-                "EQzMAPIException: "
+                "Exception: "
                 "No valid MAPI client specified and no compatible MAPI client has been found!");
   EXPECT_RAISES(CoSessionCreate(),
                 "EQzMAPIException: "

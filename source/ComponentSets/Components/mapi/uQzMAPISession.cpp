@@ -204,10 +204,9 @@ Ref<IQzMAPISession> TQzMAPISession::GetIntSession() {
   if (!chosen && FMAPIClient.empty() && !clients.empty()) chosen = &clients.front();
   if (!chosen) {
     if (FMAPIClient.empty()) {
-      throw EQzMAPIException("No valid MAPI client specified and no compatible MAPI client has been found!",
-                             MAPI_E_NOT_FOUND);
+      throw Exception("No valid MAPI client specified and no compatible MAPI client has been found!");
     }
-    throw CreateQzMAPIException(MAPI_E_NOT_FOUND, "No MAPI info found for %s!", FMAPIClient);
+    throw Exception(Format("No MAPI info found for %s!", FMAPIClient));
   }
   const bool outOfProcess = chosen->OtherBitness;
 

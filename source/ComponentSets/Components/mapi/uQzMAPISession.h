@@ -92,7 +92,8 @@ class TQzMAPILogoffInfo : public TPersistent {
 ///
 /// The session inside is made by the first operation that needs it, and dropped by SetMAPIClient, by a change of
 /// UseExtendedMAPI, NTService or MultiThreadedNotifications, and by destruction. Failed results of the session raise
-/// EOleSysError; the component's own refusals raise EQzMAPIException.
+/// EOleSysError; the component's own refusals raise EQzMAPIException, and a client that cannot be found a plain
+/// Exception.
 class TQzMAPISession : public TQzMAPISessionProxy, public IQzMAPISessionDEvents {
  public:
   explicit TQzMAPISession(TComponent* owner = nullptr);
