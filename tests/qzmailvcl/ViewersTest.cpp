@@ -124,6 +124,7 @@ TEST_F(Viewers, TheFieldViewerOpensThroughItsHookListsAndCopies) {
     EXPECT_EQ(list.columnWidth(1), 150);
     EXPECT_EQ(Column(list, 1), (QStringList{"Mailbox - Ann", "Archive - 2025"}));
     ClickRow(list, 1);
+    SaveScreenshot(form, "mail-fields");
     QTest::mouseClick(form.btnToClipboard, Qt::LeftButton);
     EXPECT_EQ(Clipboard().toStdString(),
               "PR_ENTRYID = " + QzMemoryValueText(Store(1).EntryID) + "\r\nPR_DISPLAY_NAME = Archive - 2025\r\n");
