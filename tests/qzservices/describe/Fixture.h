@@ -83,6 +83,7 @@ class TShopModule : public TComponent {
   std::string Inspect(const TCrate& Crate) { return Crate.Label; }
   std::string Stamp(TStockHeader& Header) { return Header.Ticket; }
   int Tally(TObjectList<TCrate>& Crates) { return static_cast<int>(Crates.GetCount()); }
+  std::string Quote(std::string_view Class, int Default) { return std::string(Class) + std::to_string(Default); }
   std::string Secret() { return "hidden"; }
   std::string Private() { return "hidden"; }
   std::string GetTitle() { return FTitle; }
@@ -109,6 +110,8 @@ class TShopModule : public TComponent {
         .Method<&TShopModule::Inspect>("Inspect", {"Crate"})
         .Method<&TShopModule::Stamp>("Stamp", {"Header"})
         .Method<&TShopModule::Tally>("Tally", {"Crates"})
+        .Method<&TShopModule::Quote>("Quote", {"class", "default"}, QzDocumentation("Summary", "Quotes\nthe text"),
+                                     QzDocumentation("Argument:class", "A name\nof a class"))
         .Method<&TShopModule::Secret>("Secret", QzInvokableMethod(TQzInvokableMethodTypes{}, false))
         .Method<&TShopModule::Private>("Private", mvPublic)
         .Method<&TShopModule::GetTitle>("GetTitle", mvPublic)

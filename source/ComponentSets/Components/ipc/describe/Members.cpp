@@ -15,6 +15,17 @@ bool IsOffered(const TRttiMember& member, TQzInvokableMethodTypes protocols) {
   return member.Visibility == mvPublished;
 }
 
+namespace {
+
+bool CanCall(const TTypeInfo* moduleClass, const TRttiMethod& method, TQzInvokableMethodTypes protocols) {
+  for (const TQzInvokableMethodType protocol : protocols) {
+    if (QzCanInvoke(moduleClass, method, protocol)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<TOfferedMethod> OfferedMethods(const TTypeInfo* moduleClass, TQzInvokableMethodTypes protocols,
                                            bool unique) {
   std::vector<TOfferedMethod> operations;
@@ -32,7 +43,8 @@ std::vector<TOfferedMethod> OfferedMethods(const TTypeInfo* moduleClass, TQzInvo
     for (const std::string_view prefix : {"Get", "Set"}) {
       if (prefix == "Set" && !property.IsWritable) break;
       const TRttiMethod* accessor = moduleClass->GetMethod(std::string(prefix) + property.Name);
-      if (accessor && !IsOffered(*accessor, protocols)) add(*accessor);
+      // Calls reach a public accessor of a published property, as the invoker allows.
+      if (accessor && !IsOffered(*accessor, protocols) && CanCall(moduleClass, *accessor, protocols)) add(*accessor);
     }
   }
   return operations;

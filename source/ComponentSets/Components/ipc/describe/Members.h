@@ -22,8 +22,8 @@ struct TOfferedMethod {
 };
 
 /// The methods of a module class that are offered, inherited ones included, then the accessors "Get" and "Set" of
-/// the class's own offered properties when those accessors are not offered themselves. With `unique`, a name that
-/// comes again, in any letter case, is left out: a call reaches the first method of a name.
+/// the class's own offered properties when those accessors are not offered themselves but can be called. With `unique`,
+/// a name that comes again, in any letter case, is left out: a call reaches the first method of a name.
 std::vector<TOfferedMethod> OfferedMethods(const TTypeInfo* moduleClass, TQzInvokableMethodTypes protocols,
                                            bool unique);
 
