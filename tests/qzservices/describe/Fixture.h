@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ class TShopModule : public TComponent {
   std::string Stamp(TStockHeader& Header) { return Header.Ticket; }
   int Tally(TObjectList<TCrate>& Crates) { return static_cast<int>(Crates.GetCount()); }
   std::string Quote(std::string_view Class, int Default) { return std::string(Class) + std::to_string(Default); }
+  int Count(std::string_view Text, int& Words) {
+    Words = static_cast<int>(std::count(Text.begin(), Text.end(), ' ')) + 1;
+    return static_cast<int>(Text.size());
+  }
   std::string Secret() { return "hidden"; }
   std::string Private() { return "hidden"; }
   std::string GetTitle() { return FTitle; }
@@ -112,6 +117,7 @@ class TShopModule : public TComponent {
         .Method<&TShopModule::Tally>("Tally", {"Crates"})
         .Method<&TShopModule::Quote>("Quote", {"class", "default"}, QzDocumentation("Summary", "Quotes\nthe text"),
                                      QzDocumentation("Argument:class", "A name\nof a class"))
+        .Method<&TShopModule::Count>("Count", {"Text", "Words"})
         .Method<&TShopModule::Secret>("Secret", QzInvokableMethod(TQzInvokableMethodTypes{}, false))
         .Method<&TShopModule::Private>("Private", mvPublic)
         .Method<&TShopModule::GetTitle>("GetTitle", mvPublic)
@@ -123,6 +129,34 @@ class TShopModule : public TComponent {
 
  private:
   std::string FTitle;
+};
+
+/// Names that REST maps to verbs.
+class TStoreModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+
+  std::string GetItem(int Id) { return std::to_string(Id); }
+  int CreateItem(std::string_view Name) { return static_cast<int>(Name.size()); }
+  void UpdateItem(int Id, std::string_view Name) { FLast = std::to_string(Id) + std::string(Name); }
+  void PartialUpdateItem(int Id) { FLast = std::to_string(Id); }
+  void DeleteItem(int Id) { FLast = std::to_string(Id); }
+  void Getaway() {}
+  int Get() { return 1; }
+
+  QZ_CLASS(TStoreModule) {
+    t.Name("Shop.TStoreModule")
+        .Method<&TStoreModule::GetItem>("GetItem", {"Id"})
+        .Method<&TStoreModule::CreateItem>("CreateItem", {"Name"})
+        .Method<&TStoreModule::UpdateItem>("UpdateItem", {"Id", "Name"})
+        .Method<&TStoreModule::PartialUpdateItem>("PartialUpdateItem", {"Id"})
+        .Method<&TStoreModule::DeleteItem>("DeleteItem", {"Id"})
+        .Method<&TStoreModule::Getaway>("Getaway")
+        .Method<&TStoreModule::Get>("Get");
+  }
+
+ private:
+  std::string FLast;
 };
 
 }  // namespace qz::test

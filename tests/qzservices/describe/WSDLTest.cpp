@@ -38,7 +38,7 @@ TEST(WSDL, ListsOneOperationPerNameWithItsInputsAndOutputs) {
   // "add" is a second method of the name Add, which calls reach first; Secret and Private are not offered.
   EXPECT_EQ(Names(root, "wsdl:portType/wsdl:operation"),
             (std::vector<std::string>{"Add", "Echo", "Move", "Split", "Darker", "Mix", "Sum", "Later", "Inspect",
-                                      "Stamp", "Tally", "Quote", "GetTitle", "SetTitle"}));
+                                      "Stamp", "Tally", "Quote", "Count", "GetTitle", "SetTitle"}));
   TQzDOMElement* schema = wsdl->SelectSingleElement("wsdl:types/s:schema", {soRaise});
   const auto members = [&](std::string_view element) {
     return Names(schema, Format("s:element[@name=\"%s\"]/s:complexType/s:sequence/s:element", element));

@@ -190,7 +190,9 @@ TLines& operator<<(TLines& lines, const TLines& block) {
 }
 
 std::string TWriter::Run() {
-  for (const auto& [name, method] : describe::OfferedMethods(FClass, Protocols, true)) WriteMethod(name, *method);
+  for (const describe::TOfferedMethod& offered : describe::OfferedMethods(FClass, Protocols, true)) {
+    WriteMethod(offered.Name, *offered.Method);
+  }
   std::vector<const TRttiProperty*> events;
   for (const TRttiProperty* event : describe::OfferedEvents(FClass, Protocols)) {
     if (event->Type()->Kind == tkMethod) events.push_back(event);

@@ -29,14 +29,14 @@ bool CanCall(const TTypeInfo* moduleClass, const TRttiMethod& method, TQzInvokab
 std::vector<TOfferedMethod> OfferedMethods(const TTypeInfo* moduleClass, TQzInvokableMethodTypes protocols,
                                            bool unique) {
   std::vector<TOfferedMethod> operations;
-  const auto add = [&](const TRttiMethod& method) {
+  const auto add = [&](const TRttiMethod& method, bool isAccessor) {
     if (unique && std::ranges::any_of(operations, [&](auto& known) { return SameText(known.Name, method.Name); })) {
       return;
     }
-    operations.push_back({method.Name, &method});
+    operations.push_back({method.Name, &method, isAccessor});
   };
   for (const TRttiMethod* method : moduleClass->Methods) {
-    if (IsOffered(*method, protocols)) add(*method);
+    if (IsOffered(*method, protocols)) add(*method, false);
   }
   for (const TRttiProperty& property : moduleClass->DeclaredProperties) {
     if (!property.IsReadable || !IsOffered(property, protocols)) continue;
@@ -44,7 +44,8 @@ std::vector<TOfferedMethod> OfferedMethods(const TTypeInfo* moduleClass, TQzInvo
       if (prefix == "Set" && !property.IsWritable) break;
       const TRttiMethod* accessor = moduleClass->GetMethod(std::string(prefix) + property.Name);
       // Calls reach a public accessor of a published property, as the invoker allows.
-      if (accessor && !IsOffered(*accessor, protocols) && CanCall(moduleClass, *accessor, protocols)) add(*accessor);
+      if (accessor && !IsOffered(*accessor, protocols) && CanCall(moduleClass, *accessor, protocols))
+        add(*accessor, true);
     }
   }
   return operations;

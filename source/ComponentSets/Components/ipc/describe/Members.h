@@ -19,6 +19,8 @@ bool IsOffered(const TRttiMember& member, TQzInvokableMethodTypes protocols);
 struct TOfferedMethod {
   std::string Name;
   const TRttiMethod* Method;
+  /// A "Get" or "Set" accessor of a property.
+  bool IsAccessor = false;
 };
 
 /// The methods of a module class that are offered, inherited ones included, then the accessors "Get" and "Set" of
