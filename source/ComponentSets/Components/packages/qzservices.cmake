@@ -1,4 +1,5 @@
 qz_package(qzservices
   FOLDERS ipc
   LINKS qz::net qz::cipher qz::markup
-  STARTUP uQzInvoker)
+  STARTUP uQzInvoker uQzAppServer
+  SHUTDOWN uQzAppServer)

@@ -74,6 +74,8 @@ class TQzInvoker : public TQzObject {
   /// Hands over a result's object and empties the result. Null, with nothing changed, when the invoker would not have
   /// freed that object.
   std::unique_ptr<TObject> ExtractResultObject(TValue& result);
+  /// Sets FModuleType from the module's class, unless it is set. It stays null for a class without a description.
+  void FindModuleType();
 
   // First, so that it outlives the values that point into it.
   TObjectList<TObject> FCreatedObjects;
@@ -93,7 +95,6 @@ class TQzInvoker : public TQzObject {
 
  private:
   const TRttiMember& BoundMember() const;
-  void FindModuleType();
   void CreateMethodHeader();
   void PrepareArgument(int index);
   bool ResultIsLent() const;

@@ -1,0 +1,64 @@
+#include "ipc/invoke/ArgumentValues.h"
+
+#include "Platform/rtl/Text.h"
+#include "common/uQzTypes.h"
+#include "xml/utils/Escaping.h"
+#include "xml/utils/Numbers.h"
+#include "xml/utils/TypedValues.h"
+
+namespace qz::detail {
+
+bool IsTextKind(TTypeKind kind) {
+  constexpr Set<TTypeKind> kinds = {tkInteger, tkChar,    tkEnumeration, tkFloat,   tkString, tkSet,
+                                    tkWChar,   tkLString, tkWString,     tkVariant, tkInt64,  tkUString};
+  return kinds.Contains(kind);
+}
+
+bool IsValueRecord(const TTypeInfo* type) { return type == TypeOf<TValue>(); }
+
+std::string KindName(TTypeKind kind) { return TValue(kind).ToString(); }
+
+void FailUnsupportedArgument(std::string_view name) {
+  throw Exception(qz::Format("The argument with the name \"%s\" is of an unsupported type!", name));
+}
+
+void FailUnsupportedValue(std::string_view text, TTypeKind kind) {
+  throw Exception(qz::Format("The value \"%s\" of type \"%s\" is not supported!", text, KindName(kind)));
+}
+
+void FailValue(std::string_view text, std::string_view reason) {
+  throw Exception(qz::Format("Failed to deserialize the value \"%s!\r\n%s", text, reason));
+}
+
+void FailEnumeration(std::string_view text) { FailValue(text, "No matching enumeration value found."); }
+
+void XMLTextToArgument(const TValueRef& argument, std::string_view text) {
+  const TTypeInfo* type = argument.Type();
+  if (auto* value = argument.TryGet<TValue>()) {
+    *value = QzXMLToStr(text);
+    return;
+  }
+  if (type == TypeOf<QzXMLString>()) return argument.SetString(text);
+  switch (type->Kind) {
+    case tkEnumeration: {
+      if (type->TypeKind == qtkBoolean) return argument.SetOrdinal(QzXMLToBool(text));
+      const std::string name = QzXMLToStr(text);
+      const auto ordinal = type->EnumValue(name);
+      if (!ordinal) FailEnumeration(name);
+      return argument.SetOrdinal(*ordinal);
+    }
+    case tkChar:
+    case tkWChar:
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString: return argument.SetString(QzXMLToStr(text));
+    case tkInteger:
+    case tkInt64:
+    case tkFloat:
+    case tkVariant: return argument.Assign(QzXMLToValue(text, type));
+    default: FailUnsupportedValue(text, type->Kind);
+  }
+}
+
+}  // namespace qz::detail

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the argument readers of the invokers share: which kinds they take, how they fail, and how XML text becomes a
+// value.
+
+#include <string>
+#include <string_view>
+
+#include "Platform/rtl/Rtti.h"
+
+namespace qz::detail {
+
+/// Integers, floats, characters, strings, enumerations, sets and Variants: what a reader takes as a text.
+bool IsTextKind(TTypeKind kind);
+bool IsValueRecord(const TTypeInfo* type);
+/// "tkInteger" and so on.
+std::string KindName(TTypeKind kind);
+
+[[noreturn]] void FailUnsupportedArgument(std::string_view name);
+[[noreturn]] void FailUnsupportedValue(std::string_view text, TTypeKind kind);
+/// The two lines of a value that has no place or no meaning. The quote after the value is missing, as it always was.
+[[noreturn]] void FailValue(std::string_view text, std::string_view reason);
+[[noreturn]] void FailEnumeration(std::string_view text);
+
+/// Stores the XML text of an element, not yet decoded, in a simple argument or a TValue.
+void XMLTextToArgument(const TValueRef& argument, std::string_view text);
+
+}  // namespace qz::detail

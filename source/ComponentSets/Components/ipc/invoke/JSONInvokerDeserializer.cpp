@@ -1,0 +1,158 @@
+#include "Platform/rtl/Text.h"
+#include "ipc/invoke/ArgumentValues.h"
+#include "ipc/invoke/JSONInvoker.h"
+#include "xml/json/FormReader.h"
+#include "xml/json/TypedValues.h"
+#include "xml/uQzJSON.h"
+#include "xml/utils/Escaping.h"
+#include "xml/utils/Numbers.h"
+
+namespace qz {
+namespace {
+
+bool IsJSONStringType(const TTypeInfo* type) { return ContainsText(type->Name, "jsonstring"); }
+
+// An enumerator by name, by ordinal, or as the object that the serializer writes. Raises for one the type lacks.
+int64_t ReadEnumeration(const TTypeInfo& type, std::string_view text) {
+  std::optional<int64_t> ordinal;
+  if (IsDigit(text[0])) {
+    ordinal = QzXMLToInt(text);
+  } else if (text[0] == '{') {
+    const auto document = TQzJSONDocument::CreateFromJSON(text);
+    const TQzJSONBase* root = document->GetRootValue();
+    const TQzJSONMember* name = root ? root->FindMember("asString") : nullptr;
+    const TQzJSONMember* number = root ? root->FindMember("asInt") : nullptr;
+    if (name) {
+      ordinal = type.EnumValue(name->GetValueObj()->GetAsString());
+    } else if (number) {
+      ordinal = number->GetValueObj()->GetAsLargeInt();
+    }
+  } else {
+    ordinal = type.EnumValue(QzXMLToStr(text));
+  }
+  // An ordinal must name a value, as a name must.
+  if (!ordinal || type.EnumName(*ordinal).empty()) detail::FailEnumeration(text);
+  return *ordinal;
+}
+
+uint64_t ReadSet(const TTypeInfo& type, std::string_view text) {
+  if (IsDigit(text[0])) {
+    if (const auto mask = TryStrToInt<uint64_t>(text)) return *mask;
+  }
+  return type.StringToSet(text);
+}
+
+}  // namespace
+
+QZ_DESCRIBE_CLASS(TQzJSONInvokerDeserializer) { t.Name("uQzJSONInvoker.TQzJSONInvokerDeserializer"); }
+
+TQzJSONInvokerDeserializer::TQzJSONInvokerDeserializer(TQzInvoker& invoker) : FInvoker(invoker) {
+  SetCreatedObjects(&invoker.GetCreatedObjects());
+}
+
+void TQzJSONInvokerDeserializer::Deserialize(TStream& stream, bool isUrlFormEncoded) {
+  FIsUrlFormEncoded = isUrlFormEncoded;
+  TQzJSONDeserializer::Deserialize(stream);
+}
+
+std::unique_ptr<TQzJSONReader> TQzJSONInvokerDeserializer::CreateJSONReader() {
+  return QzCreateJSONReader(FIsUrlFormEncoded);
+}
+
+TQzCanDeserialize TQzJSONInvokerDeserializer::CanDeserialize(std::string&, std::string& name, std::string&, bool) {
+  ClearMember();
+  if (name == ElementName) {
+    // The elements of an array that is the whole text stand for the arguments in order.
+    FArgIndex = FPosition++;
+  } else if (!FInvoker.FindArgument(name, FArgIndex)) {
+    TObject* header = FInvoker.GetMethodHeader();
+    if (!header || name.empty() || !ContainsText(header->ClassName(), name)) return desIgnore;
+    FArgIndex = -2;
+    CreateChildDeserializer(name, header);
+    return desYes;
+  }
+  if (FArgIndex < 0 || FArgIndex >= FInvoker.ArgumentCount()) return desYes;
+
+  TValue& argument = FInvoker.GetArgument(FArgIndex);
+  const TTypeInfo* type = FInvoker.GetParameters()[FArgIndex].Type();
+  FMemberTypeInfo = type;
+  FMemberValue = TValue::Borrow(argument);
+  if (detail::IsTextKind(type->Kind)) return desYes;
+
+  switch (type->Kind) {
+    case tkClass: {
+      TObject* current = argument.AsObject();
+      std::string className;
+      const bool isNamed = ReadClassName(className) && !className.empty();
+      const TTypeInfo* named = isNamed ? ResolveClass(type, className) : nullptr;
+      // The header is shared with the invoker, and an object of the same class needs no replacement.
+      if (named && current != FInvoker.GetMethodHeader() && (!current || named != current->ClassInfo())) {
+        FInvoker.SetArgumentObject(FArgIndex, CreateUnownedInstance(named));
+        current = argument.AsObject();
+      }
+      if (current) CreateChildDeserializer(name, current);
+      break;
+    }
+    case tkArray:
+    case tkDynArray: CreateChildDeserializer(name, FMemberValue); break;
+    case tkRecord: {
+      auto* value = argument.TryGet<TValue>();
+      if (!value) {
+        CreateChildDeserializer(name, FMemberValue);
+        break;
+      }
+      std::string className;
+      const TTypeInfo* named =
+          ReadClassName(className) && !className.empty() ? FindType(className, tnkSchema, mtkComplex) : nullptr;
+      if (named && named->Kind == tkClass && named->CanCreate()) {
+        auto object = CreateUnownedInstance(named);
+        TObject* created = object.get();
+        GetCreatedObjects()->Add(std::move(object));
+        *value = created;
+        CreateChildDeserializer(name, created);
+      } else {
+        *value = std::string();
+      }
+      break;
+    }
+    default: detail::FailUnsupportedArgument(name);
+  }
+  return desYes;
+}
+
+void TQzJSONInvokerDeserializer::DeserializeValue(std::string_view, std::string_view, std::string_view value,
+                                                  std::string_view) {
+  if (FCanDeserialize == desIgnore) return;
+  if (FArgIndex < 0 || FArgIndex >= FInvoker.ArgumentCount()) {
+    detail::FailValue(value, "No argument found to store the value in.");
+  }
+  const TValue& argument = FInvoker.GetArgument(FArgIndex);
+  const TTypeInfo& type = *FInvoker.GetParameters()[FArgIndex].Type();
+  if (auto* inner = argument.TryGet<TValue>()) {
+    *inner = ValueToStr(value);
+    return;
+  }
+  if (IsValueNull()) return argument.Assign({});
+  switch (type.Kind) {
+    case tkInteger:
+    case tkInt64:
+    case tkFloat:
+    case tkVariant: return argument.Assign(QzJSONToVal(value, &type, true));
+    case tkChar:
+    case tkWChar:
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString: return argument.Assign(QzJSONToVal(value, &type, !IsJSONStringType(&type)));
+    case tkEnumeration:
+      if (type.TypeKind == qtkBoolean) return argument.SetOrdinal(QzXMLToBool(value));
+      if (value.empty()) return;
+      return argument.SetOrdinal(ReadEnumeration(type, ValueToStr(value)));
+    case tkSet:
+      if (value.empty()) return argument.SetOrdinal(0);
+      return argument.SetOrdinal(static_cast<int64_t>(ReadSet(type, ValueToStr(value))));
+    default: detail::FailUnsupportedValue(value, type.Kind);
+  }
+}
+
+}  // namespace qz

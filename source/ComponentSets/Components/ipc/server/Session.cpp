@@ -1,0 +1,493 @@
+#include "ipc/server/Session.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Platform/rtl/Digest.h"
+#include "Platform/rtl/Text.h"
+#include "common/uQzEncodings.h"
+#include "ipc/server/Module.h"
+#include "ipc/server/SessionEvents.h"
+#include "ipc/server/SessionManager.h"
+#include "network/uQzHTTPServer.h"
+
+namespace qz {
+namespace {
+
+thread_local Ref<TQzAppServerSession> GThreadSession;
+thread_local TQzAppServerResource* GThreadResource = nullptr;
+thread_local std::string GThreadResourcePath;
+
+std::mutex GSessionCreatedLock;
+std::vector<TQzOnAppServerSessionCreated> GSessionCreated;
+
+using TValueMap = std::map<std::string, TValue, std::less<>>;
+
+bool IsEmptyValue(const TValue& value) { return value.IsEmpty() || (value.Kind() == tkVariant && value.IsNull()); }
+
+/// An unowned component that a map holds by plain pointer belongs to the map.
+void ReleaseValue(const TValue& value) {
+  if (value.IsEmpty() || value.Kind() != tkClass || value.Storage()->Holding != THolding::Pointer) return;
+  auto* component = dynamic_cast<TComponent*>(value.AsObject());
+  if (component && !component->GetOwner() && !component->GetAutoDestroy()) delete component;
+}
+
+bool SameObject(const TValue& a, const TValue& b) {
+  return a.IsObject() && b.IsObject() && a.AsObject() && a.AsObject() == b.AsObject();
+}
+
+bool HasValueIn(TQzThreadSafeObject<TValueMap>& holder, std::string_view name) {
+  const auto values = holder.Lock();
+  const auto found = values->find(name);
+  if (found == values->end() || found->second.IsEmpty()) return false;
+  const TValue& value = found->second;
+  if (value.Kind() == tkPointer) return *static_cast<void* const*>(value.Data()) != nullptr;
+  return !value.IsNull();
+}
+
+/// Stores or clears a value; `log` writes the line. The value that is replaced is released outside the lock, unless it
+/// is the same object again.
+void SetValueIn(TQzThreadSafeObject<TValueMap>& holder, std::string_view name, const TValue& value, const auto& log) {
+  TValue before;
+  {
+    const auto values = holder.Lock();
+    const auto found = values->find(name);
+    if (found != values->end()) before = std::move(found->second);
+    if (IsEmptyValue(value)) {
+      if (found != values->end()) values->erase(found);
+    } else if (found != values->end()) {
+      found->second = value;
+    } else {
+      values->emplace(std::string(name), value);
+    }
+  }
+  log(IsEmptyValue(value));
+  if (!SameObject(before, value)) ReleaseValue(before);
+}
+
+void ClearValuesIn(TQzThreadSafeObject<TValueMap>& holder) {
+  TValueMap values;
+  std::swap(*holder.Lock(), values);
+  for (const auto& [name, value] : values) ReleaseValue(value);
+}
+
+TValue GetValueIn(TQzThreadSafeObject<TValueMap>& holder, std::string_view name) {
+  const auto values = holder.Lock();
+  const auto found = values->find(name);
+  return found == values->end() ? TValue() : found->second;
+}
+
+}  // namespace
+
+std::atomic<int> SESSIONTIMEOUT = 300;
+Event<TQzAppServerSession*> OnSetThreadSession;
+
+TQzAppServerSession* Session() { return GThreadSession.get(); }
+
+void SetSession(TQzAppServerSession* session) {
+  GThreadSession = session;
+  if (session) {
+    if (TQzHTTPServerRequest* request = HTTPRequest(); request && request->AuthenticationType == authNone) {
+      request->AuthenticationType = authOther;
+      request->LogonName = session->GetLogonName();
+      request->RoleName = session->GetRoleName();
+    }
+    if (TQzCustomAppServer* server = AppServer(); server && server->OnAuthenticate) {
+      server->DoOnAuthenticate(session->GetLogonName(), true);
+    }
+  }
+  OnSetThreadSession(session);
+}
+
+void SetThreadSessionOnly(TQzAppServerSession* session) { GThreadSession = session; }
+
+TQzAppServerResource*& ThreadResource() { return GThreadResource; }
+std::string& ThreadResourcePath() { return GThreadResourcePath; }
+
+void InitThreadVars() {
+  GThreadSession = nullptr;
+  GThreadResource = nullptr;
+  GThreadResourcePath.clear();
+  InitHTTPThreadVars();
+}
+
+void AddOnSessionCreated(TQzOnAppServerSessionCreated handler) {
+  const std::lock_guard lock(GSessionCreatedLock);
+  GSessionCreated.push_back(std::move(handler));
+}
+
+std::vector<TQzOnAppServerSessionCreated> SessionCreatedHandlers() {
+  const std::lock_guard lock(GSessionCreatedLock);
+  return GSessionCreated;
+}
+
+void ClearSessionCreatedHandlers() {
+  const std::lock_guard lock(GSessionCreatedLock);
+  GSessionCreated.clear();
+}
+
+std::string QzSessionHash(std::string_view sessionId) { return QzHashString(sessionId, beBase64); }
+
+TQzSessionId QzNewSessionId(bool tempSession) {
+  static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  TQzSessionId id = tempSession ? "!" : "";
+  while (id.size() < 40) {
+    for (const uint8_t byte : SecureRandomBytes(64)) {
+      // 248 is 4 × 62: dropping what lies above it keeps every character equally likely.
+      if (byte < 248 && id.size() < 40) id += alphabet[byte % 62];
+    }
+  }
+  return id;
+}
+
+std::string QzMaskURL(std::string_view url) {
+  std::string result(url);
+  // The password of the user information.
+  if (const size_t scheme = result.find("://"); scheme != result.npos) {
+    const size_t end = result.find_first_of("/?#", scheme + 3);
+    const size_t at = result.rfind('@', end == result.npos ? result.npos : end);
+    const size_t colon = result.find(':', scheme + 3);
+    if (at != result.npos && at > scheme && colon != result.npos && colon < at) {
+      result.replace(colon + 1, at - colon - 1, "***");
+    }
+  }
+  return QzMaskQuery(result);
+}
+
+std::string QzMaskQuery(std::string_view text) {
+  std::string result;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("&?", start);
+    if (end == text.npos) end = text.size();
+    const std::string_view item = text.substr(start, end - start);
+    const size_t equals = item.find('=');
+    const std::string name = LowerCase(QzPercentDecode(item.substr(0, equals)));
+    const bool secret = name.find("password") != name.npos || name.find("passwd") != name.npos ||
+                        name.find("sessionid") != name.npos || name.find("session-id") != name.npos;
+    result += secret && equals != item.npos ? std::string(item.substr(0, equals + 1)) + "***" : std::string(item);
+    if (end < text.size()) result += text[end];
+    start = end + 1;
+  }
+  return result;
+}
+
+// User values.
+
+TQzAppServerSessionUserValues::TQzAppServerSessionUserValues(std::string_view logonName, IQzLogger* logger)
+    : FLogger(logger ? logger : Logger().GetLogger("AppServer.Session")), FLogonName(logonName) {}
+
+TQzAppServerSessionUserValues::~TQzAppServerSessionUserValues() { ClearValuesIn(FDictionary); }
+
+TValue TQzAppServerSessionUserValues::GetValue(std::string_view name) { return GetValueIn(FDictionary, name); }
+
+bool TQzAppServerSessionUserValues::HasValue(std::string_view name) { return HasValueIn(FDictionary, name); }
+
+void TQzAppServerSessionUserValues::ClearValue(std::string_view name) { SetValue(name, TValue()); }
+
+void TQzAppServerSessionUserValues::SetValue(std::string_view name, const TValue& value) {
+  // Logged first, so that a value's destructor cannot come between the line and the change.
+  if (IsEmptyValue(value)) {
+    FLogger->Debug("%s.ClearValue(%s)", FLogonName, name);
+  } else if (FLogger->IsEnabled(llDebug)) {
+    FLogger->Debug("%s.SetValue(%s, %s)", FLogonName, name, value.ToString());
+  }
+  SetValueIn(FDictionary, name, value, [](bool) {});
+}
+
+void TQzAppServerSessionUserValues::ClearValues() { ClearValuesIn(FDictionary); }
+
+// The session.
+
+QZ_DESCRIBE_CLASS(TQzAppServerSession) {
+  t.Name("uQzAppServer.TQzAppServerSession")
+      .Property<&TQzAppServerSession::GetLogonName>("LogonName")
+      .Property<&TQzAppServerSession::GetRoleName>("RoleName")
+      .Property<&TQzAppServerSession::GetUserName, &TQzAppServerSession::SetUserName>("UserName")
+      .Property<&TQzAppServerSession::GetDomainName, &TQzAppServerSession::SetDomainName>("DomainName")
+      .Property<&TQzAppServerSession::GetLanguageId>("LanguageId");
+}
+
+TQzAppServerSession::TQzAppServerSession(TQzAppServerSessionManager* module, std::string_view logonName,
+                                         bool tempSession)
+    : FModule(module), FTempSession(tempSession), FCreatedOn(Now()), FLastCall(FCreatedOn) {
+  FLogger = module ? module->GetSessionLogger() : Logger().GetLogger("AppServer.Session");
+  FEventLogger = module ? module->GetEventLogger() : Logger().GetLogger("AppServer.Events");
+  const TQzHTTPServerRequest* request = HTTPRequest();
+  FRemoteIp = request ? request->RemoteIp : "0.0.0.0";
+  FRoleName = "Anonymous";
+  FSessionId = QzNewSessionId(tempSession);
+  FSessionHash = QzSessionHash(FSessionId);
+  SetLogonName(logonName);
+  if (tempSession) return;
+  FEvents = std::make_unique<TEvents>();
+  FSessionTimeOut.store(SESSIONTIMEOUT.load());
+  // Last, once everything that the task reads is in place.
+  FTimer = std::thread(&TQzAppServerSession::RunTimer, this, FSessionHash);
+  FLogger->Info("Session " + FSessionHash + " started for " + std::string(logonName));
+}
+
+TQzAppServerSession::~TQzAppServerSession() {
+  FDestroying = true;
+  StopTimerTask();
+  if (FActive && !FTempSession) Shutdown();
+  {
+    const std::lock_guard lock(FUserValuesLock);
+    FUserValues = nullptr;
+  }
+  ClearValuesIn(FDictionary);
+  FEvents.reset();
+  if (!FTempSession) FLogger->Info("Session " + FSessionHash + " closed.");
+}
+
+std::string TQzAppServerSession::GetHttpAuthSessionId() {
+  const std::lock_guard lock(FNamesLock);
+  return FHttpAuthSessionId;
+}
+
+void TQzAppServerSession::SetHttpAuthSessionId(std::string_view value) {
+  const std::lock_guard lock(FNamesLock);
+  FHttpAuthSessionId = value;
+}
+
+TQzSessionId TQzAppServerSession::GetSessionId() {
+  const std::lock_guard lock(FNamesLock);
+  return FSessionId;
+}
+
+void TQzAppServerSession::SetSessionId(std::string_view sessionId) {
+  const std::lock_guard lock(FNamesLock);
+  FSessionId = sessionId;
+  FSessionHash = QzSessionHash(FSessionId);
+}
+
+std::string TQzAppServerSession::GetSessionHash() {
+  const std::lock_guard lock(FNamesLock);
+  return FSessionHash;
+}
+
+std::string TQzAppServerSession::GetDomainName() {
+  const std::lock_guard lock(FNamesLock);
+  return FDomainName;
+}
+
+void TQzAppServerSession::SetDomainName(std::string_view value) {
+  const std::lock_guard lock(FNamesLock);
+  FDomainName = value;
+}
+
+std::string TQzAppServerSession::GetLogonName() {
+  const std::lock_guard lock(FNamesLock);
+  return FLogonName;
+}
+
+void TQzAppServerSession::SetLogonName(std::string_view logonName) {
+  if (!FTempSession) FLogger->Debug("%s.SetLogonName(%s)", GetSessionHash(), logonName);
+  const std::lock_guard lock(FNamesLock);
+  FLogonName = logonName;
+  if (const size_t slash = logonName.find('\\'); slash != logonName.npos) {
+    FDomainName = logonName.substr(0, slash);
+    if (FUserName.empty()) FUserName = logonName.substr(slash + 1);
+  } else {
+    FDomainName.clear();
+    if (FUserName.empty()) FUserName = logonName;
+  }
+  FUserAlias = FUserName;
+}
+
+std::string TQzAppServerSession::GetUserName() {
+  const std::lock_guard lock(FNamesLock);
+  return FUserName;
+}
+
+void TQzAppServerSession::SetUserName(std::string_view value) {
+  if (!FTempSession) FLogger->Debug("%s.SetUserName(%s)", GetSessionHash(), value);
+  const std::lock_guard lock(FNamesLock);
+  FUserName = value;
+}
+
+std::string TQzAppServerSession::GetUserAlias() {
+  const std::lock_guard lock(FNamesLock);
+  return FUserAlias;
+}
+
+void TQzAppServerSession::SetUserAlias(std::string_view value) {
+  const std::lock_guard lock(FNamesLock);
+  FUserAlias = value;
+}
+
+std::string TQzAppServerSession::GetRoleName() {
+  const std::lock_guard lock(FNamesLock);
+  return FRoleName;
+}
+
+void TQzAppServerSession::SetRoleName(std::string_view value) {
+  const std::lock_guard lock(FNamesLock);
+  FRoleName = value;
+}
+
+// The time-out.
+
+int TQzAppServerSession::GetSessionTimeOut() { return static_cast<int>(FSessionTimeOut.load()); }
+
+void TQzAppServerSession::SetSessionTimeOut(int value) {
+  FLogger->Debug("%s.SetSessionTimeOut(%d)", GetSessionHash(), value);
+  if (FTempSession) throw Exception("Not supported for Temp Sessions!");
+  FSessionTimeOut.store(value);
+  SignalTimer();
+}
+
+void TQzAppServerSession::SignalTimer() {
+  {
+    const std::lock_guard lock(FTimerLock);
+    FTimerSignalled = true;
+  }
+  FTimerWake.notify_all();
+}
+
+void TQzAppServerSession::ResetSessionTimer() {
+  if (FTempSession || !FActive) return;
+  if (FSessionTimerPauses.load() == 0) SignalTimer();
+  FLastCall.store(Now());
+}
+
+void TQzAppServerSession::StopSessionTimer() {
+  if (FTempSession || !FActive) return;
+  FSessionTimerPauses.fetch_add(1);
+}
+
+void TQzAppServerSession::StartSessionTimer() {
+  if (FTempSession || !FActive) return;
+  // Several long polls may pause one session: the time-out runs again when the last of them ends.
+  int pauses = FSessionTimerPauses.load();
+  while (pauses > 0 && !FSessionTimerPauses.compare_exchange_weak(pauses, pauses - 1)) {
+  }
+  SignalTimer();
+}
+
+void TQzAppServerSession::RunTimer(std::string sessionHash) {
+  IQzLogger* const logger = FLogger;
+  try {
+    std::unique_lock lock(FTimerLock);
+    while (true) {
+      FTimerSignalled = false;
+      // In 64 bits: a time-out of years must not wrap round to a short one.
+      const std::chrono::milliseconds wait(FSessionTimeOut.load() * 1000);
+      const bool signalled = FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled; });
+      if (FDestroying || !FActive) break;
+      if (signalled || FSessionTimerPauses.load() > 0) continue;
+      lock.unlock();
+      logger->Info("Session " + sessionHash + " timed out. The session will be closed.");
+      if (TQzAppServerSessionManager* manager = FModule.load()) {
+        // The manager's reference keeps the session alive while it closes it; once that is dropped the session may
+        // be gone, so nothing below touches it.
+        manager->CloseSessionByName(GetLogonName(), GetSessionId());
+      } else {
+        Close();
+      }
+      break;
+    }
+  } catch (const std::exception& error) {
+    logger->Error("SessionTimer Error: %s", error.what());
+  }
+  logger->Debug("Sessiontimer for session %s removed", sessionHash);
+}
+
+void TQzAppServerSession::StopTimerTask() {
+  if (!FTimer.joinable()) return;
+  SignalTimer();
+  // When the task closed the session and dropped its last reference, this runs on the task itself.
+  FTimer.get_id() == std::this_thread::get_id() ? FTimer.detach() : FTimer.join();
+}
+
+void TQzAppServerSession::DetachManager() { FModule.store(nullptr); }
+
+// Values.
+
+TValue TQzAppServerSession::GetValue(std::string_view name) { return GetValueIn(FDictionary, name); }
+
+bool TQzAppServerSession::HasValue(std::string_view name) { return HasValueIn(FDictionary, name); }
+
+void TQzAppServerSession::ClearValue(std::string_view name) { SetValue(name, TValue()); }
+
+void TQzAppServerSession::SetValue(std::string_view name, const TValue& value) {
+  SetValueIn(FDictionary, name, value, [&](bool cleared) {
+    if (cleared) {
+      FLogger->Debug("%s.ClearValue(%s)", GetSessionHash(), name);
+    } else if (FLogger->IsEnabled(llDebug)) {
+      FLogger->Debug("%s.SetValue(%s, %s)", GetSessionHash(), name, value.ToString());
+    }
+  });
+}
+
+void TQzAppServerSession::ClearValues() { ClearValuesIn(FDictionary); }
+
+Ref<IQzAppServerSessionUserValues> TQzAppServerSession::GetUserValues() {
+  if (FTempSession) throw ENotSupportedException("User values are not supported by temporary sessions!");
+  {
+    const std::lock_guard lock(FUserValuesLock);
+    if (FUserValues) return FUserValues;
+  }
+  // The manager's lock comes first; a session's own lock is never held while it is asked for.
+  const std::string logonName = GetLogonName();
+  Ref<IQzAppServerSessionUserValues> shared;
+  TQzAppServerSessionManager* const manager = FModule.load();
+  if (manager) manager->Lock("Session.GetUserValues", 5000);
+  const ScopeExit unlock([&] {
+    if (manager) manager->Unlock();
+  });
+  if (manager) {
+    for (const Ref<TQzAppServerSession>& other : manager->FSessions) {
+      if (other.get() == this || !other->GetActive() || other->GetLogonName() != logonName) continue;
+      const std::lock_guard lock(other->FUserValuesLock);
+      if ((shared = other->FUserValues)) break;
+    }
+  }
+  const std::lock_guard lock(FUserValuesLock);
+  if (!FUserValues) FUserValues = shared ? shared : MakeRef<TQzAppServerSessionUserValues>(logonName, FLogger);
+  return FUserValues;
+}
+
+// Closing.
+
+void TQzAppServerSession::Close() { Shutdown(); }
+
+void TQzAppServerSession::Shutdown() {
+  if (!FActive.exchange(false)) return;
+  if (!FTempSession) {
+    FLogger->Info("Closing Session " + GetSessionHash());
+    ClearWaitQueue();
+    ClearEvents();
+    CloseCallbacks();
+    // Ends the time-out task, which has nothing left to do.
+    SignalTimer();
+  }
+  ClearValues();
+  OnCloseSession(this);
+}
+
+// The thread class.
+
+TQzSessionThread::TQzSessionThread() {
+  TQzAppServerSession* const session = Session();
+  FSession = session;
+  const TQzHTTPServerRequest* request = HTTPRequest();
+  if (!session || !request) return;
+  session->SetValue("HTTP_REQUEST.Address.RemoteAddress", TValue(request->RemoteIp));
+  session->SetValue("HTTP_REQUEST.FullURL", TValue(QzMaskURL(request->UrlData.URL)));
+}
+
+TQzSessionThread::~TQzSessionThread() { WaitFor(); }
+
+void TQzSessionThread::Start() {
+  QZ_ASSERT(!FThread.joinable(), "The thread has been started already!");
+  FThread = std::thread([this] { Execute(); });
+}
+
+void TQzSessionThread::WaitFor() {
+  if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) FThread.join();
+}
+
+void TQzSessionThread::Execute() { SetSession(dynamic_cast<TQzAppServerSession*>(FSession.get())); }
+
+}  // namespace qz

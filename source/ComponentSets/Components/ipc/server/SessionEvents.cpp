@@ -1,0 +1,329 @@
+#include "ipc/server/SessionEvents.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "Platform/rtl/Numbers.h"
+#include "Platform/rtl/Text.h"
+#include "common/uQzStreams.h"
+#include "ipc/server/Module.h"
+#include "network/uQzHTTPClient.h"
+#include "network/uQzTCPClient.h"
+#include "xml/serialization/Routines.h"
+
+namespace qz {
+namespace {
+
+using TRegistrations = std::map<std::string, TQzRegisteredEvent, std::less<>>;
+
+std::string PairKey(std::string_view moduleName, std::string_view eventName) {
+  return std::string(moduleName) + "." + std::string(eventName);
+}
+
+/// The map and key of a registration: by module for event "*", by event for module "*", else by both.
+std::pair<TRegistrations*, std::string> Slot(TQzAppServerSession::TEvents& events, std::string_view moduleName,
+                                             std::string_view eventName) {
+  if (moduleName != "*" && eventName == "*") return {&events.Registered2, std::string(moduleName)};
+  if (moduleName == "*" && eventName != "*") return {&events.Registered3, std::string(eventName)};
+  return {&events.Registered1, PairKey(moduleName, eventName)};
+}
+
+void CheckFormat(TQzSerializeFormat format) {
+  if (format != sfJSON && format != sfXML) throw Exception("Only XML and JSON are supported event formats!");
+}
+
+/// A client for a callback address, which Advise checks before it registers anything.
+std::unique_ptr<TComponent> CreateCallbackClient(std::string_view callback, TQzSerializeFormat format) {
+  const size_t scheme = callback.find("://");
+  const std::string protocol = scheme == callback.npos ? "tcp" : LowerCase(callback.substr(0, scheme));
+  if (protocol == "tcp") {
+    CheckFormat(format);
+    const std::string_view address = scheme == callback.npos ? callback : callback.substr(scheme + 3);
+    const size_t colon = address.find(':');
+    auto client = std::make_unique<TQzTCPClient>();
+    client->SetHost(address.substr(0, colon));
+    client->SetPort(colon == address.npos ? 0 : StrToIntDef(address.substr(colon + 1), 0));
+    return client;
+  }
+  if (protocol == "http" || protocol == "https") {
+    CheckFormat(format);
+    auto client = std::make_unique<TQzWinHTTPClient>();
+    client->GetRequestHeaders().SetAccept(format == sfJSON ? "application/json" : "text/xml");
+    client->GetTimeOuts() = {.ConnectTimeOut = 1000, .SendTimeOut = 5000, .ReceiveTimeOut = 5000};
+    return client;
+  }
+  throw Exception("Only TCP, HTTP and HTTPS are valid protcols!");
+}
+
+/// Waits on the events themselves, for a caller that has no request to wait through.
+uint32_t WaitForEventsAlone(int64_t timeOut, std::initializer_list<const TSimpleEvent*> events) {
+  std::vector<pollfd> descriptors;
+  for (const TSimpleEvent* event : events) descriptors.push_back({event->GetHandle(), POLLIN, 0});
+  const int ready = Poll(descriptors.data(), descriptors.size(), timeOut);
+  if (ready < 0) return WaitFailed;
+  for (size_t i = 0; i < descriptors.size(); ++i) {
+    if (descriptors[i].revents != 0) return static_cast<uint32_t>(i);
+  }
+  return WaitTimedOut;
+}
+
+}  // namespace
+
+void TQzAppServerSession::Advise(std::string_view moduleName, std::string_view eventName, bool queue,
+                                 TQzSerializeFormat eventFormat, std::string_view eventCallBack) {
+  if (!FActive) return;
+  if (FTempSession) throw EQzAppServerException("Advise is not supported by temporary sessions!");
+  // A refused callback must not leave a registration behind that has no client.
+  std::unique_ptr<TComponent> client;
+  if (!eventCallBack.empty()) client = CreateCallbackClient(eventCallBack, eventFormat);
+  {
+    const std::lock_guard lock(FEvents->QueueLock);
+    auto [registrations, key] = Slot(*FEvents, moduleName, eventName);
+    registrations->try_emplace(key, TQzRegisteredEvent{std::string(moduleName), std::string(eventName), queue,
+                                                       eventFormat, std::string(eventCallBack)});
+  }
+  if (client) {
+    const std::lock_guard lock(FEvents->CallBackLock);
+    FEvents->CallBackQueue.try_emplace(std::string(eventCallBack), std::move(client));
+  }
+}
+
+void TQzAppServerSession::Unadvise(std::string_view moduleName, std::string_view eventName) {
+  if (!FEvents) return;
+  const std::lock_guard lock(FEvents->QueueLock);
+  auto [registrations, key] = Slot(*FEvents, moduleName, eventName);
+  registrations->erase(key);
+}
+
+bool TQzAppServerSession::IsListeningFor(std::string_view moduleName, std::string_view eventName) {
+  if (!FEvents) return false;
+  const std::lock_guard lock(FEvents->QueueLock);
+  return FEvents->Registered1.contains(PairKey(moduleName, eventName)) || FEvents->Registered2.contains(moduleName) ||
+         FEvents->Registered3.contains(eventName);
+}
+
+TQzRegisteredEvent* TQzAppServerSession::FindRegistration(std::string_view moduleName, std::string_view eventName) {
+  const auto find = [](TRegistrations& registrations, std::string_view key) -> TQzRegisteredEvent* {
+    const auto found = registrations.find(key);
+    return found == registrations.end() ? nullptr : &found->second;
+  };
+  TQzRegisteredEvent* registration = find(FEvents->Registered1, PairKey(moduleName, eventName));
+  if (!registration) registration = find(FEvents->Registered2, moduleName);
+  if (!registration) registration = find(FEvents->Registered3, eventName);
+  if (!registration) registration = find(FEvents->Registered1, "*.*");
+  return registration;
+}
+
+void TQzAppServerSession::TriggerEvent(TQzAppServerCustomModule* sender, std::string_view eventName,
+                                       const TTypeInfo* type, std::span<const TValue> args) {
+  if (!FEvents || !FActive) return;
+  const std::string moduleName = sender->GetModuleName();
+  {
+    const std::lock_guard lock(FEvents->QueueLock);
+    TQzRegisteredEvent* registration = FindRegistration(moduleName, eventName);
+    if (!registration) return;
+    auto& queue = FEvents->Queue;
+    if (!registration->Queue) {
+      std::erase_if(queue, [&](const PQzAppServerSessionEvent& queued) {
+        return queued->ModuleName == moduleName && queued->EventName == eventName;
+      });
+    }
+    auto event = std::make_unique<TQzAppServerSessionEvent>();
+    event->ModuleName = moduleName;
+    event->EventName = eventName;
+    event->EventFormat = registration->EventFormat;
+    if (!args.empty()) {
+      TComponent* instance = sender->GetInstance();
+      const Ref<TQzSerializer> serializer = QzCreateSerializer(event->EventFormat, TQzBoundValue(instance));
+      TQzStringStream stream;
+      serializer->Serialize(stream, type, eventName, args);
+      event->EventData = stream.StringData();
+    }
+    const TQzRegisteredEvent pushed = *registration;
+    queue.push_back(std::move(event));
+    if (!pushed.Callback.empty()) DeliverToCallback(pushed, *queue.back());
+  }
+  WakeOldestPoll();
+}
+
+void TQzAppServerSession::DeliverToCallback(const TQzRegisteredEvent& registration,
+                                            const TQzAppServerSessionEvent& event) {
+  try {
+    const std::lock_guard lock(FEvents->CallBackLock);
+    const auto found = FEvents->CallBackQueue.find(registration.Callback);
+    if (found == FEvents->CallBackQueue.end()) return;
+    if (auto* tcp = dynamic_cast<TQzTCPClient*>(found->second.get())) {
+      const ScopeExit disconnect([&] {
+        try {
+          tcp->SetActive(false);
+        } catch (...) {
+        }
+      });
+      tcp->SendCmd(event.EventData + "\r\n", '\n');
+    } else if (auto* http = dynamic_cast<TQzWinHTTPClient*>(found->second.get())) {
+      http->Request(httpPOST, registration.Callback, event.EventData,
+                    event.EventFormat == sfJSON ? "application/json" : "text/xml");
+    }
+  } catch (const std::exception& error) {
+    FEventLogger->Error(Format("The callback for event %s.%s raised an exception!\r\n%s", event.ModuleName,
+                               event.EventName, error.what()));
+    // Only a registration of exactly this pair ends; the queue lock is held already.
+    FEvents->Registered1.erase(PairKey(event.ModuleName, event.EventName));
+  }
+}
+
+bool TQzAppServerSession::WakeOldestPoll() {
+  const std::lock_guard lock(FEvents->WaitLock);
+  for (PQzAppServerWaitEvents waiter : FEvents->WaitQueue) {
+    if (waiter->Signalled) continue;
+    waiter->Signalled = true;
+    waiter->WaitEvent.SetEvent();
+    return true;
+  }
+  return false;
+}
+
+PQzAppServerSessionEvent TQzAppServerSession::TakeEvent(std::unique_lock<std::mutex>& queueLock) {
+  QZ_ASSERT(queueLock.owns_lock());
+  if (!FActive || FEvents->Queue.empty()) return nullptr;
+  PQzAppServerSessionEvent event = std::move(FEvents->Queue.front());
+  FEvents->Queue.pop_front();
+  return event;
+}
+
+PQzAppServerSessionEvent TQzAppServerSession::GetQueudEvent() {
+  if (!FEvents || !FActive) return nullptr;
+  std::unique_lock lock(FEvents->QueueLock, std::try_to_lock);
+  return lock ? TakeEvent(lock) : nullptr;
+}
+
+TQzSerializedData TQzAppServerSession::WaitForEvent(TQzCustomAppServer*, uint32_t timeOut,
+                                                    const TQzAppServerModuleWaitForEvent& waitFor,
+                                                    std::string& moduleName, std::string& eventName, bool& timedOut,
+                                                    TQzSerializeFormat& eventFormat) {
+  moduleName.clear();
+  eventName.clear();
+  timedOut = false;
+  eventFormat = sfXML;
+  if (!FActive || !FEvents) return {};
+  const int64_t number = ++FEventID;
+  IQzLogger* const log = FEventLogger;
+  log->Debug("GetEvent received; Event: %d; ThreadId %d; SessionID: %s.", number, QzGetCurrentThreadId(),
+             GetSessionHash());
+  const auto answer = [&](PQzAppServerSessionEvent event) {
+    moduleName = std::move(event->ModuleName);
+    eventName = std::move(event->EventName);
+    eventFormat = event->EventFormat;
+    return std::move(event->EventData);
+  };
+
+  TQzAppServerWaitEvents wait;
+  {
+    // Looking and enlisting under one lock: an event that comes in between would otherwise wake nobody.
+    std::unique_lock queueLock(FEvents->QueueLock);
+    if (PQzAppServerSessionEvent event = TakeEvent(queueLock)) {
+      log->Debug("  Event: %d; EventData found (%s.%s) --> Return immediately.", number, event->ModuleName,
+                 event->EventName);
+      return answer(std::move(event));
+    }
+    const std::lock_guard waitLock(FEvents->WaitLock);
+    FEvents->WaitQueue.push_back(&wait);
+  }
+  log->Debug("  Event: %d; Wait for event to be triggered.", number);
+  uint32_t result = waitFor ? waitFor(timeOut, {&wait.WaitEvent, &wait.CancelEvent})
+                            : WaitForEventsAlone(timeOut, {&wait.WaitEvent, &wait.CancelEvent});
+  log->Debug("  Event: %d; Done Waiting; The result was %d.", number, result);
+  bool signalled = false;
+  {
+    const std::lock_guard waitLock(FEvents->WaitLock);
+    FEvents->WaitQueue.remove(&wait);
+    signalled = wait.Signalled;
+  }
+  // A poll that was woken but leaves without the event passes the wake-up on.
+  if (signalled && result != 0) WakeOldestPoll();
+
+  if (result != WaitFailed && (result & 0x80) != 0) {
+    log->Error("  Event: %d; Abandoned.", number);
+    result = WaitDisconnected;
+  }
+  switch (result) {
+    case 0: break;
+    case 1:
+      log->Debug("  Event: %d; Cancelled.", number);
+      timedOut = true;
+      return {};
+    case WaitTerminated: log->Error("  Event: %d; Terminated.", number); throw EQzHTTPConnection("Terminated", -1);
+    case WaitDisconnected:
+      log->Error("  Event: %d; Disconnected.", number);
+      timedOut = true;
+      return {};
+    case WaitTimedOut:
+      log->Debug("  Event: %d; TimeOut.", number);
+      timedOut = true;
+      return {};
+    case WaitFailed: log->Error("  Event: %d; Wait Failed.", number); throw EQzHTTPConnection("Wait Failed", -1);
+    default:
+      log->Error("  Event: %d; Unknown Result.", number);
+      timedOut = true;
+      return {};
+  }
+  PQzAppServerSessionEvent event;
+  {
+    std::unique_lock queueLock(FEvents->QueueLock);
+    event = TakeEvent(queueLock);
+  }
+  if (!event) {
+    log->Debug("  Event: %d; Triggered; No Queued Event --> Return Timeout.", number);
+    timedOut = true;
+    return {};
+  }
+  if (log->IsEnabled(llDebug)) {
+    log->WriteWithText(llDebug,
+                       Format("  Event: %d; Triggered; EventData found (%s.%s) --> Return eventdata.", number,
+                              event->ModuleName, event->EventName),
+                       event->EventData);
+  }
+  return answer(std::move(event));
+}
+
+void TQzAppServerSession::ClearWaitQueue() {
+  if (!FEvents) return;
+  const std::lock_guard lock(FEvents->WaitLock);
+  for (PQzAppServerWaitEvents waiter : FEvents->WaitQueue) waiter->CancelEvent.SetEvent();
+  FEvents->WaitQueue.clear();
+}
+
+void TQzAppServerSession::ClearEvents() {
+  if (!FEvents) return;
+  {
+    const std::lock_guard lock(FEvents->QueueLock);
+    FEvents->Registered1.clear();
+    FEvents->Registered2.clear();
+    FEvents->Registered3.clear();
+    FEvents->Queue.clear();
+  }
+  ClearWaitQueue();
+}
+
+void TQzAppServerSession::CloseCallbacks() {
+  if (!FEvents) return;
+  std::map<std::string, std::unique_ptr<TComponent>, std::less<>> clients;
+  {
+    const std::lock_guard lock(FEvents->CallBackLock);
+    clients.swap(FEvents->CallBackQueue);
+  }
+  for (auto& [callback, client] : clients) {
+    try {
+      if (auto* tcp = dynamic_cast<TQzTCPClient*>(client.get()); tcp && tcp->GetActive()) tcp->SetActive(false);
+      if (auto* http = dynamic_cast<TQzWinHTTPClient*>(client.get()); http && http->GetSession().GetActive()) {
+        http->GetSession().SetActive(false);
+      }
+    } catch (const std::exception& error) {
+      FEventLogger->WriteException(error);
+    }
+  }
+}
+
+}  // namespace qz

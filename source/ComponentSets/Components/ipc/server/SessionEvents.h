@@ -1,0 +1,44 @@
+#pragma once
+
+// What the session, its events and the session manager share inside the unit.
+
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Platform/rtl/Component.h"
+#include "ipc/server/Session.h"
+
+namespace qz {
+
+/// The event machinery of a non-temporary session. The queue lock also guards the three maps, and may be held while
+/// the callback lock is taken; the wait lock is taken within the queue lock or alone.
+struct TQzAppServerSession::TEvents {
+  std::mutex QueueLock;
+  /// By "module.event", which also holds "*.*"; by module, for event "*"; by event, for module "*".
+  std::map<std::string, TQzRegisteredEvent, std::less<>> Registered1;
+  std::map<std::string, TQzRegisteredEvent, std::less<>> Registered2;
+  std::map<std::string, TQzRegisteredEvent, std::less<>> Registered3;
+  /// Oldest first.
+  std::deque<PQzAppServerSessionEvent> Queue;
+
+  std::mutex WaitLock;
+  /// The waiting long polls, in order of arrival.
+  std::list<PQzAppServerWaitEvents> WaitQueue;
+
+  std::mutex CallBackLock;
+  /// By callback text: a TQzTCPClient or a TQzWinHTTPClient.
+  std::map<std::string, std::unique_ptr<TComponent>, std::less<>> CallBackQueue;
+};
+
+/// Makes a session the thread's without the side effects of SetSession.
+void SetThreadSessionOnly(TQzAppServerSession* session);
+/// A copy of the session-created handlers, to call without the list's lock.
+std::vector<TQzOnAppServerSessionCreated> SessionCreatedHandlers();
+void ClearSessionCreatedHandlers();
+
+}  // namespace qz
