@@ -9,6 +9,8 @@
 
 namespace qz {
 
+class TQzAppServerCustomModule;
+
 /// The script of one constructor named after the module: a function per method that JSON may call (one per name,
 /// as a call finds it), a subscription function per event, the frozen table `events`, and frozen objects for the
 /// enumerations that these use. Lines end in CR LF.
@@ -19,5 +21,7 @@ namespace qz {
 /// returns; and a session manager, assigned to the proxy's `sessionManager`, with `moduleLoaded(name)` and
 /// `sessionHeader`. A parameter named like a reserved word is held in a variable with "_" appended.
 std::string GenerateJS(const TTypeInfo* moduleClass, std::string_view moduleName);
+/// The proxy of the module's instance, under the module's name. Raises EAssertionFailed when the instance is gone.
+std::string GenerateJS(TQzAppServerCustomModule& module);
 
 }  // namespace qz

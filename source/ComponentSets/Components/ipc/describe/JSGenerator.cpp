@@ -6,6 +6,7 @@
 #include "common/uQzStringUtils.h"
 #include "common/uQzTypes.h"
 #include "ipc/describe/Members.h"
+#include "ipc/server/Module.h"
 #include "ipc/uQzJSGenerator.h"
 #include "xml/json/TypedValues.h"
 
@@ -252,6 +253,12 @@ std::string TWriter::Run() {
 std::string GenerateJS(const TTypeInfo* moduleClass, std::string_view moduleName) {
   QZ_ASSERT(moduleClass, "A module needs its class");
   return TWriter(TQzTypes::GetTypeInfo(moduleClass), moduleName).Run();
+}
+
+std::string GenerateJS(TQzAppServerCustomModule& module) {
+  TComponent* instance = module.GetInstance();
+  QZ_ASSERT(instance, "The module's instance is gone");
+  return GenerateJS(instance->ClassInfo(), module.GetModuleName());
 }
 
 }  // namespace qz

@@ -1,9 +1,9 @@
 #include "ipc/describe/SessionHeader.h"
 
-#include "ipc/invoke/Attributes.h"
+#include "ipc/server/Module.h"
 
 namespace qz::describe {
 
-TClass SessionHeaderClass() { return DefSessionHeaderClass ? DefSessionHeaderClass : TypeOf<TQzSessionHeader>(); }
+TClass SessionHeaderClass() { return TypeOf<TQzAppServerSessionHeader>(); }
 
 }  // namespace qz::describe

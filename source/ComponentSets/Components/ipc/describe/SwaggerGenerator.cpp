@@ -4,6 +4,7 @@
 #include "ipc/describe/Members.h"
 #include "ipc/describe/SessionHeader.h"
 #include "ipc/describe/Swagger.h"
+#include "ipc/server/Registry.h"
 #include "ipc/uQzSwaggerGenerator.h"
 
 namespace qz {
@@ -252,7 +253,64 @@ void TDeclaration::Build(TQzJSONArray& operations, std::string_view verb, std::s
   }
 }
 
+const TTypeInfo* InstanceClass(TQzAppServerCustomModule& module) {
+  TComponent* instance = module.GetInstance();
+  QZ_ASSERT(instance, "The module's instance is gone");
+  return instance->ClassInfo();
+}
+
+/// A published text of the server; empty when its class has none.
+std::string ServerText(TQzCustomAppServer& server, std::string_view name) {
+  const TRttiProperty* property = server.ClassInfo()->GetProperty(name);
+  return property && property->IsReadable ? property->GetValue(&server).AsString() : std::string();
+}
+
+std::string ResourceListing(TQzCustomAppServer& server,
+                            const std::vector<std::pair<std::string, TQzAppServerCustomModule*>>& modules) {
+  const Ref<TQzJSONDocument> document = TQzJSONDocument::Create();
+  TQzJSONObject& root = *document->CreateRootValue(jdtObject)->GetAsObject();
+  root.AddMember("apiVersion", "1.0.0");
+  root.AddMember("swaggerVersion", "1.2");
+  TQzJSONArray& apis = *AddArray(root, "apis");
+  for (const auto& [path, module] : modules) {
+    TQzJSONObject* api = apis.AddValue(jdtObject)->GetAsObject();
+    api->AddMember("path", path);
+    api->AddMember("description", GetDocumentation(*InstanceClass(*module), "Summary"));
+  }
+  AddBasicAuth(*AddObject(root, "authorizations"));
+  TQzJSONObject* info = AddObject(root, "info");
+  info->AddMember("title", ServerText(server, "AppTitle"));
+  for (const std::string_view name : {"AppDescription", "TermsOfServiceUrl", "Contact", "License", "LicenseUrl"}) {
+    info->AddMember(name == "AppDescription" ? "description" : JSONKey(name), ServerText(server, name));
+  }
+  return document->GetAsJSON();
+}
+
 }  // namespace
+
+std::string GenerateResourceListing(TQzCustomAppServer& server, TQzAppServerCustomModule& module) {
+  return ResourceListing(server, {{"/" + module.GetModuleName(), &module}});
+}
+
+std::string GenerateResourceListing(TQzCustomAppServer& server, std::string_view basePath) {
+  std::vector<std::pair<std::string, TQzAppServerCustomModule*>> listed;
+  TQzAppServerModules& registry = RegisteredModules();
+  const int count = registry.Count();
+  int64_t callNumber = 0;
+  for (int i = 0; i < count; ++i) {
+    ++callNumber;
+    TQzAppServerCustomModule* module = registry.GetModule(i);
+    TQzAppServerPermission permission = permOK;
+    if (module->OnGetPermission) module->OnGetPermission(module, callNumber, "GetApiDocumentation", permission);
+    if (permission == permOK) listed.emplace_back(std::string(basePath) + module->GetModuleName(), module);
+  }
+  return ResourceListing(server, listed);
+}
+
+std::string GenerateApiDeclaration(TQzAppServerCustomModule& module, TQzInvokerMainType mainType,
+                                   std::string_view basePath) {
+  return GenerateApiDeclaration(InstanceClass(module), mainType, basePath);
+}
 
 void AddModel(bool omitClassName, TQzJSONObject& models, const TTypeInfo* entry) {
   describe::AddModel(omitClassName, models, entry);
