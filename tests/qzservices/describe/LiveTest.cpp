@@ -37,6 +37,16 @@ class TLiveCalculator : public TComponent {
     Tail = Text.substr(std::min(Text.size(), Head.size() + 1));
   }
   TShade Darker(TShade Shade) { return static_cast<TShade>((static_cast<int>(Shade) + 1) % 4); }
+  int Sum(std::vector<int> Values) {
+    int sum = 0;
+    for (const int value : Values) sum += value;
+    return sum;
+  }
+  TDateTime Later(TDateTime When, double Days) { return TDateTime(When.Days + Days); }
+  std::string Inspect(const TCrate& Crate) {
+    return Format("%s %d %d", Crate.Label, static_cast<int>(Crate.Shade), static_cast<int>(Crate.Spots.size()));
+  }
+  std::string Secure() { return "known"; }
   Event<void(int)> OnAdded;
 
   QZ_CLASS(TLiveCalculator) {
@@ -47,6 +57,10 @@ class TLiveCalculator : public TComponent {
         .Method<&TLiveCalculator::Move>("Move", {"Spot", "By"})
         .Method<&TLiveCalculator::Split>("Split", {"Text", Out("Head"), Out("Tail")})
         .Method<&TLiveCalculator::Darker>("Darker", {"Shade"})
+        .Method<&TLiveCalculator::Sum>("Sum", {"Values"})
+        .Method<&TLiveCalculator::Later>("Later", {"When", "Days"})
+        .Method<&TLiveCalculator::Inspect>("Inspect", {"Crate"})
+        .Method<&TLiveCalculator::Secure>("Secure", QzInvokableMethod(invAuthenticated, false))
         .Event<&TLiveCalculator::OnAdded>("OnAdded", {"Sum"});
   }
 
@@ -105,6 +119,82 @@ event {"className":"TAddedEvent","sum":5}
 polled true
 enumeration {"shLight":0,"shDark":1,"shDeep":2,"shPale":3}
 )");
+}
+
+std::string LogOn(int port) {
+  const HttpAnswer answer =
+      Fetch(port, {.Target = "/localserver/json/SessionManager/Authenticate?userName=demo&passWord=demo"});
+  return TQzJSONDocument::CreateFromJSON("[" + answer.Body + "]")->SelectSingleNode("$[0]")->GetAsString();
+}
+
+TEST_F(Live, ZeepCallsTheServerFromItsWSDL) {
+  const CommandResult zeep = RunCommand(std::string(QZ_TEST_DIR) + "/zeep-live.py '" + Root() +
+                                        "soap/Calculator?WSDL' " + LogOn(Port) + " 2>&1");
+  ASSERT_EQ(zeep.Status, 0) << zeep.Output;
+  EXPECT_EQ(zeep.Output, R"(Add 5
+Echo "h\u00e9llo <&>"
+Move {"X": 11, "Y": 12}
+Split {"Head": "a", "Tail": "b"}
+Darker "shDeep"
+Sum 6
+Later "2024-03-01 00:00:00"
+Inspect "box 1 1"
+Secure "known"
+Anonymous status 401
+Fail fault Boom
+)");
+}
+
+TEST_F(Live, XmllintValidatesAnswersAgainstTheCombinedWSDL) {
+  const HttpAnswer wsdl =
+      Fetch(Port, {.Target = "/localserver/soap/AppServer?WSDL", .Headers = {BasicAuthorization("demo", "demo")}});
+  ASSERT_EQ(wsdl.Status, 200) << wsdl.Body;
+  const Ref<TQzDOMDocument> document = TQzDOMDocument::CreateFromXML(wsdl.Body);
+  TQzDOMElement* root = document->GetRootNode();
+  std::vector<std::string> services;
+  for (TQzDOMNode* node : root->EachChild()) {
+    if (node->GetNodeName() == "wsdl:service") services.push_back(AsElement(node)->GetAttribute("name"));
+  }
+  EXPECT_EQ(services.size(), 4u) << testing::PrintToString(services);  // AppServer, SessionManager and ours
+
+  // The schema as a document of its own, with the declarations that it inherits.
+  std::string schema = root->SelectSingleElement("wsdl:types/s:schema", {soRaise})->GetXML();
+  schema.insert(std::string_view("<s:schema").size(),
+                Format(" xmlns:s=\"%s\" xmlns:tns=\"%s\"", QzSchemaNamespace, Server.GetTargetNameSpace()));
+  const ScratchFolder folder;
+  std::ofstream(folder / "services.xsd") << schema;
+  std::ofstream(folder / "services.wsdl") << wsdl.Body;
+
+  const auto answer = [&](std::string_view method, std::string_view arguments) {
+    const HttpAnswer response =
+        Fetch(Port, {.Method = "POST",
+                     .Target = "/localserver/soap/Calculator",
+                     .Headers = {"Content-Type: text/xml", Format("SOAPAction: \"Calculator/%s\"", method)},
+                     .Body = Format(R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)"
+                                    R"(<Calculator_%s xmlns="%s">%s</Calculator_%s></s:Body></s:Envelope>)",
+                                    method, Server.GetTargetNameSpace(), arguments, method)});
+    const Ref<TQzDOMDocument> envelope = TQzDOMDocument::CreateFromXML(response.Body);
+    const std::string body = envelope->SelectSingleElement("/Envelope/Body/*", {soRaise, soLocalName})->GetXML();
+    std::ofstream(folder / "answer.xml") << body;
+    const CommandResult lint =
+        RunCommand("xmllint --noout --schema " + folder / "services.xsd" + " " + folder / "answer.xml" + " 2>&1");
+    return std::to_string(lint.Status) + " " + body;
+  };
+  const std::string ns = Server.GetTargetNameSpace();
+  EXPECT_EQ(answer("Add", "<A>2</A><B>3</B>"),
+            Format("0 <Calculator_AddResponse xmlns=\"%s\"><AddResult>5</AddResult></Calculator_AddResponse>", ns));
+  EXPECT_EQ(
+      answer("Split", "<Text>a b</Text>"),
+      Format("0 <Calculator_SplitResponse xmlns=\"%s\"><Head>a</Head><Tail>b</Tail></Calculator_SplitResponse>", ns));
+  EXPECT_EQ(
+      answer("Move", "<Spot><X>1</X><Y>2</Y></Spot><By>3</By>"),
+      Format("0 <Calculator_MoveResponse xmlns=\"%s\"><Spot><X>4</X><Y>5</Y></Spot></Calculator_MoveResponse>", ns));
+  EXPECT_TRUE(answer("Darker", "<Shade>shPale</Shade>").starts_with("0 ")) << answer("Darker", "<Shade>shPale</Shade>");
+  EXPECT_TRUE(answer("Later", "<When>2024-02-28T12:00:00</When><Days>1</Days>").starts_with("0 "));
+
+  const CommandResult zeep =
+      RunCommand(std::string(QZ_TEST_DIR) + "/zeep-signatures.py " + folder / "services.wsdl" + " 2>&1");
+  EXPECT_EQ(zeep.Status, 0) << zeep.Output;
 }
 
 /// A value of a parameter's type, for a call.
