@@ -12,30 +12,6 @@
 namespace qz::test {
 namespace {
 
-/// Documented defaults of every kind.
-class TDocModule : public TComponent {
- public:
-  using TComponent::TComponent;
-
-  void Defaults(std::string_view Quoted, std::string_view Plain, int Count, int64_t Big, int Negative, bool Flag,
-                int Empty, double Ratio, int Bare) {
-    (void)Quoted, (void)Plain, (void)Count, (void)Big, (void)Negative, (void)Flag, (void)Empty, (void)Ratio, (void)Bare;
-  }
-
-  QZ_CLASS(TDocModule) {
-    t.Name("Shop.TDocModule")
-        .Attributes(QzDocumentation("Summary", "First"), QzDocumentation("summary", "Second"))
-        .Method<&TDocModule::Defaults>(
-            "Defaults", {"Quoted", "Plain", "Count", "Big", "Negative", "Flag", "Empty", "Ratio", "Bare"},
-            QzDocumentation("Argument:Quoted:'abc'", "quoted"), QzDocumentation("Argument:Plain:abc", "plain"),
-            QzDocumentation("Argument:Count:10", "count"), QzDocumentation("Argument:Big:5000000000", "big"),
-            QzDocumentation("Argument:Negative:-5", "negative"), QzDocumentation("Argument:Flag:\"true\"", "flag"),
-            QzDocumentation("Argument:Empty:", "empty"), QzDocumentation("Argument:Ratio:\"0.5\"", "ratio"),
-            QzDocumentation("Argument:Bare", "bare"), QzDocumentation("EXCEPTION:404", "Not there"),
-            QzDocumentation("Exception:404", "Gone"));
-  }
-};
-
 /// The two modules, registered while the fixture lives.
 class ApiDescription : public ::testing::Test {
  protected:
@@ -76,6 +52,9 @@ TEST_F(ApiDescription, ListsTheMethodsAndEventsOfAModule) {
   EXPECT_EQ(event.GetName(), "OnAdded");
   EXPECT_EQ(event.GetDescription(), "After an addition");
   EXPECT_EQ(event.GetParameters().Count(), 2);
+  const Ref<TQzDOMElementList> attributes = event.GetAttributes().GetAttributes();
+  ASSERT_EQ(attributes->Count(), 1) << event.GetElement()->GetXML();
+  EXPECT_EQ(attributes->GetItem(0)->GetAttribute("name"), "QzWebEvent");
 
   const TQzASRMethod add = module.GetMethods().GetMethod(0);
   EXPECT_EQ(add.GetSummary(), "Adds two numbers");
@@ -165,6 +144,11 @@ TEST_F(ApiDescription, DescribesEveryTypeItNames) {
   ASSERT_TRUE(types.FindType("Shop.TSpot", spot));
   EXPECT_EQ(spot.GetRecordType().GetFields().Count(), 2);
   EXPECT_EQ(spot.GetRecordType().GetFields().GetField(1).GetOffset(), 4);
+  // Types that only generic arguments reach, however deep.
+  TQzASRType tag;
+  ASSERT_TRUE(types.FindType("Shop.TTag", tag));
+  EXPECT_EQ(tag.GetModules(), (std::vector<std::string>{"Docs"}));
+  EXPECT_TRUE(types.FindType(TypeOf<TList<TTag>>()->QualifiedName, tag));
   // Built-in schema types get no element.
   TQzASRType integer;
   EXPECT_FALSE(types.FindType("System.Integer", integer));

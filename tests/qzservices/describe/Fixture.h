@@ -123,12 +123,55 @@ class TShopModule : public TComponent {
         .Method<&TShopModule::GetTitle>("GetTitle", mvPublic)
         .Method<&TShopModule::SetTitle>("SetTitle", {"Value"}, mvPublic)
         .Property<&TShopModule::GetTitle, &TShopModule::SetTitle>("Title")
-        .Event<&TShopModule::OnAdded>("OnAdded", {"Sum", "Note"}, QzDocumentation("Summary", "After an addition"))
+        .Event<&TShopModule::OnAdded>("OnAdded", {"Sum", "Note"}, QzDocumentation("Summary", "After an addition"),
+                                      QzWebEvent())
         .Event<&TShopModule::OnHidden>("OnHidden", {"Count"}, mvPublic);
   }
 
  private:
   std::string FTitle;
+};
+
+/// A type in a namespace of its own.
+class IGreeter : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{3F0C2A8E-5B1D-4C7E-9A60-2D8E4B1F7C35}";
+  virtual std::string Greet() = 0;
+};
+inline void Describe(Type<IGreeter>& t) { t.Name("Ext.IGreeter").Attributes(QzNamespace("ext", "urn:ext")); }
+
+struct TTag {
+  std::string Text;
+};
+inline void Describe(Type<TTag>& t) { t.Name("Shop.TTag").Field<&TTag::Text>("Text"); }
+using TTagLists = TObjectDictionary<std::string, std::unique_ptr<TList<TTag>>>;
+
+/// Documented defaults of every kind, and types that only generic arguments reach.
+class TDocModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+
+  void Defaults(std::string_view Quoted, std::string_view Plain, int Count, int64_t Big, int Negative, bool Flag,
+                int Empty, double Ratio, int Bare) {
+    (void)Quoted, (void)Plain, (void)Count, (void)Big, (void)Negative, (void)Flag, (void)Empty, (void)Ratio, (void)Bare;
+  }
+  int Tags(TTagLists& Lists) { return static_cast<int>(Lists.Items.size()); }
+  Ref<IGreeter> Greeter() { return nullptr; }
+
+  QZ_CLASS(TDocModule) {
+    t.Name("Shop.TDocModule")
+        .Attributes(QzDocumentation("Summary", "First"), QzDocumentation("summary", "Second"))
+        .Method<&TDocModule::Defaults>(
+            "Defaults", {"Quoted", "Plain", "Count", "Big", "Negative", "Flag", "Empty", "Ratio", "Bare"},
+            QzDocumentation("Argument:Quoted:'abc'", "quoted"), QzDocumentation("Argument:Plain:abc", "plain"),
+            QzDocumentation("Argument:Count:10", "count"), QzDocumentation("Argument:Big:5000000000", "big"),
+            QzDocumentation("Argument:Negative:-5", "negative"), QzDocumentation("Argument:Flag:\"true\"", "flag"),
+            QzDocumentation("Argument:Empty:", "empty"), QzDocumentation("Argument:Ratio:\"0.5\"", "ratio"),
+            QzDocumentation("Argument:Bare", "bare"), QzDocumentation("EXCEPTION:404", "Not there"),
+            QzDocumentation("Exception:404", "Gone"))
+        .Method<&TDocModule::Tags>("Tags", {"Lists"})
+        .Method<&TDocModule::Greeter>("Greeter");
+  }
 };
 
 /// Names that REST maps to verbs.

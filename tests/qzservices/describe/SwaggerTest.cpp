@@ -97,6 +97,17 @@ TEST(Swagger, ModelsEnumerationsAndSets) {
       << At(shop, "$.models");
 }
 
+TEST(Swagger, WritesDocumentedDefaults) {
+  const auto docs = Declaration(TypeOf<TDocModule>(), imtJSON);
+  const auto defaultOf = [&](int index) {
+    return At(docs, Format("$.apis[0].operations[0].parameters[%d].defaultValue", index));
+  };
+  EXPECT_EQ(defaultOf(0), "\"abc\"");
+  EXPECT_EQ(defaultOf(1), "\"abc\"");  // Only enclosing quotes go.
+  EXPECT_EQ(defaultOf(2), "\"10\"");
+  EXPECT_EQ(defaultOf(6), "none");
+}
+
 TEST(Swagger, StartsJSONPCallsWithTheCallback) {
   const auto shop = Declaration(TypeOf<TShopModule>(), imtJSONP);
   const auto& document = shop;

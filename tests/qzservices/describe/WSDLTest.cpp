@@ -85,6 +85,24 @@ TEST(WSDL, DescribesTypesAsTheSerializerWritesThem) {
   EXPECT_TRUE(schema->SelectSingleElement("s:complexType[@name=\"TObjectListOfTCrate\"]/s:sequence/s:any"));
 }
 
+TEST(WSDL, LeavesATypeOpenWhenItsPrefixIsNotDeclared) {
+  const auto resultType = [](TQzDOMDocument& document) {
+    GenerateWSDL(document, TypeOf<TDocModule>(), "Docs", "http://localhost/soap/Docs", Namespace);
+    return document
+        .SelectSingleElement("wsdl:types/s:schema/s:element[@name=\"Docs_GreeterResponse\"]//s:element", {soRaise})
+        ->GetXML();
+  };
+  const Ref<TQzDOMDocument> single = QzCreateWSDLDocument(Namespace);
+  EXPECT_EQ(resultType(*single),
+            "<s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"GreeterResult\"><s:complexType mixed=\"true\">"
+            "<s:sequence><s:any minOccurs=\"0\" maxOccurs=\"unbounded\" processContents=\"lax\" /></s:sequence>"
+            "</s:complexType></s:element>");
+  const Ref<TQzDOMDocument> combined = QzCreateWSDLDocument(Namespace);
+  combined->GetRootNode()->SetAttribute("xmlns:ext", "urn:ext");
+  EXPECT_EQ(resultType(*combined),
+            "<s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"GreeterResult\" type=\"ext:IGreeter\" />");
+}
+
 TEST(WSDL, EscapesTheLocation) {
   const std::string xml = ShopWSDL()->GetXML();
   EXPECT_NE(xml.find("location=\"http://localhost:8080/soap/Shop?a=1&amp;b=2\""), std::string::npos);

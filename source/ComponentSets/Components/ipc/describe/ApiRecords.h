@@ -351,7 +351,9 @@ struct TQzASRParameters : TQzASRList<TQzASRParameter> {
 
 struct TQzASRAttributes : TQzASRElement {
   using TQzASRElement::TQzASRElement;
-  Ref<TQzDOMElementList> GetAttributes() const { return FElement->CreateElementList("attribute", false); }
+  Ref<TQzDOMElementList> GetAttributes() const {
+    return FElement->CreateElementList("attribute", TQzDOMSelectOptions{});
+  }
   /// QzDocumentation adds nothing; QzInvokableMethod its settings; any other attribute its XML serialization.
   void AddAttribute(const TCustomAttribute& attribute) const;
 };
