@@ -29,11 +29,13 @@ class ApiDescription : public ::testing::Test {
 };
 
 TEST_F(ApiDescription, IsABareRootWithoutAMatchingModule) {
+  TQzAppServer server;
+  server.SetTargetNameSpace("urn:shop");
   // The name must match exactly.
-  const TQzAppServerRtti rtti = TQzAppServerRtti::Create(nullptr, "shop");
+  const TQzAppServerRtti rtti = TQzAppServerRtti::Create(&server, "shop");
   EXPECT_EQ(rtti.GetDocument()->GetXML(),
             "<API xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"\" />");
+            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"urn:shop\" />");
 }
 
 TEST_F(ApiDescription, ListsTheMethodsAndEventsOfAModule) {
@@ -184,21 +186,9 @@ TEST_F(ApiDescription, DescribesEveryTypeItNames) {
   EXPECT_EQ(unresolved, std::set<std::string>{});
 }
 
-/// A server with the texts of a listing.
-class TListingServer : public TQzCustomAppServer {
- public:
-  TQzAppServerSessionManager* GetSessionManager() const override { return nullptr; }
-  bool GetUseSessionCookies() const override { return false; }
-  bool Authenticate(const std::string&, const std::string&, std::string&) override { return false; }
-  void DoCheckPermission(TQzAppServerRequestEntry, TQzAppServerPermission, TQzHTTPServerRequest*,
-                         TQzHTTPServerResponse*) override {}
-  std::string GetAppTitle() const { return "Shop \"API\""; }
-
-  QZ_CLASS(TListingServer) { t.Name("Shop.TListingServer").Property<&TListingServer::GetAppTitle>("AppTitle"); }
-};
-
 TEST_F(ApiDescription, ListsTheModulesThatTheirHookAllows) {
-  TListingServer server;
+  TQzAppServer server;
+  server.SetAppTitle("Shop \"API\"");
   std::vector<int64_t> calls;
   DocModule.OnGetPermission = [&](TQzAppServerCustomModule*, int64_t call, const std::string& method,
                                   TQzAppServerPermission& permission) {
@@ -208,7 +198,8 @@ TEST_F(ApiDescription, ListsTheModulesThatTheirHookAllows) {
   };
   const Ref<TQzJSONDocument> listing = TQzJSONDocument::CreateFromJSON(GenerateResourceListing(server, "/swagger/"));
   EXPECT_EQ(listing->SelectSingleNode("$.apis")->GetAsJSON(),
-            R"([{"path": "\/swagger\/Shop", "description": "A shop<br\/>for tests"}])");
+            R"([{"path": "\/swagger\/Shop", "description": "A shop<br\/>for tests"}, )"
+            R"({"path": "\/swagger\/AppServer", "description": ""}])");
   EXPECT_EQ(listing->SelectSingleNode("$.info.title")->GetAsString(), "Shop \"API\"");
   EXPECT_EQ(listing->SelectSingleNode("$.info.licenseUrl")->GetAsString(), "");
   // The hook sees the position of its module among all of them.

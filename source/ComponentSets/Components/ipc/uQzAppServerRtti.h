@@ -10,14 +10,15 @@
 
 namespace qz {
 
-class TQzCustomAppServer;
+class TQzAppServer;
 
 /// The description of the registered modules as they are now. Copies share the document.
 struct TQzAppServerRtti {
   TQzAppServerRtti() = default;
   /// All modules, or those whose name equals `moduleName` exactly. The root declares xsi and xsd, and the server's
-  /// TargetNameSpace as its default namespace. Errors of the DOM and the serializer go on to the caller.
-  static TQzAppServerRtti Create(TQzCustomAppServer* appServer, std::string_view moduleName = {});
+  /// TargetNameSpace (none without a server) as its default namespace. Errors of the DOM and the serializer go on to
+  /// the caller.
+  static TQzAppServerRtti Create(const TQzAppServer* appServer, std::string_view moduleName = {});
 
   TQzASRModules GetModules() const;
   TQzASRTypes GetTypes() const;

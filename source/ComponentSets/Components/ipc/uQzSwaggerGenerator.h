@@ -15,7 +15,7 @@
 namespace qz {
 
 class TQzAppServerCustomModule;
-class TQzCustomAppServer;
+class TQzAppServer;
 class TQzJSONObject;
 
 /// The protocol that an API declaration describes. imtHTML and imtSOAP give the plain form.
@@ -25,10 +25,10 @@ using enum TQzInvokerMainType;
 /// A listing with one entry, "/" + the module's name. The info block holds the server's AppTitle, AppDescription,
 /// TermsOfServiceUrl, Contact, License and LicenseUrl. A program here carries no version resource, so "apiVersion" is
 /// "1.0.0", like that of the declarations.
-std::string GenerateResourceListing(TQzCustomAppServer& server, TQzAppServerCustomModule& module);
+std::string GenerateResourceListing(TQzAppServer& server, TQzAppServerCustomModule& module);
 /// A listing of the registered modules whose OnGetPermission, asked for the method "GetApiDocumentation", answers
 /// permOK; each path is `basePath` + the module's name. What a hook raises goes on to the caller.
-std::string GenerateResourceListing(TQzCustomAppServer& server, std::string_view basePath);
+std::string GenerateResourceListing(TQzAppServer& server, std::string_view basePath);
 
 /// The declaration of the module's instance for a protocol; see below.
 std::string GenerateApiDeclaration(TQzAppServerCustomModule& module, TQzInvokerMainType mainType,

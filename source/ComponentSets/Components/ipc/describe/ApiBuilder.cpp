@@ -2,6 +2,7 @@
 
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
+#include "ipc/appserver/AppServer.h"
 #include "ipc/describe/Members.h"
 #include "ipc/server/Registry.h"
 #include "ipc/uQzAppServerRtti.h"
@@ -92,13 +93,8 @@ TQzAppServerRtti QzCreateAppServerRtti(std::string_view targetNamespace) {
   return rtti;
 }
 
-TQzAppServerRtti TQzAppServerRtti::Create(TQzCustomAppServer* appServer, std::string_view moduleName) {
-  std::string targetNamespace;
-  if (appServer) {
-    const TRttiProperty* property = appServer->ClassInfo()->GetProperty("TargetNameSpace");
-    if (property && property->IsReadable) targetNamespace = property->GetValue(appServer).AsString();
-  }
-  TQzAppServerRtti rtti = QzCreateAppServerRtti(targetNamespace);
+TQzAppServerRtti TQzAppServerRtti::Create(const TQzAppServer* appServer, std::string_view moduleName) {
+  TQzAppServerRtti rtti = QzCreateAppServerRtti(appServer ? appServer->GetTargetNameSpace() : std::string());
   TQzAppServerModules& registry = RegisteredModules();
   for (int i = 0; i < registry.Count(); ++i) {
     TQzAppServerCustomModule* module = registry.GetModule(i);

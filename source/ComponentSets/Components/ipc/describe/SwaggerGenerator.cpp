@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "common/uQzTypes.h"
+#include "ipc/appserver/AppServer.h"
 #include "ipc/describe/Members.h"
 #include "ipc/describe/SessionHeader.h"
 #include "ipc/describe/Swagger.h"
@@ -259,13 +260,7 @@ const TTypeInfo* InstanceClass(TQzAppServerCustomModule& module) {
   return instance->ClassInfo();
 }
 
-/// A published text of the server; empty when its class has none.
-std::string ServerText(TQzCustomAppServer& server, std::string_view name) {
-  const TRttiProperty* property = server.ClassInfo()->GetProperty(name);
-  return property && property->IsReadable ? property->GetValue(&server).AsString() : std::string();
-}
-
-std::string ResourceListing(TQzCustomAppServer& server,
+std::string ResourceListing(const TQzAppServer& server,
                             const std::vector<std::pair<std::string, TQzAppServerCustomModule*>>& modules) {
   const Ref<TQzJSONDocument> document = TQzJSONDocument::Create();
   TQzJSONObject& root = *document->CreateRootValue(jdtObject)->GetAsObject();
@@ -279,20 +274,22 @@ std::string ResourceListing(TQzCustomAppServer& server,
   }
   AddBasicAuth(*AddObject(root, "authorizations"));
   TQzJSONObject* info = AddObject(root, "info");
-  info->AddMember("title", ServerText(server, "AppTitle"));
-  for (const std::string_view name : {"AppDescription", "TermsOfServiceUrl", "Contact", "License", "LicenseUrl"}) {
-    info->AddMember(name == "AppDescription" ? "description" : JSONKey(name), ServerText(server, name));
-  }
+  info->AddMember("title", server.GetAppTitle());
+  info->AddMember("description", server.GetAppDescription());
+  info->AddMember("termsOfServiceUrl", server.GetTermsOfServiceUrl());
+  info->AddMember("contact", server.GetContact());
+  info->AddMember("license", server.GetLicense());
+  info->AddMember("licenseUrl", server.GetLicenseUrl());
   return document->GetAsJSON();
 }
 
 }  // namespace
 
-std::string GenerateResourceListing(TQzCustomAppServer& server, TQzAppServerCustomModule& module) {
+std::string GenerateResourceListing(TQzAppServer& server, TQzAppServerCustomModule& module) {
   return ResourceListing(server, {{"/" + module.GetModuleName(), &module}});
 }
 
-std::string GenerateResourceListing(TQzCustomAppServer& server, std::string_view basePath) {
+std::string GenerateResourceListing(TQzAppServer& server, std::string_view basePath) {
   std::vector<std::pair<std::string, TQzAppServerCustomModule*>> listed;
   TQzAppServerModules& registry = RegisteredModules();
   const int count = registry.Count();
