@@ -16,7 +16,11 @@ class TShop : public TComponent {
     FModule.SetModuleName("Shop");
   }
 
-  int Add(int A, int B) { return A + B; }
+  /// Tells every session that listens.
+  int Add(int A, int B) {
+    FModule.TriggerEvent("OnAdded", {A + B}, "**");
+    return A + B;
+  }
   void Fail(const std::string& Text) { throw EQzAppServerHTTPException("E42", Text, 409); }
   void Crash() { throw EConvertError("Boom <b>"); }
 
@@ -25,9 +29,11 @@ class TShop : public TComponent {
         .Base<TComponent>()
         .Method<&TShop::Add>("Add", {"A", "B"})
         .Method<&TShop::Fail>("Fail", {"Text"})
-        .Method<&TShop::Crash>("Crash");
+        .Method<&TShop::Crash>("Crash")
+        .Event<&TShop::OnAdded>("OnAdded", {"Sum"});
   }
 
+  Event<int> OnAdded;
   TQzAppServerModule FModule{this};
 };
 
@@ -67,6 +73,13 @@ class AppServerFixture : public testing::Test {
   }
   HttpAnswer Get(std::string target, std::vector<std::string> headers = {}) const {
     return Call("GET", std::move(target), std::move(headers));
+  }
+
+  /// Logs on through the session manager and returns the header that names the session.
+  std::string LogOn(const std::string& userName) const {
+    const std::string id = Get("json/SessionManager/Authenticate?userName=" + userName + "&passWord=pw").Body;
+    EXPECT_EQ(id.size(), 42u) << id;
+    return "X-Session-Id: " + id.substr(1, id.size() - 2);
   }
 
   ScratchFolder Folder;

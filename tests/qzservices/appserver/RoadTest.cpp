@@ -130,3 +130,35 @@ TEST(Masking, SecretsLeaveNoTrace) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(Road, AWSDLDescribesOneModuleOrAll) {
+  Start();
+  const std::string ann = BasicAuthorization("ann", "pw");
+  const HttpAnswer one = Get("soap/Shop.asmx?wsdl", {ann});
+  EXPECT_EQ(one.Status, 200);
+  EXPECT_EQ(one.Header("Content-Type"), "text/xml");
+  EXPECT_NE(one.Body.find("<wsdl:operation name=\"Add\""), std::string::npos);
+  EXPECT_NE(one.Body.find("/localserver/soap/Shop.asmx\" />"), std::string::npos) << "the endpoint as requested";
+  const HttpAnswer all = Get("soap/AppServer?WSDL", {ann});
+  EXPECT_NE(all.Body.find("/localserver/soap/Shop.asmx\""), std::string::npos);
+  EXPECT_NE(all.Body.find("/localserver/soap/SessionManager.asmx\""), std::string::npos);
+
+  EXPECT_EQ(Get("soap/Shop?WSDL").Status, 401);
+  bool asked = false;
+  Server.OnGetDefaultCredentials = [&](auto*, TQzAppServerRequestEntry, auto*, std::string& user, std::string& pw) {
+    asked = true;
+    user = "bob";
+    pw = "pw";
+    return true;
+  };
+  EXPECT_EQ(Get("soap/Shop?WSDL").Status, 200) << "default credentials";
+  EXPECT_TRUE(std::exchange(asked, false));
+  EXPECT_EQ(Get("soap/Shop?WSDL", {BasicAuthorization("ann", "wrong")}).Status, 401);
+  EXPECT_FALSE(asked) << "not asked when the request has credentials";
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -7,6 +7,7 @@
 #include "ipc/appserver/Road.h"
 #include "ipc/server/Registry.h"
 #include "ipc/server/SessionManager.h"
+#include "ipc/uQzWSDLGenerator.h"
 #include "xml/uQzJSON.h"
 #include "xml/uQzXMLDOM.h"
 #include "xml/uQzXMLUtils.h"
@@ -18,6 +19,8 @@ constexpr std::string_view SoapEnvelopeNamespace = "http://schemas.xmlsoap.org/s
 constexpr std::string_view ModuleNotFound = "The requested module \"%s\" does not exist or is not loaded!";
 
 std::string Words(bool value) { return value ? "true" : "false"; }
+
+std::string XMLEscapeAttribute(std::string_view text) { return QzStrToXML(text, true, true); }
 
 std::string ReadAll(TStream& stream) {
   if (auto* text = dynamic_cast<TQzStringStream*>(&stream)) return text->StringData();
@@ -153,8 +156,48 @@ void TQzAppServerHandlers::WSDL(const std::string& moduleName) {
     FServer.FLogger->Warn("Module \"%s\" not found!", moduleName);
     return answer404(Format(ModuleNotFound, moduleName));
   }
-  // This build writes no WSDL; say so rather than answer a description that is not one.
-  throw EQzHTTPException("No WSDL generator is available in this server!", 501);
+  const std::string& target = FServer.GetTargetNameSpace();
+  const Ref<TQzDOMDocument> document = TQzDOMDocument::CreateFromXML(Format(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><wsdl:definitions "
+      "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:tm=\"http://microsoft.com/wsdl/mime/textMatching/\" "
+      "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+      "xmlns:mime=\"http://schemas.xmlsoap.org/wsdl/mime/\" "
+      "xmlns:tns=\"%s\" xmlns:s=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\" xmlns:http=\"http://schemas.xmlsoap.org/wsdl/http/\" "
+      "targetNamespace=\"%s\" xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\"/>",
+      XMLEscapeAttribute(target), XMLEscapeAttribute(target)));
+  const std::string& url = FRequest.UrlData.URL;
+  TQzAppServerCustomModule* module = RegisteredModules().FindModule(moduleName);
+  if (module != FServer.FAppServerModule) {
+    if (TComponent* instance = module->GetInstance()) {
+      GenerateWSDL(*document, instance->ClassInfo(), module->GetModuleName(), url.substr(0, url.find('?')), target);
+    }
+  } else {
+    // One description of every module, each with its own endpoint.
+    const std::string base = url.substr(0, url.find("/soap/")) + "/soap/";
+    for (TQzAppServerCustomModule* each : RegisteredModules().GetModules()) {
+      TComponent* instance = each->GetInstance();
+      if (!instance) continue;
+      const std::string& name = each->GetModuleName();
+      GenerateWSDL(*document, instance->ClassInfo(), name, base + name + FServer.GetExtension(), target);
+      if (!appserver::HasResource(name, name + "WSDL")) continue;
+      const std::string space = target + (target.ends_with('/') ? "" : "/") + name;
+      const TQzDOMSelectOptions options{soRaise, soCaseInsensitive, soLocalName};
+      TQzDOMElement* schema = document->SelectSingleElement("/definitions/types/schema", options);
+      TQzDOMElement* import = schema->InsertElement("s:import", rdpFirst);
+      import->SetAttribute("namespace", space);
+      import->SetAttribute("schemaLocation", name + ".xsd");
+      document->SelectSingleElement("/definitions", options)->SetAttribute("xmlns:" + name, space);
+    }
+  }
+  auto stream = std::make_unique<TMemoryStream>();
+  document->SaveToStream(*stream);
+  stream->SetPosition(0);
+  FResponse.SetStatusCode(200);
+  FResponse.SetStatusDescription("OK");
+  FResponse.SetContentType("text/xml");
+  FResponse.SetResponseType(rtText);
+  FResponse.SetResponseStream(std::move(stream));
 }
 
 void TQzAppServerHandlers::JSON() {

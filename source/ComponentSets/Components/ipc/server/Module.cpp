@@ -256,9 +256,8 @@ bool TQzAppServerCustomModule::HasPermission(std::string_view methodName, TQzApp
   return false;
 }
 
-void TQzAppServerCustomModule::CheckExposed(TQzInvoker& invoker) const {
-  if (!dynamic_cast<TQzCustomHTTPServer*>(invoker.GetModule())) return;
-  const std::string& name = invoker.GetMethodOrPropertyName();
+void TQzAppServerCustomModule::CheckExposed(const std::string& name) const {
+  if (!dynamic_cast<TQzCustomHTTPServer*>(GetInstance())) return;
   if (IsHiddenServerMember(name)) {
     throw Exception(Format("The method with the name \"%s\" of module \"%s\" cannot be invoked!", name, FModuleName));
   }
@@ -275,8 +274,8 @@ std::unique_ptr<TStream> TQzAppServerCustomModule::Execute(TQzCustomAppServer* s
   const TQzLogSection section(FInvokerLogger, "%s.%s", FModuleName, methodName);
   try {
     Invoker invoker(sender, GetInstance(), FModuleName);
+    CheckExposed(methodName);
     init(invoker);
-    CheckExposed(invoker);
     OnInvokerInitialized(sender, invoker, methodName);
     const bool authenticated = serverRequest && serverRequest->AuthenticationType != authNone;
     TQzAppServerPermission permission = permOK;

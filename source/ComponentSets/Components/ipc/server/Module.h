@@ -221,7 +221,8 @@ class TQzAppServerCustomModule : public TComponent, public virtual IQzObjectFree
   std::unique_ptr<TStream> Execute(TQzCustomAppServer* sender, TQzHTTPServerRequest* serverRequest,
                                    const std::string& methodName, TQzAppServerRequestEntry entry, const auto& init,
                                    const auto& invoke);
-  void CheckExposed(TQzInvoker& invoker) const;
+  /// Refuses the members of the server that no client may reach.
+  void CheckExposed(const std::string& name) const;
   void Unregister();
 
   std::atomic<int64_t> FExecCnt = 0;

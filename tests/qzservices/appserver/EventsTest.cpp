@@ -1,0 +1,132 @@
+#include <atomic>
+#include <thread>
+
+#include "AppServerFixture.h"
+
+namespace qz::test {
+namespace {
+
+using Events = AppServerFixture;
+
+TEST_F(Events, ASessionExpiresWhenIdle) {
+  Start();
+  const std::string session = LogOn("ann");
+  EXPECT_EQ(Get("json/SessionManager/SetSessionTimeOut?timeOut=1", {session}).Status, 200);
+  EXPECT_EQ(Get("json/SessionManager/KeepSessionAlive", {session}).Status, 200);
+  // Every probe that finds the session resets its timer, so each waits longer than the time-out.
+  EXPECT_TRUE(Eventually([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return Get("json/SessionManager/KeepSessionAlive", {session}).Status == 404;
+  }));
+}
+
+TEST_F(Events, APollWaitsForItsEventAndTimesOut) {
+  Start();
+  const std::string session = LogOn("ann");
+  EXPECT_EQ(Get("json/*/GetEvent?timeOut=50", {session}).Body,
+            R"({"success": false, "timeOut": true, "moduleName": "", "eventName": ""})");
+  EXPECT_EQ(Get("json/*/GetEvent?timeOut=50").Body,
+            R"({"success": false, "timeOut": false, "moduleName": "", "eventName": ""})")
+      << "without a session at once";
+  EXPECT_EQ(Get("json/Shop/Advise?events=[{\"event\":\"OnAdded\"}]").Status, 401);
+  EXPECT_EQ(Get("json/Shop/Advise?events=[{\"event\":\"OnAdded\"}]", {session}).Status, 200);
+  std::jthread adder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Get("json/Shop/Add?A=1&B=2");
+  });
+  EXPECT_EQ(Get("jsonp/*/GetEvent?timeOut=30000&callback=cb", {session}).Body,
+            R"(cb({"success": true, "timeOut": false, "moduleName": "Shop", "eventName": "OnAdded", )"
+            R"("value": {"className":"TAddedEvent","sum":3}});)");
+}
+
+TEST_F(Events, EventsReachTcpAndHttpEventServers) {
+  Start();
+  SocketServer tcp;
+  TQzCustomHTTPServer web;
+  std::atomic<int> posted = 0;
+  std::string body;
+  web.OnResponse = [&](auto*, TQzHTTPServerRequest* request, TQzHTTPServerResponse*) {
+    body = request->GetBody()->AsString();
+    ++posted;
+  };
+  const int webPort = StartOnLoopback(web, "/events/");
+  const std::string tcpSession = LogOn("ann"), webSession = LogOn("bob");
+  const std::string advise = "json/Shop/Advise?events=[{\"event\":\"OnAdded\"}]&eventCallBack=";
+  EXPECT_EQ(Get(advise + Format("tcp://127.0.0.1:%d", tcp.Port()), {tcpSession}).Status, 200);
+  EXPECT_EQ(Get(advise + Format("http://127.0.0.1:%d/events/", webPort), {webSession}).Status, 200);
+  EXPECT_EQ(Get(advise + "ftp://127.0.0.1/", {webSession}).Status, 500) << "no such protocol";
+
+  std::jthread answer([&] {
+    EXPECT_NE(tcp.ReadLine().find('7'), std::string::npos);
+    tcp.Write("OK\n");
+  });
+  EXPECT_EQ(Get("json/Shop/Add?A=3&B=4").Body, "7");
+  answer.join();
+  EXPECT_TRUE(Eventually([&] { return posted == 1; }));
+  EXPECT_NE(body.find('7'), std::string::npos) << body;
+}
+
+// Pollers each receive every event while others log on, call and close, and the server then stops and starts under
+// all of it.
+TEST_F(Events, ManyClientsAtOnceLoseNoEventAndSurviveRestarts) {
+  Start();
+  constexpr int Pollers = 4, Additions = 25;
+  std::vector<std::string> sessions;
+  for (int i = 0; i < Pollers; ++i) {
+    sessions.push_back(LogOn("ann"));
+    ASSERT_EQ(Get("json/Shop/Advise?events=[{\"event\":\"OnAdded\",\"all\":true}]", {sessions.back()}).Status, 200);
+  }
+  std::vector<int> received(Pollers);
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < Pollers; ++i) {
+      threads.emplace_back([&, i] {
+        while (received[i] < Additions) {
+          const HttpAnswer answer = Get("json/*/GetEvent?timeOut=20000", {sessions[i]});
+          if (answer.Body.find("\"success\": true") == std::string::npos) break;
+          ++received[i];
+        }
+      });
+    }
+    threads.emplace_back([&] {
+      for (int i = 0; i < Additions; ++i) EXPECT_EQ(Get("json/Shop/Add?A=1&B=1").Body, "2");
+    });
+  }
+  EXPECT_EQ(received, std::vector<int>(Pollers, Additions));
+
+  std::atomic<int> port = Port, calls = 0;
+  const auto churn = [&](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      Raised([&] {
+        const HttpCall logOn{.Target = "/localserver/json/SessionManager/Authenticate?userName=bob&passWord=pw"};
+        const HttpAnswer id = Fetch(port, logOn);
+        if (id.Status != 200) return;
+        const std::string session = "X-Session-Id: " + id.Body.substr(1, 40);
+        Fetch(port, {.Target = "/localserver/json/*/GetEvent?timeOut=5", .Headers = {session}});
+        Fetch(port, {.Target = "/localserver/json/Shop/Add?A=1&B=1", .Headers = {session}});
+        Fetch(port, {.Target = "/localserver/json/SessionManager/CloseSession", .Headers = {session}});
+        ++calls;
+      });
+      // Malformed requests are refused without harm.
+      Raised([&] {
+        HttpConnection connection(port);
+        connection.Send("GET /localserver/json/Shop/Add?A=%zz HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n");
+        connection.Receive();
+      });
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < 4; ++i) threads.emplace_back(churn);
+    for (int round = 0; round < 5; ++round) {
+      const int goal = calls + 5;
+      ASSERT_TRUE(Eventually([&] { return calls > goal; }));
+      Server.SetActive(false);
+      port = Port = StartOnLoopback(Server, "/localserver/");
+    }
+  }
+  EXPECT_EQ(Get("json/Shop/Add?A=2&B=3").Body, "5");
+}
+
+}  // namespace
+}  // namespace qz::test
