@@ -370,10 +370,11 @@ void TQzAppServerSession::RunTimer(std::string sessionHash) {
   try {
     std::unique_lock lock(FTimerLock);
     while (true) {
-      FTimerSignalled = false;
       // In 64 bits: a time-out of years must not wrap round to a short one.
       const std::chrono::milliseconds wait(FSessionTimeOut.load() * 1000);
-      const bool signalled = FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled; });
+      // A signal is kept until a wait has seen it, even one given before the task first waits.
+      FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled || FDestroying || !FActive; });
+      const bool signalled = std::exchange(FTimerSignalled, false);
       if (FDestroying || !FActive) break;
       if (signalled || FSessionTimerPauses.load() > 0) continue;
       lock.unlock();
