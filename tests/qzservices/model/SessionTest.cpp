@@ -219,6 +219,7 @@ TEST_F(SessionTest, MaskedURLsKeepNoSecrets) {
             "http://joe:***@host/json/SessionManager/Authenticate?userName=joe&passWord=***");
   EXPECT_EQ(QzMaskQuery("sessionId=abc&b=2&X-Session-Id=q"), "sessionId=***&b=2&X-Session-Id=***");
   EXPECT_EQ(QzMaskQuery("a=1&b"), "a=1&b");
+  EXPECT_EQ(QzMaskQuery("sessionHeader=%7B%22SessionId%22%3A%22abc%22%7D&x=1"), "sessionHeader=***&x=1");
 }
 
 }  // namespace
