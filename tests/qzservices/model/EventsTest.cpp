@@ -51,7 +51,7 @@ TEST_F(EventsTest, RegistrationsChooseTheEvents) {
   const Polled sold = Poll(Joe, 0);
   EXPECT_EQ(sold.Module, "Shop");
   EXPECT_EQ(sold.Event, "OnSold");
-  EXPECT_NE(sold.Data.find("\"pen\""), std::string::npos) << sold.Data;
+  EXPECT_EQ(sold.Data, R"({"className":"TSoldEvent","name":"pen","count":2})");
 
   Joe->ClearEvents();
   Joe->Advise("*", "OnSold", true, sfJSON, "");
