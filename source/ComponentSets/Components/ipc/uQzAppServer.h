@@ -2,6 +2,7 @@
 
 // The application server: modules, their registry, sessions with their events, and the session manager.
 
+#include "ipc/appserver/AppServer.h"
 #include "ipc/server/Attributes.h"
 #include "ipc/server/Module.h"
 #include "ipc/server/QueryParams.h"

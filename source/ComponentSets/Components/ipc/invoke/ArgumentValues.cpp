@@ -39,10 +39,12 @@ void XMLTextToArgument(const TValueRef& argument, std::string_view text) {
     return;
   }
   if (type == TypeOf<QzXMLString>()) return argument.SetString(text);
+  // Only strings keep their blanks, as in XML Schema.
+  const std::string_view trimmed = Trim(text);
   switch (type->Kind) {
     case tkEnumeration: {
-      if (type->TypeKind == qtkBoolean) return argument.SetOrdinal(QzXMLToBool(text));
-      const std::string name = QzXMLToStr(text);
+      if (type->TypeKind == qtkBoolean) return argument.SetOrdinal(QzXMLToBool(trimmed));
+      const std::string name = QzXMLToStr(trimmed);
       const auto ordinal = type->EnumValue(name);
       if (!ordinal) FailEnumeration(name);
       return argument.SetOrdinal(*ordinal);
@@ -55,7 +57,7 @@ void XMLTextToArgument(const TValueRef& argument, std::string_view text) {
     case tkUString: return argument.SetString(QzXMLToStr(text));
     case tkInteger:
     case tkInt64:
-    case tkFloat:
+    case tkFloat: return argument.Assign(QzXMLToValue(trimmed, type));
     case tkVariant: return argument.Assign(QzXMLToValue(text, type));
     default: FailUnsupportedValue(text, type->Kind);
   }

@@ -198,6 +198,11 @@ bool TQzInvoker::MayFree(const TValueRef& value) const {
   const auto isHeldBy = [&](const TValue& argument) {
     return argument.IsObject() && argument.Storage()->Holding != THolding::Pointer && argument.AsObject() == object;
   };
+  // What a data member of the module holds is the module's, whichever method hands it out.
+  const auto isModules = [&](const TRttiProperty* property) {
+    return property->Address && property->Type()->Kind == tkClass && property->Place(FModule).AsObject() == object;
+  };
+  if (FModuleType && std::ranges::any_of(FModuleType->Properties, isModules)) return false;
   return !object->GetAutoDestroy() && !(component && component->GetOwner()) && std::ranges::none_of(FArgs, isHeldBy);
 }
 

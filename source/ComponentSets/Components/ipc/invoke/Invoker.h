@@ -16,7 +16,8 @@ namespace qz {
 /// result. Failures are plain Exceptions.
 ///
 /// An object that a method returns by plain pointer, or leaves in an argument, is freed with the invoker. The module,
-/// the server, a property's object, a component with an owner and an object that frees itself never are.
+/// the server, a property's object (also when a method returns it), a component with an owner and an object that frees
+/// itself never are.
 class TQzInvoker : public TQzObject {
  public:
   /// The server may be null.

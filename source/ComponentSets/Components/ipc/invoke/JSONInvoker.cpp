@@ -9,6 +9,7 @@
 #include "network/uQzHTTPBase.h"
 #include "xml/sax/Namespaces.h"
 #include "xml/serialization/Routines.h"
+#include "xml/utils/Escaping.h"
 
 namespace qz {
 namespace {
@@ -25,9 +26,11 @@ TBodyKind GetBodyKind(IQzBodyContent* body) {
   if (type.find("xml") != type.npos) return bkXML;
   if (type.find("urlencoded") != type.npos) return bkForm;
   if (body && !body->IsEmpty()) {
-    char first = 0;
+    // JSON may start with blanks, as a client lays it out; a form may not.
+    char first = ' ';
     TStream& stream = body->AsStream(true);
-    stream.ReadUpTo(&first, 1);
+    while (first > 0 && first <= ' ' && stream.ReadUpTo(&first, 1) == 1) {
+    }
     stream.SetPosition(0);
     if (first != '{' && first != '[') return bkForm;
   }
@@ -165,8 +168,11 @@ void TQzJSONInvoker::_Invoke(TValue& result) {
   if (format == sfJSON) FResultMimeType = "application/json; charset=utf-8";
   if (format == sfXML) FResultMimeType = "application/xml; charset=utf-8";
 
-  const std::string declarations = Format(R"( xmlns="%s" xmlns:xsd="%s" xmlns:xsi="%s")", GetTargetNameSpace(),
-                                          XMLNamespace::Schema, XMLNamespace::SchemaInstance);
+  // Only XML needs them, and the server's namespace is read through its description.
+  const std::string declarations =
+      format != sfXML ? std::string()
+                      : Format(R"( xmlns="%s" xmlns:xsd="%s" xmlns:xsi="%s")", QzStrToXML(GetTargetNameSpace()),
+                               XMLNamespace::Schema, XMLNamespace::SchemaInstance);
   std::string out;
   if (FOutputParams.empty()) {
     if (format == sfXML) {

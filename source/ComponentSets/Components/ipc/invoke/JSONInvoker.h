@@ -30,19 +30,23 @@ class TQzJSONInvoker : public TQzInvoker {
   ///
   /// Raises when the member is missing or withdrawn, when a value does not fit its parameter, and for more segments
   /// than parameters.
-  void Initialize(std::string_view methodOrPropName, TQzStringStream* queryParams, TQzStringStream* pathParams,
-                  IQzBodyContent* bodyContent, const TTypeInfo* moduleType = nullptr,
-                  const TRttiMethod* method = nullptr, const TRttiProperty* property = nullptr,
-                  bool isInvokable = false);
+  void Initialize(std::string_view methodOrPropName, TQzStringStream* queryParams = nullptr,
+                  TQzStringStream* pathParams = nullptr, IQzBodyContent* bodyContent = nullptr,
+                  const TTypeInfo* moduleType = nullptr, const TRttiMethod* method = nullptr,
+                  const TRttiProperty* property = nullptr, bool isInvokable = false);
 
   /// Makes the call and returns the result, rewound, which the caller then owns; it may be null when a "mimeType"
   /// method returns nil. `resultMimeType` is the type the caller accepts on entry and the result's type on return:
   /// "*/*", "", or a type naming "html" or "json" give JSON, one naming "xml" or "soap" XML; any other type is kept and
   /// only suits a result that a registered serializer of no format can write.
   ///
+  /// The result is written as the serializers write it, except that a record starts with its "className" while an
+  /// object does not; with var or out parameters it is an object with a member for each, named "<member>Result" and
+  /// after the parameters. A procedure gives `{}`, or an empty element named after the member.
+  ///
   /// A method whose only var or out parameter is an out "mimeType", and whose result is an object, chooses the type
-  /// itself: a stream is returned as it is (in Base64 when the caller asked for exactly "text/plain"), another object
-  /// is serialized in the format that the type's subtype names.
+  /// itself: a stream is returned as it is (in Base64, and as "text/plain", when the caller asked for exactly that),
+  /// another object is serialized in the format that the type's subtype names.
   std::unique_ptr<TStream> Invoke(std::string& resultMimeType);
 
  protected:

@@ -81,13 +81,17 @@ TQzCanDeserialize TQzJSONInvokerDeserializer::CanDeserialize(std::string&, std::
 
   switch (type->Kind) {
     case tkClass: {
+      // Each source that names the argument gives it a new object, of the present object's class or of a registered
+      // descendant that the data names. Another class is not made, and the header is never replaced.
       TObject* current = argument.AsObject();
       std::string className;
-      const bool isNamed = ReadClassName(className) && !className.empty();
-      const TTypeInfo* named = isNamed ? ResolveClass(type, className) : nullptr;
-      // The header is shared with the invoker, and an object of the same class needs no replacement.
-      if (named && current != FInvoker.GetMethodHeader() && (!current || named != current->ClassInfo())) {
-        FInvoker.SetArgumentObject(FArgIndex, CreateUnownedInstance(named));
+      const TTypeInfo* chosen = current ? current->ClassInfo() : type;
+      if (ReadClassName(className) && !className.empty()) {
+        if (const TTypeInfo* named = ResolveClass(type, className)) chosen = named;
+      }
+      if (current != FInvoker.GetMethodHeader() && chosen->CanCreate() &&
+          (!current || chosen->InheritsFrom(current->ClassInfo()))) {
+        FInvoker.SetArgumentObject(FArgIndex, CreateUnownedInstance(chosen));
         current = argument.AsObject();
       }
       if (current) CreateChildDeserializer(name, current);

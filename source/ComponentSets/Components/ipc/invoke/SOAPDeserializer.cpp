@@ -27,15 +27,13 @@ void ExpectElement(std::string_view uri, std::string_view localName, std::string
   if (!SameText(localName, expected)) FailElement(expected, localName);
 }
 
-}  // namespace
-
-/// Reads the SOAP header into the header object. Its fields may stand bare in the Header element or inside wrapper
-/// elements of any name; blocks of other namespaces, and unknown elements inside a wrapper, are skipped whole.
+// Reads the SOAP header into the header object. Its fields may stand bare in the Header element or inside wrapper
+// elements of any name; blocks of other namespaces, and unknown elements inside a wrapper, are skipped whole.
 class TQzSOAPHeaderDeserializer : public TQzXMLDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzSOAPHeaderDeserializer);
 
-  /// Empty when the service's namespace is unknown, and then no namespace is foreign.
+  // Empty when the service's namespace is unknown, and then no namespace is foreign.
   std::string FTargetNamespace;
 
   void StartElement(std::string_view uri, std::string_view localName, std::string_view qName,
@@ -79,6 +77,8 @@ class TQzSOAPHeaderDeserializer : public TQzXMLDeserializer {
 };
 
 QZ_DESCRIBE_CLASS(TQzSOAPHeaderDeserializer) { t.Name("uQzSOAPInvoker.TQzSOAPHeaderDeserializer"); }
+
+}  // namespace
 QZ_DESCRIBE_CLASS(TQzSOAPDeserializer) { t.Name("uQzSOAPInvoker.TQzSOAPDeserializer"); }
 
 TQzSOAPDeserializer::TQzSOAPDeserializer(TQzSOAPInvoker& invoker) : TQzXMLInvokerDeserializer(invoker) {}

@@ -16,6 +16,9 @@ using enum TQzSOAPElementType;
 
 /// Calls a member of a module for a SOAP 1.1 or 1.2 request, and writes the result and the var and out parameters into
 /// the response element. Failures are plain Exceptions; the caller answers them with a fault.
+///
+/// Dates and times are written in their XML Schema forms, streams in Base64, objects and records as their elements;
+/// a string is markup only when its type is QzXMLString. An array result cannot be written and fails, after the call.
 class TQzSOAPInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
@@ -39,9 +42,10 @@ class TQzSOAPInvoker : public TQzInvoker {
 
 /// Reads a SOAP envelope into a SOAP invoker's header object and arguments.
 ///
-/// The header's fields may stand in it bare or inside one wrapper element of any name, such as the one a WSDL names;
-/// blocks in other namespaces, such as addressing and security, are skipped. Argument elements match parameters by
-/// their local names, ignoring case, and an argument that is missing keeps its value.
+/// The header's fields may stand in it bare or inside a wrapper element of any name, such as the one a WSDL names.
+/// Blocks in namespaces other than the server's TargetNameSpace, such as addressing and security, are skipped, and so
+/// is whatever a wrapper holds besides the fields. Argument elements match parameters by their local names, ignoring
+/// case; an argument that is missing keeps its value. Text outside the arguments, other than blanks, is refused.
 class TQzSOAPDeserializer : public TQzXMLInvokerDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzSOAPDeserializer);

@@ -1,0 +1,125 @@
+// demo-server [--port N] [--password P]: a calculator and a store as JSON, REST and SOAP services, with a page.
+
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "ipc/uQzAppServer.h"
+
+using namespace qz;
+
+struct TPoint {
+  int X = 0, Y = 0;
+};
+inline void Describe(Type<TPoint>& t) { t.Name("Demo.TPoint").Field<&TPoint::X>("X").Field<&TPoint::Y>("Y"); }
+
+// A module's members are those of its owner, here a plain component.
+class TCalculator : public TComponent {
+ public:
+  TCalculator() {
+    SetName("Calculator");
+    FModule.SetModuleName(GetName());
+  }
+
+  int Add(int A, int B) {
+    // Reaches every session that listens for it.
+    FModule.TriggerEvent("OnAdded", {A, B, A + B}, "**");
+    return A + B;
+  }
+  std::string Echo(const std::string& Text) { return Text; }
+  void Fail() { throw Exception("Boom"); }
+  TPoint Move(TPoint Point, TPoint By) { return {Point.X + By.X, Point.Y + By.Y}; }
+  Event<int, int, int> OnAdded;
+
+  QZ_CLASS(TCalculator) {
+    t.Name("Demo.TCalculator")
+        .Base<TComponent>()
+        .Method<&TCalculator::Add>("Add", {"A", "B"})
+        .Method<&TCalculator::Echo>("Echo", {"Text"})
+        .Method<&TCalculator::Fail>("Fail")
+        .Method<&TCalculator::Move>("Move", {"Point", "By"})
+        .Event<&TCalculator::OnAdded>("OnAdded", {"A", "B", "Sum"});
+  }
+
+ private:
+  TQzAppServerModule FModule{this};
+};
+
+// Over REST, PUT rest/Store/item/7 calls CreateItem and GET calls GetItem.
+class TStore : public TComponent {
+ public:
+  TStore() {
+    SetName("Store");
+    FModule.SetModuleName(GetName());
+  }
+
+  void CreateItem(int Id, const std::string& Name) {
+    const std::lock_guard lock(FLock);
+    FItems[Id] = Name;
+  }
+  std::string GetItem(int Id) {
+    const std::lock_guard lock(FLock);
+    const auto found = FItems.find(Id);
+    if (found == FItems.end()) throw EQzHTTPNotFound(Format("There is no item %d!", Id), 404);
+    return found->second;
+  }
+
+  QZ_CLASS(TStore) {
+    t.Name("Demo.TStore")
+        .Base<TComponent>()
+        .Method<&TStore::CreateItem>("CreateItem", {"Id", "Name"})
+        .Method<&TStore::GetItem>("GetItem", {"Id"});
+  }
+
+ private:
+  std::mutex FLock;
+  std::map<int, std::string> FItems;
+  TQzAppServerModule FModule{this};
+};
+
+int main(int argc, char** argv) {
+  int port = 8080;
+  std::string password = "demo";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--port") port = std::stoi(argv[i + 1]);
+    if (option == "--password") password = argv[i + 1];
+  }
+  // Ctrl-C is waited for below; the server's threads must not take it.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+  TQzAppServer server;
+  server.GetBindings().SetText(Format("http://127.0.0.1:%d/localserver/", port));
+  server.SetWebServerRootDir(QZ_DEMO_WEB_ROOT);
+  server.OnGetStoredPassword = [&](TQzCustomHTTPServer*, TQzHTTPAuthentication, const std::string& userName,
+                                   std::string& passwordHash, std::string& roleName, std::string&, TDateTime&) {
+    if (userName != "demo") return false;
+    passwordHash = server.CalculatePasswordHash(userName, password);
+    roleName = "user";
+    return true;
+  };
+  TQzAppServerSessionManager sessions(&server);
+  server.SetSessionManager(&sessions);
+  TCalculator calculator;
+  TStore store;
+  server.SetActive(true);
+
+  const std::string root = Format("http://127.0.0.1:%d/localserver/", port);
+  std::cout << "Listening on " << root << "  (Ctrl-C stops)\n"
+            << "  open " << root << "html/\n"
+            << "  curl '" << root << "json/Calculator/Add?A=2&B=3'\n"
+            << "  curl " << root << "json/Calculator/Add/2/3\n"
+            << "  curl -X PUT '" << root << "rest/Store/item/7?Name=pen' && curl " << root << "rest/Store/item/7\n"
+            << "  curl '" << root << "json/SessionManager/Authenticate?userName=demo&passWord=" << password << "'\n"
+            << std::flush;
+  int signal = 0;
+  sigwait(&stop, &signal);
+  server.SetActive(false);
+  std::cout << "Stopped.\n";
+}

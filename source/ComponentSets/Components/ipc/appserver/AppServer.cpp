@@ -1,0 +1,303 @@
+#include "ipc/appserver/AppServer.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "Platform/rtl/Rtti.h"
+#include "ipc/appserver/Road.h"
+#include "ipc/server/Registry.h"
+#include "ipc/server/SessionManager.h"
+
+namespace qz {
+namespace {
+
+constexpr std::string_view PlaceholderNamespace = "http://tempuri.org/";
+constexpr std::string_view DefaultWebRoot = "/var/www/html/";
+
+std::string ExecutableFolder() {
+  std::error_code error;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string("./") : path.parent_path().string() + "/";
+}
+
+// The sixteen rows that every server starts with; the rest come from the system's table on first use.
+const std::map<std::string, std::string> InitialMimeTypes = {{".js", "application/javascript"},
+                                                             {".hta", "application/hta"},
+                                                             {".css", "text/css"},
+                                                             {".htm", "text/html"},
+                                                             {".html", "text/html"},
+                                                             {".shtml", "text/html"},
+                                                             {".bmp", "image/bmp"},
+                                                             {".png", "image/png"},
+                                                             {".gif", "image/gif"},
+                                                             {".jpg", "image/jpg"},
+                                                             {".jpeg", "image/jpg"},
+                                                             {".ico", "image/x-icon"},
+                                                             {".svg", "image/svg+xml"},
+                                                             {".mp4", "video/mp4"},
+                                                             {".webm", "video/webm"},
+                                                             {".wsdl", "application/wsdl+xml"}};
+
+}  // namespace
+
+// The server is a module's instance, so what it describes is callable: only harmless getters, and no setter.
+QZ_DESCRIBE_CLASS(TQzAppServer) {
+  t.Name("uQzAppServer.TQzAppServer")
+      .Base<TQzCustomAppServer>()
+      .Property<&TQzAppServer::GetTargetNameSpace>("TargetNameSpace")
+      .Property<&TQzAppServer::GetModuleName>("ModuleName")
+      .Property<&TQzAppServer::GetCacheGeneratedFiles>("CacheGeneratedFiles")
+      .Property<&TQzAppServer::GetExtension>("Extension")
+      .Property<&TQzAppServer::GetAppTitle>("AppTitle")
+      .Property<&TQzAppServer::GetAppDescription>("AppDescription")
+      .Property<&TQzAppServer::GetTermsOfServiceUrl>("TermsOfServiceUrl")
+      .Property<&TQzAppServer::GetContact>("Contact")
+      .Property<&TQzAppServer::GetLicense>("License")
+      .Property<&TQzAppServer::GetLicenseUrl>("LicenseUrl")
+      .Property<&TQzAppServer::GetUseSessionCookies>("UseSessionCookies");
+}
+
+TQzAppServer::TQzAppServer(TComponent* owner)
+    : TQzCustomAppServer(owner),
+      FTargetNameSpace(PlaceholderNamespace),
+      FWebServerRootDir(DefaultWebRoot),
+      FAppRootDir(ExecutableFolder()) {
+  FMimeTypes = InitialMimeTypes;
+  FReqLogger = FLogger->GetLogger("Request");
+  FResLogger = FLogger->GetLogger("Response");
+  FAppServerModule = new TQzAppServerCustomModule(this);
+  FAppServerModule->SetModuleName("AppServer");
+  FResponseClass = ResponseClassOf<TQzAppServerResponse>;
+}
+
+TQzAppServer::~TQzAppServer() {
+  SetActive(false);
+  FreeResources();
+}
+
+void TQzAppServer::SetName(std::string_view name) {
+  TQzCustomAppServer::SetName(name);
+  FReqLogger = FLogger->GetLogger("Request");
+  FResLogger = FLogger->GetLogger("Response");
+}
+
+void TQzAppServer::Notification(TComponent* component, TOperation operation) {
+  TQzCustomAppServer::Notification(component, operation);
+  if (operation == opRemove && component == FSessionManager) FSessionManager = nullptr;
+  if (operation == opRemove && component == FAppServerModule) FAppServerModule = nullptr;
+}
+
+void TQzAppServer::SetSessionManager(TQzAppServerSessionManager* value) {
+  if (FSessionManager == value) return;
+  if (FSessionManager) FSessionManager->RemoveFreeNotification(this);
+  FSessionManager = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TQzAppServer::SetActive(bool value) {
+  if (value == GetActive()) return;
+  if (value) {
+    // All set up before the first request can arrive.
+    FServiceBinding = GetBindings().GetCount() > 0 ? GetBindings()[0] : "";
+    if (!FServiceBinding.ends_with('/')) FServiceBinding += '/';
+    const size_t scheme = FServiceBinding.find("://");
+    const size_t path = FServiceBinding.find('/', scheme == FServiceBinding.npos ? 0 : scheme + 3);
+    FServiceRootPath = path == FServiceBinding.npos ? "/" : FServiceBinding.substr(path);
+    LoadResources();
+    try {
+      TQzCustomAppServer::SetActive(true);
+    } catch (...) {
+      FreeResources();
+      throw;
+    }
+    return;
+  }
+  StopAcceptingRequests();
+  // Waits for the requests in hand, whose long polls it wakes, before what they use goes.
+  TQzCustomAppServer::SetActive(false);
+  if (FSessionManager) FSessionManager->CloseSessionByName(QzAllSessions, QzAllSessions);
+  FreeResources();
+}
+
+std::string TQzAppServer::GetModuleName() const {
+  return FAppServerModule ? FAppServerModule->GetModuleName() : std::string();
+}
+
+void TQzAppServer::SetModuleName(std::string_view value) {
+  if (FAppServerModule) FAppServerModule->SetModuleName(value);
+}
+
+std::vector<std::string> TQzAppServer::GetLoadedModules() const {
+  std::vector<std::string> names;
+  for (TQzAppServerCustomModule* module : RegisteredModules().GetModules()) names.push_back(module->GetModuleName());
+  return names;
+}
+
+void TQzAppServer::SetLoggerConfig(const IQzLogConfigurator& config) {
+  FLogger->SetConfig(config);
+  FReqLogger->SetConfig(config);
+  FResLogger->SetConfig(config);
+  for (TQzAppServerCustomModule* module : RegisteredModules().GetModules()) {
+    if (IQzLogger* logger = Logger().GetLogger(module->GetModuleName())) logger->SetConfig(config);
+  }
+}
+
+void TQzAppServerResponse::AddCookie(std::string_view name, std::string_view value) {
+  TQzHTTPServerResponse::AddCookie(name, value);
+  const auto* server = dynamic_cast<const TQzAppServer*>(GetHTTPServer());
+  if (!server || !server->GetUseSessionCookies() || name.substr(0, 12) != "X-Auth-Token") return;
+  TQzHTTPServerResponse::AddCookie("X-Session-Id",
+                                   value.starts_with("deleted") ? std::string(value) : "!" + std::string(value));
+}
+
+namespace appserver {
+
+bool IsRegisteredModule(std::string_view moduleName) { return RegisteredModules().FindModule(moduleName) != nullptr; }
+
+namespace {
+
+std::optional<std::string_view> FindNamedResource(std::string_view moduleName, std::string_view name) {
+  std::vector<TModuleInstance> places;
+  if (!moduleName.empty()) {
+    if (TQzAppServerCustomModule* module = RegisteredModules().FindModule(moduleName)) {
+      places.push_back(module->GetModuleHandle());
+    }
+  }
+  static const int here = 0;
+  places.push_back(FindModuleInstance(&here));
+  places.push_back(GetMainInstance());
+  for (const TModuleInstance place : places) {
+    if (auto found = FindResource(place, name)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string StringResource(std::string_view moduleName, std::string_view name) {
+  const auto found = FindNamedResource(moduleName, name);
+  return found ? std::string(*found) : std::string();
+}
+
+bool HasResource(std::string_view moduleName, std::string_view name) {
+  return FindNamedResource(moduleName, name).has_value();
+}
+
+std::string HTTPEncode(std::string_view text) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsLetter(c) || IsDigit(c) || std::string_view("*-._@").find(c) != std::string_view::npos) {
+      result += c;
+    } else if (c == ' ') {
+      result += '+';
+    } else {
+      result.append({'%', Hex[byte >> 4], Hex[byte & 15]});
+    }
+  }
+  return result;
+}
+
+std::string WithoutControls(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 32 && c != 127) result += c;
+  }
+  return result;
+}
+
+bool IsSafeCallback(std::string_view name) {
+  return !name.empty() && std::ranges::all_of(name, [](char c) {
+    return IsLetter(c) || IsDigit(c) || std::string_view("_$.[]").find(c) != std::string_view::npos;
+  });
+}
+
+std::string XMLEscape(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': result += "&amp;"; break;
+      case '<': result += "&lt;"; break;
+      case '>': result += "&gt;"; break;
+      default: result += c;
+    }
+  }
+  return result;
+}
+
+namespace {
+
+// Names whose values are secrets, in any case: "password", "passWord", "pwd", "sessionId", "Session-Id".
+bool IsSecretName(std::string_view name) {
+  std::string plain;
+  for (const char c : name) {
+    if (IsLetter(c)) plain += LowerCase(c);
+  }
+  return plain.ends_with("password") || plain == "pwd" || plain == "passwd" || plain.ends_with("sessionid");
+}
+
+bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '-'; }
+
+}  // namespace
+
+std::string MaskSecrets(std::string_view text) {
+  if (!ContainsText(text, "pass") && !ContainsText(text, "pwd") && !ContainsText(text, "session") &&
+      !ContainsText(text, "authenticate")) {
+    return std::string(text);
+  }
+  std::string result;
+  result.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    // A name, perhaps quoted, then "=" or ":", then its value.
+    if (!IsNameChar(text[i]) || (i > 0 && IsNameChar(text[i - 1]))) {
+      result += text[i++];
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && IsNameChar(text[end])) ++end;
+    const std::string_view name = text.substr(i, end - i);
+    result.append(name);
+    i = end;
+    if (!IsSecretName(name)) continue;
+    size_t separator = i;
+    if (separator < text.size() && text[separator] == '"') ++separator;
+    while (separator < text.size() && text[separator] == ' ') ++separator;
+    if (separator >= text.size() || (text[separator] != '=' && text[separator] != ':')) continue;
+    ++separator;
+    while (separator < text.size() && text[separator] == ' ') ++separator;
+    result.append(text.substr(i, separator - i));
+    i = separator;
+    if (i < text.size() && text[i] == '"') {
+      ++i;
+      while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+      i = std::min(i + 1, text.size());
+      result += "\"***\"";
+    } else {
+      while (i < text.size() && text[i] != '&' && text[i] != ',' && text[i] != '}' && text[i] != ';') ++i;
+      result += "***";
+    }
+  }
+  // The arguments in the path of a log-on call: "Authenticate/name/password".
+  for (const std::string_view method : {"/Authenticate/", "/SessionExists/"}) {
+    if (const size_t at = FindText(result, method); at != std::string::npos) {
+      result = result.substr(0, at + method.size()) + "***";
+    }
+  }
+  return result;
+}
+
+bool ReturnsSecret(std::string_view remainder) {
+  const std::vector<std::string_view> segments = Split(remainder, '/');
+  return std::ranges::any_of(segments, [](std::string_view segment) {
+    return SameText(segment, "Authenticate") || SameText(segment, "NewSession");
+  });
+}
+
+}  // namespace appserver
+}  // namespace qz

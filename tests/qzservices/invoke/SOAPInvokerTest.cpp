@@ -1,0 +1,111 @@
+#include "Module.h"
+
+namespace qz::shop {
+namespace {
+
+using SOAPInvoker = InvokerTest;
+
+constexpr std::string_view NamespaceFailure =
+    "Exception: The specified SOAP Request is not a valid request (missing and/or incorrect namespace detected)!";
+
+TEST_F(SOAPInvoker, SOAP11And12EnvelopesAreRead) {
+  for (std::string_view space : {"http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope",
+                                 "HTTPS://schemas.xmlsoap.org/soap/envelope"}) {
+    EXPECT_EQ(CallSOAP("Add", Envelope("<Add><A>2</A><b>3</b></Add>", {}, space)), "<AddResult>5</AddResult>") << space;
+  }
+  EXPECT_EQ(CallSOAP("Add", Envelope("<m:SHOP_ADD xmlns:m=\"urn:x\"><A>2</A></m:SHOP_ADD>")),
+            "<AddResult>2</AddResult>");
+  // As a client lays it out.
+  EXPECT_EQ(CallSOAP("Add",
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                     "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n  <s:Header>\r\n"
+                     "    <SessionId> s </SessionId>\r\n  </s:Header>\r\n  <s:Body>\r\n    <Add>\r\n"
+                     "      <A> 4 </A>\r\n    </Add>\r\n  </s:Body>\r\n</s:Envelope>\r\n"),
+            "<AddResult>4</AddResult>");
+  // An empty request calls with the initial values.
+  EXPECT_EQ(CallSOAP("Add", ""), "<AddResult>0</AddResult>");
+}
+
+TEST_F(SOAPInvoker, AWrongEnvelopeIsRefused) {
+  EXPECT_RAISES(CallSOAP("Add", Envelope("<Add/>", {}, "urn:other")), NamespaceFailure);
+  EXPECT_RAISES(CallSOAP("Add", "<Envelope><Body><Add/></Body></Envelope>"), NamespaceFailure);
+  EXPECT_RAISES(CallSOAP("Add", Envelope("<Echo/>")),
+                "Exception: The specified SOAP Request is not a valid request!\r\nThe \"Shop_Add\" element was "
+                "expected, but the \"Echo\" element was found.");
+  EXPECT_RAISES(CallSOAP("Add", Envelope("<Add><C>1</C></Add>")),
+                "Exception: There is no argument with the name \"C\"!");
+  EXPECT_RAISES(CallSOAP("Add", Envelope("<Add>2</Add>")), NamespaceFailure);
+  EXPECT_THROW(CallSOAP("Add", Envelope("<Add><A>2</A>")), Exception);
+}
+
+TEST_F(SOAPInvoker, ArgumentsAreConvertedFromTheirWholeText) {
+  EXPECT_EQ(CallSOAP("Echo", Envelope("<Echo><Text>a &amp; <![CDATA[<b>]]> &#233;</Text></Echo>")),
+            "<EchoResult>a &amp; &lt;b&gt; \xC3\xA9</EchoResult>");
+  for (std::string_view text : {"1", "true", "TRUE"})
+    EXPECT_EQ(CallSOAP("Flag", Envelope("<Flag><Flag>" + std::string(text) + "</Flag></Flag>")),
+              "<FlagResult>true</FlagResult>");
+  EXPECT_EQ(CallSOAP("Flag", Envelope("<Flag><Flag>yes</Flag></Flag>")), "<FlagResult>false</FlagResult>");
+  EXPECT_EQ(CallSOAP("Paint", Envelope("<Paint><Shade>shBlue</Shade></Paint>")), "<PaintResult>shBlue</PaintResult>");
+  EXPECT_RAISES(CallSOAP("Paint", Envelope("<Paint><Shade>pink</Shade></Paint>")),
+                "Exception: Failed to deserialize the value \"pink!\r\nNo matching enumeration value found.");
+  EXPECT_EQ(CallSOAP("Move", Envelope("<Move><Point><X>1</X><Y>2</Y></Point><By>1</By></Move>")),
+            "<MoveResult><X>2</X><Y>3</Y></MoveResult>");
+  EXPECT_EQ(CallSOAP("Read", Envelope("<Read><Note><Text>hi</Text><Stars>4</Stars></Note></Read>")),
+            "<ReadResult>TNote:hi:4</ReadResult>");
+  EXPECT_EQ(CallSOAP("Sum", Envelope("<Sum><Values><int>4</int><int>5</int></Values></Sum>")),
+            "<SumResult>9</SumResult>");
+  // A TValue is an object only where the data names a class.
+  EXPECT_EQ(CallSOAP("Anything", Envelope("<Anything><Value>a &lt; b</Value></Anything>")),
+            "<AnythingResult>a &lt; b</AnythingResult>");
+  EXPECT_EQ(CallSOAP("Anything", Envelope(R"(<Anything><Value xmlns:i="http://www.w3.org/2001/XMLSchema-instance" )"
+                                          R"(i:type="TNote"><Text>x</Text></Value></Anything>)")),
+            "<AnythingResult>TNote</AnythingResult>");
+}
+
+TEST_F(SOAPInvoker, ResultAndOutputParametersFollowInOrder) {
+  EXPECT_EQ(CallSOAP("Divide", Envelope("<Divide><A>7</A><B>2</B></Divide>")),
+            "<DivideResult>3</DivideResult><Rest>1</Rest>");
+  EXPECT_EQ(CallSOAP("Split", Envelope("<Split><Text>xyz</Text></Split>")), "<Head>x</Head><Tail>yz</Tail>");
+  EXPECT_EQ(CallSOAP("Bump", Envelope("<Bump><Count>4</Count></Bump>")),
+            "<BumpResult>50</BumpResult><Count>5</Count><Note>was 4</Note>");
+  // Only a value declared as markup is markup.
+  EXPECT_EQ(CallSOAP("Markup", Envelope("<Markup><Text>a&lt;b</Text></Markup>")),
+            "<MarkupResult><b>bold</b></MarkupResult><Note>a&lt;b</Note>");
+}
+
+TEST_F(SOAPInvoker, ValuesAreWrittenInTheirSchemaForms) {
+  EXPECT_EQ(CallSOAP("When", Envelope("<When/>")), "<WhenResult>2023-03-15T12:00:00.000</WhenResult>");
+  EXPECT_EQ(CallSOAP("Day", Envelope("<Day/>")), "<DayResult>2023-03-15Z</DayResult>");
+  EXPECT_EQ(CallSOAP("Bytes", Envelope("<Bytes/>")), "<BytesResult>aGk=</BytesResult>");
+  EXPECT_RAISES(CallSOAP("Numbers", Envelope("<Numbers/>")), "Exception: DynArray AValuetypes are not supported yet!");
+}
+
+TEST_F(SOAPInvoker, TheHeaderMayBeBareOrWrappedBesideForeignBlocks) {
+  const auto session = [&](std::string_view header, TComponent* server = nullptr) {
+    TQzSOAPInvoker invoker(server ? server : &Server, &Shop, "Shop");
+    const auto document = TQzDOMDocument::Create();
+    TQzStringStream request(Envelope("<Add><A>1</A></Add>", header));
+    invoker.Initialize("Add", request, *document->CreateRootNode("Shop_AddResponse"));
+    const auto& read = *static_cast<TQzSessionHeader*>(invoker.GetMethodHeader());
+    return read.SessionId + "/" + read.UserName;
+  };
+  EXPECT_EQ(session("<SessionId>s-1</SessionId><UserName>ann</UserName>"), "s-1/ann");
+  EXPECT_EQ(session(R"(<t:TQzAppServerSessionHeader xmlns:t="urn:shop"><t:SessionId>s-2</t:SessionId>)"
+                    R"(</t:TQzAppServerSessionHeader>)"),
+            "s-2/");
+  EXPECT_EQ(session(R"(<wsa:To xmlns:wsa="http://www.w3.org/2005/08/addressing">x</wsa:To>)"
+                    R"(<wsse:Security xmlns:wsse="http://docs.oasis-open.org/wss"><wsse:UserName>eve</wsse:UserName>)"
+                    R"(</wsse:Security><h:Header xmlns:h="urn:shop"><h:UserName>bob</h:UserName><Other>1</Other>)"
+                    R"(</h:Header>)"),
+            "/bob");
+  // Without a known namespace a block is taken for a wrapper, in which only the fields count.
+  TComponent plain;
+  EXPECT_EQ(session(R"(<wsse:Security xmlns:wsse="http://docs.oasis-open.org/wss"><wsse:UsernameToken>)"
+                    R"(<wsse:UserName>eve</wsse:UserName></wsse:UsernameToken></wsse:Security>)"
+                    R"(<wsa:To xmlns:wsa="http://www.w3.org/2005/08/addressing">x</wsa:To><SessionId>s-3</SessionId>)",
+                    &plain),
+            "s-3/");
+}
+
+}  // namespace
+}  // namespace qz::shop
