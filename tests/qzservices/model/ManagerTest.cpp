@@ -198,5 +198,16 @@ TEST_F(ManagerTest, OnCreateSessionMaySupplyTheSession) {
   EXPECT_EQ(Manager->Count(), 1);
 }
 
+TEST_F(ManagerTest, SessionsThatOutliveTheirManagerAreClosedAndLeftAlone) {
+  auto* manager = new TQzAppServerSessionManager(&Server);
+  const auto session = manager->CreateSession("joe", "", false);
+  SetSession(nullptr);
+  session->SetSessionTimeOut(1);
+  delete manager;
+  EXPECT_FALSE(session->GetActive());
+  EXPECT_EQ(Impl(session).GetSessionManager(), nullptr);
+  EXPECT_NO_THROW(session->GetUserValues()->SetValue("x", TValue(1)));
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -213,7 +213,10 @@ QZ_DESCRIBE_CLASS(TQzAppServerSession) {
 
 TQzAppServerSession::TQzAppServerSession(TQzAppServerSessionManager* module, std::string_view logonName,
                                          bool tempSession)
-    : FModule(module), FTempSession(tempSession), FCreatedOn(Now()), FLastCall(FCreatedOn) {
+    : FModule(module ? module->FLink : std::make_shared<TQzSessionManagerLink>()),
+      FTempSession(tempSession),
+      FCreatedOn(Now()),
+      FLastCall(FCreatedOn) {
   FLogger = module ? module->GetSessionLogger() : Logger().GetLogger("AppServer.Session");
   FEventLogger = module ? module->GetEventLogger() : Logger().GetLogger("AppServer.Events");
   const TQzHTTPServerRequest* request = HTTPRequest();
@@ -382,9 +385,11 @@ void TQzAppServerSession::RunTimer(std::string sessionHash) {
       if (signalled || FSessionTimerPauses.load() > 0) continue;
       lock.unlock();
       logger->Info("Session " + sessionHash + " timed out. The session will be closed.");
-      if (TQzAppServerSessionManager* manager = FModule.load()) {
-        // The manager's reference keeps the session alive while it closes it; once that is dropped the session may
-        // be gone, so nothing below touches it.
+      // The link is held until the end, and the manager's reference keeps the session alive while it closes it;
+      // once that is dropped the session may be gone, so nothing below touches it.
+      const std::shared_ptr<TQzSessionManagerLink> link = FModule;
+      const std::lock_guard guard(link->Lock);
+      if (TQzAppServerSessionManager* manager = link->Manager.load()) {
         manager->CloseSessionByName(GetLogonName(), GetSessionId());
       } else {
         Close();
@@ -404,7 +409,7 @@ void TQzAppServerSession::StopTimerTask() {
   FTimer.get_id() == std::this_thread::get_id() ? FTimer.detach() : FTimer.join();
 }
 
-void TQzAppServerSession::DetachManager() { FModule.store(nullptr); }
+TQzAppServerSessionManager* TQzAppServerSession::GetSessionManager() const { return FModule->Manager.load(); }
 
 // Values.
 
@@ -435,7 +440,8 @@ Ref<IQzAppServerSessionUserValues> TQzAppServerSession::GetUserValues() {
   // The manager's lock comes first; a session's own lock is never held while it is asked for.
   const std::string logonName = GetLogonName();
   Ref<IQzAppServerSessionUserValues> shared;
-  TQzAppServerSessionManager* const manager = FModule.load();
+  const std::lock_guard link(FModule->Lock);
+  TQzAppServerSessionManager* const manager = FModule->Manager.load();
   if (manager) manager->Lock("Session.GetUserValues", 5000);
   const ScopeExit unlock([&] {
     if (manager) manager->Unlock();
