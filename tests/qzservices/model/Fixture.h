@@ -39,6 +39,7 @@ class TShop : public TComponent {
   int Add(int A, int B) { return A + B; }
   void Fail() { throw Exception("Boom"); }
   std::string Secret() { return "hidden"; }
+  std::string Mine() { return "mine"; }
   std::string GetItem(int Id) { return "item " + std::to_string(Id); }
   std::string CreateItem(int Id) { return "created " + std::to_string(Id); }
   std::string UpdateItem(int Id) { return "updated " + std::to_string(Id); }
@@ -53,6 +54,7 @@ class TShop : public TComponent {
         .Method<&TShop::Add>("Add", {"A", "B"})
         .Method<&TShop::Fail>("Fail")
         .Method<&TShop::Secret>("Secret", QzInvokableMethod(invAuthenticated, false))
+        .Method<&TShop::Mine>("Mine", QzInvokableMethod(true))
         .Method<&TShop::GetItem>("GetItem", {"Id"})
         .Method<&TShop::CreateItem>("CreateItem", {"Id"})
         .Method<&TShop::UpdateItem>("UpdateItem", {"Id"})

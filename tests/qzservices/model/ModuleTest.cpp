@@ -266,6 +266,25 @@ TEST_F(ModuleTest, AnonymousCallersOfGuardedMethodsStartUnauthorized) {
   EXPECT_EQ(CallJSON(*Module, "Secret", ""), "\"hidden\"");
 }
 
+TEST_F(ModuleTest, AMethodThatNeedsASessionRefusesCallersWithout) {
+  EXPECT_RAISES(CallJSON(*Module, "Mine", ""), "EQzHTTPAuthenticationFailure: Unauthorized");
+  const auto session = NewListedSession();
+  SetSession(&Impl(session));
+  EXPECT_EQ(CallJSON(*Module, "Mine", ""), "\"mine\"");
+
+  // The hook is asked outside a call too, and has its own call number.
+  int64_t number = 0;
+  Module->OnGetPermission = [&](TQzAppServerCustomModule*, int64_t id, const std::string&,
+                                TQzAppServerPermission& permission) {
+    number = id;
+    permission = permForbidden;
+  };
+  TQzAppServerPermission permission = permOK;
+  EXPECT_FALSE(Module->HasPermission("Mine", permission));
+  EXPECT_EQ(permission, permForbidden);
+  EXPECT_EQ(number, 3);
+}
+
 TEST_F(ModuleTest, TheSessionHeaderChoosesTheSession) {
   const auto joe = NewListedSession("joe");
   const std::string header = "sessionHeader=" + Encode("{\"SessionId\":\"" + joe->GetSessionId() + "\"}");

@@ -140,6 +140,8 @@ TQzSessionId QzNewSessionId(bool tempSession) {
   return id;
 }
 
+constexpr std::string_view SecretNames[] = {"password", "passwd", "sessionid", "session-id", "session_id"};
+
 std::string QzMaskURL(std::string_view url) {
   std::string result(url);
   // The password of the user information.
@@ -162,9 +164,10 @@ std::string QzMaskQuery(std::string_view text) {
     if (end == text.npos) end = text.size();
     const std::string_view item = text.substr(start, end - start);
     const size_t equals = item.find('=');
-    const std::string name = LowerCase(QzPercentDecode(item.substr(0, equals)));
-    const bool secret = name.find("password") != name.npos || name.find("passwd") != name.npos ||
-                        name.find("sessionid") != name.npos || name.find("session-id") != name.npos;
+    // A value may carry a secret of its own, as a session header in JSON does.
+    const std::string name = LowerCase(QzPercentDecode(ReplaceAll(item, "+", " ")));
+    const bool secret =
+        std::ranges::any_of(SecretNames, [&](std::string_view part) { return name.find(part) != name.npos; });
     result += secret && equals != item.npos ? std::string(item.substr(0, equals + 1)) + "***" : std::string(item);
     if (end < text.size()) result += text[end];
     start = end + 1;
@@ -210,7 +213,10 @@ QZ_DESCRIBE_CLASS(TQzAppServerSession) {
 
 TQzAppServerSession::TQzAppServerSession(TQzAppServerSessionManager* module, std::string_view logonName,
                                          bool tempSession)
-    : FModule(module), FTempSession(tempSession), FCreatedOn(Now()), FLastCall(FCreatedOn) {
+    : FModule(module ? module->FLink : std::make_shared<TQzSessionManagerLink>()),
+      FTempSession(tempSession),
+      FCreatedOn(Now()),
+      FLastCall(FCreatedOn) {
   FLogger = module ? module->GetSessionLogger() : Logger().GetLogger("AppServer.Session");
   FEventLogger = module ? module->GetEventLogger() : Logger().GetLogger("AppServer.Events");
   const TQzHTTPServerRequest* request = HTTPRequest();
@@ -370,17 +376,20 @@ void TQzAppServerSession::RunTimer(std::string sessionHash) {
   try {
     std::unique_lock lock(FTimerLock);
     while (true) {
-      FTimerSignalled = false;
       // In 64 bits: a time-out of years must not wrap round to a short one.
       const std::chrono::milliseconds wait(FSessionTimeOut.load() * 1000);
-      const bool signalled = FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled; });
+      // A signal is kept until a wait has seen it, even one given before the task first waits.
+      FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled || FDestroying || !FActive; });
+      const bool signalled = std::exchange(FTimerSignalled, false);
       if (FDestroying || !FActive) break;
       if (signalled || FSessionTimerPauses.load() > 0) continue;
       lock.unlock();
       logger->Info("Session " + sessionHash + " timed out. The session will be closed.");
-      if (TQzAppServerSessionManager* manager = FModule.load()) {
-        // The manager's reference keeps the session alive while it closes it; once that is dropped the session may
-        // be gone, so nothing below touches it.
+      // The link is held until the end, and the manager's reference keeps the session alive while it closes it;
+      // once that is dropped the session may be gone, so nothing below touches it.
+      const std::shared_ptr<TQzSessionManagerLink> link = FModule;
+      const std::lock_guard guard(link->Lock);
+      if (TQzAppServerSessionManager* manager = link->Manager.load()) {
         manager->CloseSessionByName(GetLogonName(), GetSessionId());
       } else {
         Close();
@@ -400,7 +409,7 @@ void TQzAppServerSession::StopTimerTask() {
   FTimer.get_id() == std::this_thread::get_id() ? FTimer.detach() : FTimer.join();
 }
 
-void TQzAppServerSession::DetachManager() { FModule.store(nullptr); }
+TQzAppServerSessionManager* TQzAppServerSession::GetSessionManager() const { return FModule->Manager.load(); }
 
 // Values.
 
@@ -431,7 +440,8 @@ Ref<IQzAppServerSessionUserValues> TQzAppServerSession::GetUserValues() {
   // The manager's lock comes first; a session's own lock is never held while it is asked for.
   const std::string logonName = GetLogonName();
   Ref<IQzAppServerSessionUserValues> shared;
-  TQzAppServerSessionManager* const manager = FModule.load();
+  const std::lock_guard link(FModule->Lock);
+  TQzAppServerSessionManager* const manager = FModule->Manager.load();
   if (manager) manager->Lock("Session.GetUserValues", 5000);
   const ScopeExit unlock([&] {
     if (manager) manager->Unlock();

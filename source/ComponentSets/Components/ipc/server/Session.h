@@ -29,6 +29,7 @@ class TQzAppServerResource;
 class TQzAppServerSession;
 class TQzAppServerSessionManager;
 class TQzCustomAppServer;
+struct TQzSessionManagerLink;
 
 using TQzSessionId = std::string;
 /// 0 is JSON, 1 XML.
@@ -216,7 +217,8 @@ class TQzAppServerSession : public TInterfacedObject,
   TDateTime GetCreatedOn() override { return FCreatedOn; }
   TDateTime GetLastCall() override { return FLastCall.load(); }
   bool GetTempSession() override { return FTempSession; }
-  TQzAppServerSessionManager* GetSessionManager() const { return FModule; }
+  /// Null once the manager has been destroyed.
+  TQzAppServerSessionManager* GetSessionManager() const;
   /// The SHA-1 of the id, by which logs and administrators know the session.
   std::string GetSessionHash();
   /// Free for the application.
@@ -265,7 +267,6 @@ class TQzAppServerSession : public TInterfacedObject,
   void StopTimerTask();
   void Shutdown();
   void CloseCallbacks();
-  void DetachManager();
   TQzRegisteredEvent* FindRegistration(std::string_view moduleName, std::string_view eventName);
   void DeliverToCallback(const TQzRegisteredEvent& registration, const TQzAppServerSessionEvent& event);
   PQzAppServerSessionEvent TakeEvent(std::unique_lock<std::mutex>& queueLock);
@@ -274,7 +275,8 @@ class TQzAppServerSession : public TInterfacedObject,
   IQzLogger* FLogger = nullptr;
   IQzLogger* FEventLogger = nullptr;
   std::atomic<int64_t> FEventID = 0;
-  std::atomic<TQzAppServerSessionManager*> FModule;
+  /// Shared with the manager, which clears it when it goes, so that no session calls it afterwards.
+  std::shared_ptr<TQzSessionManagerLink> FModule;
   std::atomic<bool> FActive = true;
   std::atomic<bool> FDestroying = false;
   const bool FTempSession;
@@ -330,8 +332,8 @@ std::string QzSessionHash(std::string_view sessionId);
 /// 40 letters and digits from the system's secure random source; a temporary one begins with "!".
 TQzSessionId QzNewSessionId(bool tempSession = false);
 
-/// The URL with the password of its user information, and the values of query parameters whose names hold "password"
-/// or "sessionid", replaced by "***": the form in which a URL may be logged or stored.
+/// The URL with the password of its user information, and the values of query parameters whose names or values hold
+/// "password" or "sessionid" in any case, replaced by "***": the form in which a URL may be logged or stored.
 std::string QzMaskURL(std::string_view url);
 /// The same for a query string or form body, "a=1&password=x".
 std::string QzMaskQuery(std::string_view text);

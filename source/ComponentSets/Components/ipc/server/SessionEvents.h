@@ -2,6 +2,7 @@
 
 // What the session, its events and the session manager share inside the unit.
 
+#include <atomic>
 #include <deque>
 #include <list>
 #include <map>
@@ -33,6 +34,13 @@ struct TQzAppServerSession::TEvents {
   std::mutex CallBackLock;
   /// By callback text: a TQzTCPClient or a TQzWinHTTPClient.
   std::map<std::string, std::unique_ptr<TComponent>, std::less<>> CallBackQueue;
+};
+
+/// A session's way to its manager. A session that calls the manager holds the lock, which the manager's destructor
+/// takes to clear the link; the manager's own lock is taken within this one, never the other way round.
+struct TQzSessionManagerLink {
+  std::recursive_mutex Lock;
+  std::atomic<TQzAppServerSessionManager*> Manager = nullptr;
 };
 
 /// Makes a session the thread's without the side effects of SetSession.

@@ -117,7 +117,9 @@ QZ_DESCRIBE_CLASS(TQzAppServerSessionManager) {
       .Method<&M::DropSession>("DropSession", {"sessionHash"}, D("Summary", "Drop a sesion"));
 }
 
-TQzAppServerSessionManager::TQzAppServerSessionManager(TComponent* owner) : TQzAppServerCustomModule(owner) {
+TQzAppServerSessionManager::TQzAppServerSessionManager(TComponent* owner)
+    : TQzAppServerCustomModule(owner), FLink(std::make_shared<TQzSessionManagerLink>()) {
+  FLink->Manager = this;
   SetInstance(this);
   SetModuleName("SessionManager");
   IQzLogger* const logger = ServerLogger();
@@ -127,16 +129,17 @@ TQzAppServerSessionManager::TQzAppServerSessionManager(TComponent* owner) : TQzA
 }
 
 TQzAppServerSessionManager::~TQzAppServerSessionManager() {
+  {
+    // Waits for a session that is calling the manager, and keeps the others from starting.
+    const std::lock_guard lock(FLink->Lock);
+    FLink->Manager = nullptr;
+  }
   std::vector<Ref<TQzAppServerSession>> sessions;
   {
     const std::lock_guard lock(FCritSection);
     sessions.swap(FSessions);
   }
-  // A session that outlives the manager must not call it back.
-  for (const Ref<TQzAppServerSession>& session : sessions) {
-    session->DetachManager();
-    session->Close();
-  }
+  for (const Ref<TQzAppServerSession>& session : sessions) session->Close();
 }
 
 void TQzAppServerSessionManager::Lock(std::string_view lockedBy, int timeOut) {

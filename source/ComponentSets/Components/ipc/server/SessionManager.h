@@ -128,6 +128,7 @@ class TQzAppServerSessionManager : public TQzAppServerCustomModule {
   Ref<IQzAppServerSession> Search(std::string_view label, bool newestFirst, const auto& match);
   void CheckAdministrator();
 
+  const std::shared_ptr<TQzSessionManagerLink> FLink;
   TQzCriticalSection FCritSection;
   std::string FLockedBy;
   std::mutex FLockedByLock;
