@@ -73,7 +73,7 @@ TEST_F(KeyFormats, EqualOpenSsls) {
 }
 
 TEST_F(KeyFormats, EqualOpenSslsWithAShortComponent) {
-  // About one key in a hundred has a coefficient whose top byte is zero.
+  // About one key in two hundred has a coefficient whose top byte is zero.
   constexpr size_t TopOfCoefficient = 20 + 64 + 5 * 32 - 1;
   Bytes blob;
   do {
