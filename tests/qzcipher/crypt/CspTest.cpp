@@ -52,6 +52,30 @@ TEST_F(Provider, ListsProvidersAndAlgorithms) {
   }
 }
 
+TEST_F(Provider, EachFamilyNamesItselfWhenInactive) {
+  TQzCSP csp;
+  const auto message = [](std::string_view family) {
+    return Format("Exception: The %s can only be executed when the CSP is active!", family);
+  };
+  TMemoryStream stream(std::string("data"));
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { csp.HashString("a", hashSHA1); }, message("HashBuffer")},
+      {[&] { csp.SignString("a", beHex, hashSHA1); }, message("HashBuffer")},
+      {[&] { csp.VerifyBuffer(AsBytes("a"), AsBytes("s"), nullptr, hashSHA1); }, message("HashBuffer")},
+      {[&] { csp.HashStream(stream, hashSHA1); }, message("HashStream")},
+      {[&] { csp.HMACString("a", nullptr, beHex, hashSHA1); }, message("HMAC")},
+      {[&] { csp.PBKDF2(hashSHA1, ByteString("p"), ByteString("s"), 1); }, message("PBKDF2")},
+      {[&] { csp.GenerateKey(algAES_128); }, message("GenerateKey")},
+      {[&] { csp.DeriveKey(algAES_128, "password"); }, message("GenerateKey")},
+      {[&] { csp.DeriveKey(algAES_128, algSHA1, AsBytes("secret")); }, message("GenerateKey")},
+      {[&] { csp.ImportKey(Bytes(20)); }, message("ImportKey")},
+      {[&] { csp.ImportKey(algAES_128, Bytes(16)); },
+       "Exception: The AlgorithmList can only be determined when the CSP is active!"},
+      {[&] { csp.GetAvailableContainers(); },
+       "Exception: The AlgorithmList can only be determined when the CSP is active!"}};
+  for (const auto& [action, expected] : cases) EXPECT_EQ(Raised(action), expected);
+}
+
 TEST_F(Provider, KeysEndWithTheirContextAndMayOutliveTheComponent) {
   auto csp = std::make_unique<TQzCSP>();
   csp->SetActive(true);

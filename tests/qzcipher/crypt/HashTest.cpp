@@ -66,6 +66,18 @@ TEST_F(Hashes, Pbkdf2MatchesRfc6070AndOpenSsl) {
   EXPECT_THROW(Csp.PBKDF2(hashMD5, password, salt, 1), Exception);
 }
 
+TEST_F(Hashes, Pbkdf2MatchesThePublishedSha256Vectors) {
+  const std::tuple<const char*, const char*, uint32_t, const char*> vectors[] = {
+      {"password", "salt", 1, "120FB6CFFCF8B32C43E7225256C4F837A86548C92CCC35480805987CB70BE17B"},
+      {"password", "salt", 2, "AE4D0C95AF6B46D32D0ADFF928F06DD02A303F8EF3C251DFD6E2D85A95474C43"},
+      {"password", "salt", 4096, "C5E478D59288C841AA530DB6845C4C8D962893A001CE4E11A4963873AA98134A"},
+      // The first block of the 64 bytes of RFC 7914.
+      {"passwd", "salt", 1, "55AC046E56E3089FEC1691C22544B605F94185216DDE0465E68B9D57C20DACBC"}};
+  for (const auto& [password, salt, iterations, expected] : vectors) {
+    EXPECT_EQ(Hex(Csp.PBKDF2(hashSHA_256, ByteString(password), ByteString(salt), iterations)), expected);
+  }
+}
+
 TEST_F(Hashes, SignaturesGoBothWaysWithOpenSsl) {
   const auto key = ImportOpenSslKey();
   const ByteString data("signed data");

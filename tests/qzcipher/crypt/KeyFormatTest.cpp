@@ -73,7 +73,7 @@ TEST_F(KeyFormats, EqualOpenSsls) {
 }
 
 TEST_F(KeyFormats, EqualOpenSslsWithAShortComponent) {
-  // About one key in a hundred has a coefficient whose top byte is zero.
+  // About one key in two hundred has a coefficient whose top byte is zero.
   constexpr size_t TopOfCoefficient = 20 + 64 + 5 * 32 - 1;
   Bytes blob;
   do {
@@ -125,6 +125,62 @@ TEST_F(KeyFormats, KeysOfAnotherKindRaise) {
                 "EQzCryptException: There is no PEM block that contains a public key!");
   EXPECT_RAISES(Csp.ImportPubKey(OpenSsl("pkey -in ec.pem -pubout")),
                 "EQzCryptException: There is no PEM block that contains a valid public key!");
+}
+
+// An RSAPrivateKey whose eight numbers have the given sizes. Their value does not matter to the converters.
+Bytes PrivateKeyOfSizes(const std::array<size_t, 8>& sizes) {
+  TDERStream stream;
+  for (auto size = sizes.rbegin(); size != sizes.rend(); ++size) stream.WriteIntBuf(Bytes(*size, 0x11));
+  stream.WriteBuffer(Bytes{0, 1, 2});
+  stream.WriteLength(stream.GetSize());
+  stream.WriteByte(0x30);
+  stream.Reverse();
+  return ToBytes(stream.GetMemory());
+}
+
+TEST(KeyBlobs, ComponentsAreFittedToTheirFields) {
+  // The numbers in the order of the DER: modulus, public and private exponent, the primes, their exponents,
+  // coefficient.
+  const std::pair<std::array<size_t, 8>, const char*> cases[] = {
+      {{64, 3, 64, 32, 32, 32, 32, 32}, ""},
+      {{64, 3, 64, 32, 32, 32, 32, 31}, ""},
+      {{64, 1, 62, 30, 32, 29, 32, 32}, ""},
+      {{64, 4, 64, 32, 32, 32, 32, 32}, ""},
+      {{64, 5, 64, 32, 32, 32, 32, 32}, "Exception: Invalid KeyLength"},
+      {{64, 3, 65, 32, 32, 32, 32, 32}, "Exception: Invalid KeyLength"},
+      {{64, 3, 64, 33, 32, 32, 32, 32}, "Exception: Invalid KeyLength"},
+      {{64, 3, 64, 32, 32, 32, 32, 33}, "Exception: Invalid KeyLength"}};
+  for (const auto& [sizes, error] : cases) {
+    SCOPED_TRACE(testing::PrintToString(sizes));
+    const Bytes der = PrivateKeyOfSizes(sizes);
+    if (*error) {
+      EXPECT_RAISES(DERToPrivKey(der, pfkPrivateKeyBlob), error);
+      continue;
+    }
+    const Bytes blob = DERToPrivKey(der, pfkPrivateKeyBlob);
+    ASSERT_EQ(blob.size(), 20u + 2 * 64 + 5 * 32);
+    EXPECT_EQ(PrivKeyToDER(blob)->View(), AsChars(der));
+  }
+}
+
+TEST(Pem, Pkcs8IsUnwrappedByItsOwnLengths) {
+  for (const size_t size : {3, 100, 200, 1000}) {
+    const Bytes inner = PrivateKeyOfSizes({size, 1, 1, 1, 1, 1, 1, 1});
+    TDERStream info;
+    info.WriteBuffer(Bytes(inner.rbegin(), inner.rend()));
+    info.WriteLength(inner.size());
+    info.WriteByte(4);
+    for (const uint8_t byte : {0, 5, 1, 1, 1, 0x0D, 0xF7, 0x86, 0x48, 0x86, 0x2A, 9, 6, 13, 0x30, 0, 1, 2}) {
+      info.WriteByte(byte);
+    }
+    info.WriteLength(info.GetSize());
+    info.WriteByte(0x30);
+    info.Reverse();
+    std::string name;
+    TMemoryStream pem(EncodePEMData("PRIVATE KEY", info.GetMemory()));
+    EXPECT_EQ(DecodePEMData(pem, pemPrivateKey, name), inner) << size;
+    EXPECT_EQ(name, "RSA PRIVATE KEY");
+  }
 }
 
 TEST(Pem, BlocksAreFoundAmongOtherText) {

@@ -28,7 +28,8 @@ using enum TPadding;
 enum class TCipherOp : uint8_t { coECB, coCBC, coCFB, coOFB };
 using enum TCipherOp;
 
-/// From the source's position to the destination's.
+/// From the source's position to the destination's. The padding follows the bytes from that position, and goes into a
+/// block of its own: the source is left as it was.
 void QzBlowFishEnc(const ByteString& key, TStream& source, TStream& dest, TPadding padding);
 ByteString QzBlowFishEnc(const ByteString& key, const ByteString& data, TQzBinEncoding encoding, TPadding padding);
 /// Enciphers the text's UTF-16LE bytes.

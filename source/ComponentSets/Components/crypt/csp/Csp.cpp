@@ -45,8 +45,8 @@ void TQzCSP::Deactivate() {
   if (FOptions.GetDeleteContainerAfterClose() && !Trim(FContainerName).empty()) FContextsToDelete.DeleteAll();
 }
 
-HCRYPTPROV TQzCSP::ContextFor(std::string_view operation) const {
-  if (!GetActive()) throw Exception(Format("The %s can only be executed when the CSP is active!", operation));
+HCRYPTPROV TQzCSP::ContextFor(const char* refusal) const {
+  if (!GetActive()) throw Exception(refusal);
   return FProvider;
 }
 
@@ -109,7 +109,7 @@ const TStringList& TQzCSP::GetAvailableContainers() {
 }
 
 Bytes TQzCSP::Random(uint32_t byteLen) {
-  const HCRYPTPROV context = ContextFor("HashBuffer");
+  const HCRYPTPROV context = ContextFor(HashBufferNeedsContext);
   Bytes bytes(byteLen);
   CryptGenRandom(context, bytes);
   return bytes;

@@ -200,8 +200,16 @@ class TQzCSP : public TComponent {
 
   void Activate();
   void Deactivate();
-  /// The context; raises with the operation's name when there is none.
-  HCRYPTPROV ContextFor(std::string_view operation) const;
+  // What each family of operations says when the component is inactive; signing and verifying borrow the first.
+  static constexpr const char* HashBufferNeedsContext = "The HashBuffer can only be executed when the CSP is active!";
+  static constexpr const char* HashStreamNeedsContext = "The HashStream can only be executed when the CSP is active!";
+  static constexpr const char* HmacNeedsContext = "The HMAC can only be executed when the CSP is active!";
+  static constexpr const char* Pbkdf2NeedsContext = "The PBKDF2 can only be executed when the CSP is active!";
+  static constexpr const char* GenerateKeyNeedsContext = "The GenerateKey can only be executed when the CSP is active!";
+  static constexpr const char* ImportKeyNeedsContext = "The ImportKey can only be executed when the CSP is active!";
+
+  /// The context; raises `refusal` when there is none.
+  HCRYPTPROV ContextFor(const char* refusal) const;
 
   HCRYPTPROV FProvider = 0;
   std::string FContainerName;

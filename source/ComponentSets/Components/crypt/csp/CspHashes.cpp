@@ -43,11 +43,11 @@ SecretBytes Masked(SecretBytes block, uint8_t mask) {
 }  // namespace
 
 void TQzCSP::HashBuffer(ByteSpan data, std::span<uint8_t> hash, TQzHashingAlgorithm algorithm) {
-  ReadValue(TScopedHash(ContextFor("HashBuffer"), algorithm).Add(data), hash);
+  ReadValue(TScopedHash(ContextFor(HashBufferNeedsContext), algorithm).Add(data), hash);
 }
 
 Bytes TQzCSP::HashBuffer(ByteSpan data, TQzHashingAlgorithm algorithm) {
-  ContextFor("HashBuffer");
+  ContextFor(HashBufferNeedsContext);
   Bytes hash(DigestSize(algorithm));
   HashBuffer(data, hash, algorithm);
   return hash;
@@ -55,7 +55,7 @@ Bytes TQzCSP::HashBuffer(ByteSpan data, TQzHashingAlgorithm algorithm) {
 
 Bytes TQzCSP::HashStream(TStream& source, TQzHashingAlgorithm algorithm, uint64_t bufferSize,
                          const TQzCSPHashProgress& progress) {
-  const HCRYPTPROV context = ContextFor("HashStream");
+  const HCRYPTPROV context = ContextFor(HashStreamNeedsContext);
   progress(this, 0);
   if (bufferSize == 0) bufferSize = DefaultChunkSize;
   if (std::cmp_less_equal(source.GetSize(), bufferSize)) {
@@ -77,13 +77,13 @@ Bytes TQzCSP::HashStream(TStream& source, TQzHashingAlgorithm algorithm, uint64_
 }
 
 void TQzCSP::HMACBuffer(ByteSpan data, const KeyRef& key, std::span<uint8_t> hmac, TQzHashingAlgorithm algorithm) {
-  TScopedHash hash(ContextFor("HMAC"), CALG_HMAC, HandleOf(key));
+  TScopedHash hash(ContextFor(HmacNeedsContext), CALG_HMAC, HandleOf(key));
   CryptSetHashParam(hash.GetHandle(), HP_HMAC_INFO, BytesOf(HMAC_INFO{static_cast<ALG_ID>(algorithm)}));
   ReadValue(hash.Add(data), hmac);
 }
 
 Bytes TQzCSP::HMACBuffer(ByteSpan data, const KeyRef& key, TQzHashingAlgorithm algorithm) {
-  ContextFor("HMAC");
+  ContextFor(HmacNeedsContext);
   Bytes hmac(DigestSize(algorithm));
   HMACBuffer(data, key, hmac, algorithm);
   return hmac;
@@ -91,7 +91,7 @@ Bytes TQzCSP::HMACBuffer(ByteSpan data, const KeyRef& key, TQzHashingAlgorithm a
 
 Bytes TQzCSP::PBKDF2(TQzHashingAlgorithm algorithm, const ByteString& password, const ByteString& salt,
                      uint32_t iterations) {
-  const HCRYPTPROV context = ContextFor("PBKDF2");
+  const HCRYPTPROV context = ContextFor(Pbkdf2NeedsContext);
   const size_t blockSize = Pbkdf2BlockSize(algorithm);
   if (iterations == 0) throw EArgumentException("The PBKDF2 needs at least one iteration!");
   SecretBytes key = password.size() > blockSize ? ToSecret(HashBuffer(password.bytes(), algorithm))

@@ -80,7 +80,7 @@ ByteSpan NotEmpty(ByteSpan bytes) {
 }  // namespace
 
 Ref<IQzCspKey> TQzCSP::GenerateKey(TQzAlgorithm algorithm, TQzKeyCreationOptions options, uint32_t keyBits) {
-  const HCRYPTPROV context = ContextFor("GenerateKey");
+  const HCRYPTPROV context = ContextFor(GenerateKeyNeedsContext);
   const uint32_t flags = KeyFlags(options, keyBits);
   RefuseIf(options.Contains(kcUserProtected) && FOptions.GetSilent(),
            "The kcUserProtected option can not be used when the \"Silent\" option is used!");
@@ -96,14 +96,14 @@ Ref<IQzCspKey> TQzCSP::GenerateKey(TQzAlgorithm algorithm, TQzKeyCreationOptions
 
 Ref<IQzCspKey> TQzCSP::DeriveKey(TQzAlgorithm algorithm, TQzAlgorithm hashAlgorithm, ByteSpan secret,
                                  TQzKeyCreationOptions options, TQzCryptMode mode) {
-  ContextFor("GenerateKey");
+  ContextFor(GenerateKeyNeedsContext);
   const uint32_t flags = DerivationFlags(options, Supported(*this, algorithm).DefaultKeyLen);
   return WithMode(Derive(*this, algorithm, hashAlgorithm, secret, flags), mode);
 }
 
 Ref<IQzCspKey> TQzCSP::DeriveKey(TQzAlgorithm algorithm, std::string_view password, TQzKeyCreationOptions options,
                                  uint32_t keyBits) {
-  ContextFor("GenerateKey");
+  ContextFor(GenerateKeyNeedsContext);
   const std::u16string wide = ToUtf16(password);
   const ByteSpan secret = WideBytes(wide);
   const ScopeExit wipe([&] { Wipe(secret.data(), secret.size()); });
@@ -111,7 +111,7 @@ Ref<IQzCspKey> TQzCSP::DeriveKey(TQzAlgorithm algorithm, std::string_view passwo
 }
 
 Ref<IQzCspKey> TQzCSP::ImportKey(ByteSpan blob, TQzKeyImportOptions options, const KeyRef& decryptKey) {
-  const HCRYPTPROV context = ContextFor("ImportKey");
+  const HCRYPTPROV context = ContextFor(ImportKeyNeedsContext);
   blob = SkipPVKHeader(blob);
   if (blob.empty()) throw Exception("No keydata provided!");
   RefuseIf(options.Contains(kiUserProtected) && FOptions.GetSilent(),

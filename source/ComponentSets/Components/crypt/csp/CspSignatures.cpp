@@ -21,13 +21,13 @@ Bytes ReadSignature(std::string_view signature, TQzBinEncoding encoding, TQzByte
 }  // namespace
 
 Bytes TQzCSP::SignBuffer(ByteSpan data, TQzHashingAlgorithm algorithm, TQzByteOrder order, bool includeHashOid) {
-  TScopedHash hash(ContextFor("HashBuffer"), algorithm);
+  TScopedHash hash(ContextFor(HashBufferNeedsContext), algorithm);
   hash.Add(data);
   return Reordered(CryptSignHash(hash.GetHandle(), AT_KEYEXCHANGE, includeHashOid ? 0 : CRYPT_NOHASHOID), order);
 }
 
 bool TQzCSP::VerifyBuffer(ByteSpan data, ByteSpan signature, const KeyRef& key, TQzHashingAlgorithm algorithm) {
-  TScopedHash hash(ContextFor("HashBuffer"), algorithm);
+  TScopedHash hash(ContextFor(HashBufferNeedsContext), algorithm);
   hash.Add(data);
   return CryptVerifySignature(hash.GetHandle(), signature, HandleOf(key));
 }

@@ -15,7 +15,9 @@ std::unique_ptr<TDERStream> PUBBlobToDER(ByteSpan blob);
 Bytes DERToPUBBlob(ByteSpan data, bool raiseOnError = true);
 Bytes DERToPUBBlob(TDERStream& stream, bool raiseOnError = true);
 
-/// To and from the RSAPrivateKey of PKCS #1. The blob may come behind a PVK header.
+/// To and from the RSAPrivateKey of PKCS #1. The blob may come behind a PVK header. A short number is padded with zeros
+/// to its field of the blob, and a longer one, or a public exponent of more than 4 bytes, raises "Invalid KeyLength".
+/// The PVK header that pkfPVK adds calls the key a signature key, though the blob holds an exchange key.
 std::unique_ptr<TDERStream> PrivKeyToDER(ByteSpan blob);
 std::unique_ptr<TDERStream> PrivKeyToDER(TQzMemoryStream& stream);
 Bytes DERToPrivKey(ByteSpan data, TQzPrivKeyFormat format);
