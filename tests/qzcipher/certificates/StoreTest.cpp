@@ -72,6 +72,40 @@ TEST_F(Stores, ACertificateExportsItselfWithOrWithoutAKey) {
   EXPECT_THAT(OpenSsl("pkcs12 -in ann.pfx -passin pass: -nodes"), HasSubstr(Text("ann.key")));
 }
 
+TEST_F(Stores, ACertificateKeptPastItsStoreLivesOnWithoutIt) {
+  Ref<TQzCertificate> kept;
+  {
+    TQzMemoryCertStore store;
+    store.SetActive(true);
+    kept = AddWithKey(store, "ann");
+    kept->GetCertContext();
+  }
+  EXPECT_EQ(kept->GetStore(), nullptr);
+  EXPECT_EQ(kept->GetSubject().GetValue("CN"), "ann");
+  EXPECT_EQ(ReplaceAll(kept->ExportToPEM().str(), "\r", ""), Text("ann.pem"));
+  EXPECT_TRUE(kept->QueryInterface<IQzCertInfo>());
+  // Its key went with the store's container on disk, but stays bound to it in memory.
+  EXPECT_THAT(KeyFiles(), testing::IsEmpty());
+  EXPECT_TRUE(CanSign(Store, kept.get()));
+  EXPECT_THAT(OpenSsl("rsa -in ann.key -traditional"),
+              HasSubstr(ReplaceAll(kept->ExportPrivateKeyToPEM().str(), "\r", "")));
+}
+
+TEST_F(Stores, SystemStoresOpenedInOneMillisecondKeepTheirKeysApart) {
+  TQzSystemCertStore first, second, third;
+  for (TQzSystemCertStore* store : {&first, &second, &third}) Open(*store, "my");
+  AddWithKey(first, "ann");
+  AddWithKey(second, "bob");
+  Issue("cy");
+  AddWithKey(third, "cy");
+  EXPECT_EQ(KeyFiles().size(), 3u);
+
+  TQzSystemCertStore later;
+  Open(later, "my");
+  ASSERT_EQ(later.GetCertificates().Count(), 3);
+  for (const auto& certificate : later.GetCertificates()) EXPECT_TRUE(CanSign(later, certificate.get()));
+}
+
 TEST_F(Stores, WeImportOpenSslsPfx) {
   const std::pair<const char*, TQzPFXImportOptions> cases[] = {{"", {pioExportableKeys, pioNoPersistKey}},
                                                                {"-legacy", {pioExportableKeys, pioMachineKeySet}},

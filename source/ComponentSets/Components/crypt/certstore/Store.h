@@ -59,7 +59,9 @@ class TQzCustomCertStore : public TComponent {
 
   // New certificates. A subject is lines such as "CN=Ann"; alternative names are DNS names and IPv4 addresses between
   // semicolons. The dates are UTC. A key of up to 1024 bits gets a SHA-1 signature and a longer one SHA-256. None gets
-  // basic constraints or usages. A given key must be exportable.
+  // basic constraints or usages. The subject's key identifier, the SHA-1 of its public key blob, is repeated as its
+  // unique id; an issued certificate points to its issuer in the old extension 2.5.29.1, which many readers ignore. A
+  // given key must be exportable.
 
   TQzCertificate* CreateSelfSignedCertificate(const TStrings& subjectDN, TDateTime validFrom, TDateTime validTo,
                                               int keyBitLen);
