@@ -170,6 +170,29 @@ TEST_F(Stores, ASystemStoreIsThereForASecondProcess) {
   for (const auto& file : KeyFiles()) EXPECT_THAT(file.string(), HasSubstr("/user/keys/"));
 }
 
+TEST_F(Stores, ARecipientWhoseKeyIsLostIsPassedOver) {
+  InAnotherProcess([&] {
+    TQzSystemCertStore store;
+    Open(store, "my");
+    AddWithKey(store, "ann");
+  });
+  for (const auto& file : KeyFiles()) std::filesystem::remove(file);
+  TQzSystemCertStore store;
+  Open(store, "my");
+  TQzCertificate* ann = Add(store, "ann");
+  EXPECT_TRUE(ann->HasAssociatedPrivateKey());
+  EXPECT_RAISES(store.DecryptMessage(store.EncryptMessage("a", encAES_128, {ann}, beHex), beHex),
+                "EAssertionFailed: Failed to get the Private Key Container");
+  TQzCertificate* bob = AddWithKey(store, "bob");
+  // DER sorts the recipients, by the bytes of their encrypted keys among others.
+  ByteString envelope;
+  do envelope = store.EncryptMessage("a", encAES_128, {ann, bob}, beHex);
+  while (GetCryptMessage(envelope, beHex)->GetRecipientCertInfo(0)->GetIssuer().GetValue("CN") != "ann");
+  TQzCertificate* recipient = nullptr;
+  EXPECT_EQ(store.DecryptMessage(envelope, beHex, &recipient), "a");
+  EXPECT_EQ(recipient, bob);
+}
+
 TEST_F(Stores, SystemStoresHaveLocationsAndAnyName) {
   TQzSystemCertStore store;
   EXPECT_EQ(store.GetLocationID(), 0x10000u);

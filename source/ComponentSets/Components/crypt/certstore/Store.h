@@ -98,7 +98,7 @@ class TQzCustomCertStore : public TComponent {
                             TQzBinEncoding encoding, std::string_view keyEncryption = {});
 
   /// As the first recipient whose certificate and key are in this store, which `certificate` is then set to. Nothing is
-  /// written when it fails.
+  /// written when it fails. When the only keys found have lost their containers, raises EAssertionFailed.
   void DecryptMessage(ByteSpan source, TStream& dest, PQzCertificate certificate = nullptr);
   void DecryptMessage(TStream& source, TStream& dest, PQzCertificate certificate = nullptr);
   std::string DecryptMessage(const ByteString& source, TQzBinEncoding encoding, PQzCertificate certificate = nullptr);
