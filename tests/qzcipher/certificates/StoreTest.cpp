@@ -70,6 +70,7 @@ TEST_F(Stores, ACertificateExportsItselfWithOrWithoutAKey) {
   EXPECT_RAISES(ann->ExportToPFX(Folder / "ann.pfx", "", true), "Exception: There is no private key data!");
   AddWithKey(Store, "ann")->ExportToPFX(Folder / "ann.pfx", "", true);
   EXPECT_THAT(OpenSsl("pkcs12 -in ann.pfx -passin pass: -nodes"), HasSubstr(Text("ann.key")));
+  EXPECT_EQ(KeyFiles().size(), 1u);
 }
 
 TEST_F(Stores, ACertificateKeptPastItsStoreLivesOnWithoutIt) {
