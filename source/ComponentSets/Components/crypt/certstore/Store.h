@@ -58,10 +58,11 @@ class TQzCustomCertStore : public TComponent {
   void ExportToPFX(std::string_view fileName, std::string_view password, bool exportPrivateKeys);
 
   // New certificates. A subject is lines such as "CN=Ann"; alternative names are DNS names and IPv4 addresses between
-  // semicolons. The dates are UTC. A key of up to 1024 bits gets a SHA-1 signature and a longer one SHA-256. None gets
-  // basic constraints or usages. The subject's key identifier, the SHA-1 of its public key blob, is repeated as its
-  // unique id; an issued certificate points to its issuer in the old extension 2.5.29.1, which many readers ignore. A
-  // given key must be exportable.
+  // semicolons. The dates are taken as UTC, though GetValidFrom and GetValidTo give local time. A key of up to 1024
+  // bits gets a SHA-1 signature and a longer one SHA-256. None gets basic constraints or usages. The subject's key
+  // identifier, the SHA-1 of its public key blob, is repeated as its unique id; an issued certificate points to its
+  // issuer in the old extension 2.5.29.1, which many readers ignore. A serial number counts as unsigned, so that -1 is
+  // 2^64 - 1. A given key must be exportable.
 
   TQzCertificate* CreateSelfSignedCertificate(const TStrings& subjectDN, TDateTime validFrom, TDateTime validTo,
                                               int keyBitLen);
