@@ -36,6 +36,13 @@ TEST_F(Stores, TakeCertificatesInEveryForm) {
                 "Exception: The PEM file contains no certificate data");
   EXPECT_RAISES(Store.AddCertificate(ByteString()), "Exception: No certificate data provided!");
   EXPECT_THROW(Store.AddCertificate(ByteString(" " + pem)), EQzCRYPT_ASN1_BADTAG);
+  OpenSsl("pkcs8 -topk8 -in bob.key -passout pass:x -out bob.p8");
+  OpenSsl("rsa -in bob.key -aes128 -traditional -passout pass:x -out bob.old");
+  for (const char* encrypted : {"bob.p8", "bob.old"}) {
+    EXPECT_RAISES(Store.AddCertificate(ByteString(Text("bob.pem")), ByteString(Text(encrypted)), true),
+                  "Exception: The PEM file holds an encrypted private key, which must be decrypted first");
+  }
+  EXPECT_EQ(Store.GetCertificates().Count(), 1);
   Store.SetActive(false);
   EXPECT_RAISES(Add(Store, "ann"), "Exception: The AddCertificate can only be executed when the CertStore is active!");
   Store.GetOptions().SetReadOnly(true);

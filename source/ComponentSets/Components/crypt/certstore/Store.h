@@ -39,7 +39,8 @@ class TQzCustomCertStore : public TComponent {
   const TQzCertificateList& GetCertificates() { return List(); }
 
   /// Takes DER, or PEM that starts at the very first byte (or behind a byte order mark). Of PEM the first certificate
-  /// is taken, with the first private key if there is one. A certificate that is there already is returned again.
+  /// is taken, with the first private key if there is one; an encrypted key raises. A certificate that is there already
+  /// is returned again.
   TQzCertificate* AddCertificate(TStream& stream, bool exportableKey = true);
   TQzCertificate* AddCertificate(const ByteString& certData);
   TQzCertificate* AddCertificate(const ByteString& certData, const ByteString& privKeyData, bool exportableKey);
