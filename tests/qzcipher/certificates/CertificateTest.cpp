@@ -106,6 +106,11 @@ TEST_F(Certificates, ARootIssuesCertificates) {
   EXPECT_TRUE(CanSign(Store, issued) && CanSign(Store, root));
   Store.DeleteCertificate(Store.CreateCertificate(root, 2, TStringList{"CN=Gone"}, Start, End, 512));
   EXPECT_EQ(Store.GetCertificates().Count(), 2);
+  const std::pair<int64_t, const char*> serials[] = {{0, "00"}, {0x7F, "7F"}, {-1, "00FFFFFFFFFFFFFFFF"}};
+  for (const auto& [serial, bytes] : serials) {
+    EXPECT_EQ(Hex(Store.CreateCertificate(root, serial, TStringList{"CN=Any"}, Start, End, 512)->GetSerialNumber()),
+              bytes);
+  }
 }
 
 TEST_F(Certificates, AForeignIssuerIsNamedByItsOwnIssuerAndSerial) {

@@ -37,15 +37,22 @@ TEST_F(Chains, EachFaultGivesItsFlag) {
   Issue("stranger");
   Issue("orphan", "stranger");
   Issue("odd", "middle", "1.2.3=critical,DER:0500");
-  Add(Store, "middle");
-  const std::pair<const char*, TQzCertTrustErrorStatusFlag> cases[] = {{"good", cteNO_ERROR},
-                                                                       {"root", cteNO_ERROR},
-                                                                       {"expired", cteIS_NOT_TIME_VALID},
-                                                                       {"belowLeaf", cteINVALID_BASIC_CONSTRAINTS},
-                                                                       {"orphan", cteIS_UNTRUSTED_ROOT},
-                                                                       {"stranger", cteIS_UNTRUSTED_ROOT},
-                                                                       {"odd", cteHAS_NOT_SUPPORTED_CRITICAL_EXT}};
-  for (const auto& [name, flag] : cases) EXPECT_EQ(ErrorsOf(Add(Store, name)), Only(flag)) << name;
+  Issue("notCa", "middle", "basicConstraints=CA:false");
+  Issue("belowNotCa", "notCa");
+  Issue("signsNoCertificates", "middle", "basicConstraints=CA:true\nkeyUsage=digitalSignature");
+  Issue("belowSigner", "signsNoCertificates");
+  for (const char* issuer : {"middle", "notCa", "signsNoCertificates"}) Add(Store, issuer);
+  const std::pair<const char*, TQzCertTrustErrorStatus> cases[] = {
+      {"good", {cteNO_ERROR}},
+      {"root", {cteNO_ERROR}},
+      {"expired", {cteIS_NOT_TIME_VALID}},
+      {"belowLeaf", {cteINVALID_BASIC_CONSTRAINTS}},
+      {"belowNotCa", {cteINVALID_BASIC_CONSTRAINTS}},
+      {"belowSigner", {cteIS_NOT_VALID_FOR_USAGE, cteINVALID_BASIC_CONSTRAINTS}},
+      {"orphan", {cteIS_UNTRUSTED_ROOT}},
+      {"stranger", {cteIS_UNTRUSTED_ROOT}},
+      {"odd", {cteHAS_NOT_SUPPORTED_CRITICAL_EXT}}};
+  for (const auto& [name, flags] : cases) EXPECT_EQ(ErrorsOf(Add(Store, name)), flags.Mask()) << name;
 
   const TQzCertificate* good = Add(Store, "good");
   EXPECT_EQ(good->GetCertificateChain()->Count(), 1);

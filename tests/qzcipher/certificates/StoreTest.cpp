@@ -36,6 +36,13 @@ TEST_F(Stores, TakeCertificatesInEveryForm) {
                 "Exception: The PEM file contains no certificate data");
   EXPECT_RAISES(Store.AddCertificate(ByteString()), "Exception: No certificate data provided!");
   EXPECT_THROW(Store.AddCertificate(ByteString(" " + pem)), EQzCRYPT_ASN1_BADTAG);
+  OpenSsl("pkcs8 -topk8 -in bob.key -passout pass:x -out bob.p8");
+  OpenSsl("rsa -in bob.key -aes128 -traditional -passout pass:x -out bob.old");
+  for (const char* encrypted : {"bob.p8", "bob.old"}) {
+    EXPECT_RAISES(Store.AddCertificate(ByteString(Text("bob.pem")), ByteString(Text(encrypted)), true),
+                  "Exception: The PEM file holds an encrypted private key, which must be decrypted first");
+  }
+  EXPECT_EQ(Store.GetCertificates().Count(), 1);
   Store.SetActive(false);
   EXPECT_RAISES(Add(Store, "ann"), "Exception: The AddCertificate can only be executed when the CertStore is active!");
   Store.GetOptions().SetReadOnly(true);
@@ -70,6 +77,41 @@ TEST_F(Stores, ACertificateExportsItselfWithOrWithoutAKey) {
   EXPECT_RAISES(ann->ExportToPFX(Folder / "ann.pfx", "", true), "Exception: There is no private key data!");
   AddWithKey(Store, "ann")->ExportToPFX(Folder / "ann.pfx", "", true);
   EXPECT_THAT(OpenSsl("pkcs12 -in ann.pfx -passin pass: -nodes"), HasSubstr(Text("ann.key")));
+  EXPECT_EQ(KeyFiles().size(), 1u);
+}
+
+TEST_F(Stores, ACertificateKeptPastItsStoreLivesOnWithoutIt) {
+  Ref<TQzCertificate> kept;
+  {
+    TQzMemoryCertStore store;
+    store.SetActive(true);
+    kept = AddWithKey(store, "ann");
+    kept->GetCertContext();
+  }
+  EXPECT_EQ(kept->GetStore(), nullptr);
+  EXPECT_EQ(kept->GetSubject().GetValue("CN"), "ann");
+  EXPECT_EQ(ReplaceAll(kept->ExportToPEM().str(), "\r", ""), Text("ann.pem"));
+  EXPECT_TRUE(kept->QueryInterface<IQzCertInfo>());
+  // Its key went with the store's container on disk, but stays bound to it in memory.
+  EXPECT_THAT(KeyFiles(), testing::IsEmpty());
+  EXPECT_TRUE(CanSign(Store, kept.get()));
+  EXPECT_THAT(OpenSsl("rsa -in ann.key -traditional"),
+              HasSubstr(ReplaceAll(kept->ExportPrivateKeyToPEM().str(), "\r", "")));
+}
+
+TEST_F(Stores, SystemStoresOpenedInOneMillisecondKeepTheirKeysApart) {
+  TQzSystemCertStore first, second, third;
+  for (TQzSystemCertStore* store : {&first, &second, &third}) Open(*store, "my");
+  AddWithKey(first, "ann");
+  AddWithKey(second, "bob");
+  Issue("cy");
+  AddWithKey(third, "cy");
+  EXPECT_EQ(KeyFiles().size(), 3u);
+
+  TQzSystemCertStore later;
+  Open(later, "my");
+  ASSERT_EQ(later.GetCertificates().Count(), 3);
+  for (const auto& certificate : later.GetCertificates()) EXPECT_TRUE(CanSign(later, certificate.get()));
 }
 
 TEST_F(Stores, WeImportOpenSslsPfx) {
@@ -134,6 +176,29 @@ TEST_F(Stores, ASystemStoreIsThereForASecondProcess) {
   Put("body", "body");
   OpenSsl("cms -verify -binary -inform DER -in signature -content body -CAfile ann.pem");
   for (const auto& file : KeyFiles()) EXPECT_THAT(file.string(), HasSubstr("/user/keys/"));
+}
+
+TEST_F(Stores, ARecipientWhoseKeyIsLostIsPassedOver) {
+  InAnotherProcess([&] {
+    TQzSystemCertStore store;
+    Open(store, "my");
+    AddWithKey(store, "ann");
+  });
+  for (const auto& file : KeyFiles()) std::filesystem::remove(file);
+  TQzSystemCertStore store;
+  Open(store, "my");
+  TQzCertificate* ann = Add(store, "ann");
+  EXPECT_TRUE(ann->HasAssociatedPrivateKey());
+  EXPECT_RAISES(store.DecryptMessage(store.EncryptMessage("a", encAES_128, {ann}, beHex), beHex),
+                "EAssertionFailed: Failed to get the Private Key Container");
+  TQzCertificate* bob = AddWithKey(store, "bob");
+  // DER sorts the recipients, by the bytes of their encrypted keys among others.
+  ByteString envelope;
+  do envelope = store.EncryptMessage("a", encAES_128, {ann, bob}, beHex);
+  while (GetCryptMessage(envelope, beHex)->GetRecipientCertInfo(0)->GetIssuer().GetValue("CN") != "ann");
+  TQzCertificate* recipient = nullptr;
+  EXPECT_EQ(store.DecryptMessage(envelope, beHex, &recipient), "a");
+  EXPECT_EQ(recipient, bob);
 }
 
 TEST_F(Stores, SystemStoresHaveLocationsAndAnyName) {

@@ -43,7 +43,8 @@ class IQzCertInfo : public virtual IInterface {
 };
 
 /// An X.509 certificate. One that a store hands out belongs to that store's list, and is gone when it is deleted or the
-/// store closes. It serves one thread at a time.
+/// store closes, unless a Ref keeps it: then it lives on without a store, its bound key with it. It serves one thread
+/// at a time.
 class TQzCertificate : public TInterfacedObject, public IQzCertInfo {
  public:
   /// Knows only its issuer and serial number; what needs more raises.

@@ -19,7 +19,9 @@ uint8_t TQzCryptMessage::GetMessageType() const {
 }
 
 uint32_t TQzCryptMessage::RecipientCount() const {
-  return std::get<uint32_t>(*CryptMsgGetParam(FCRYPTMSG, CMSG_RECIPIENT_COUNT_PARAM));
+  const CMSG_PARAM count = *CryptMsgGetParam(FCRYPTMSG, CMSG_RECIPIENT_COUNT_PARAM);
+  if (!std::holds_alternative<uint32_t>(count)) throw Exception("Invalid RecipCount buffer size!");
+  return std::get<uint32_t>(count);
 }
 
 Ref<IQzCertInfo> TQzCryptMessage::GetRecipientCertInfo(uint32_t index) const {

@@ -33,6 +33,14 @@ void ActivateOnNewContainer(TQzCSP& csp) {
 
 bool IsPem(std::string_view data) { return data.starts_with("-----BEGIN"); }
 
+// Such a key would otherwise be passed over, and the certificate added without it.
+void RefuseEncryptedKey(std::string_view pem) {
+  if (pem.find("-----BEGIN ENCRYPTED PRIVATE KEY-----") == pem.npos && pem.find("Proc-Type: 4,ENCRYPTED") == pem.npos) {
+    return;
+  }
+  throw Exception("The PEM file holds an encrypted private key, which must be decrypted first");
+}
+
 // The bytes from the stream's position, or the text when they start with a byte order mark.
 SecretBytes ReadCertificateData(TStream& stream) {
   const TCodePage codePage = QzGetCodePage(stream);
@@ -100,6 +108,7 @@ TQzCertificate* TQzCustomCertStore::AddCertificate(TStream& stream, bool exporta
   if (data.empty()) throw Exception("No certificate data provided!");
   if (!IsPem(AsChars(data))) return Admit(CertCreateCertificateContext(CertEncoding, data), {}, exportableKey);
 
+  RefuseEncryptedKey(AsChars(data));
   const Bytes der = DecodePEMData(AsChars(data), pemCertificate);
   if (der.empty()) throw Exception("The PEM file contains no certificate data");
   SecretBytes key = ToSecret(DecodePEMData(AsChars(data), pemPrivateKey));

@@ -39,7 +39,8 @@ class TQzCustomCertStore : public TComponent {
   const TQzCertificateList& GetCertificates() { return List(); }
 
   /// Takes DER, or PEM that starts at the very first byte (or behind a byte order mark). Of PEM the first certificate
-  /// is taken, with the first private key if there is one. A certificate that is there already is returned again.
+  /// is taken, with the first private key if there is one; an encrypted key raises. A certificate that is there already
+  /// is returned again.
   TQzCertificate* AddCertificate(TStream& stream, bool exportableKey = true);
   TQzCertificate* AddCertificate(const ByteString& certData);
   TQzCertificate* AddCertificate(const ByteString& certData, const ByteString& privKeyData, bool exportableKey);
@@ -58,8 +59,11 @@ class TQzCustomCertStore : public TComponent {
   void ExportToPFX(std::string_view fileName, std::string_view password, bool exportPrivateKeys);
 
   // New certificates. A subject is lines such as "CN=Ann"; alternative names are DNS names and IPv4 addresses between
-  // semicolons. The dates are UTC. A key of up to 1024 bits gets a SHA-1 signature and a longer one SHA-256. None gets
-  // basic constraints or usages. A given key must be exportable.
+  // semicolons. The dates are taken as UTC, though GetValidFrom and GetValidTo give local time. A key of up to 1024
+  // bits gets a SHA-1 signature and a longer one SHA-256. None gets basic constraints or usages. The subject's key
+  // identifier, the SHA-1 of its public key blob, is repeated as its unique id; an issued certificate points to its
+  // issuer in the old extension 2.5.29.1, which many readers ignore. A serial number counts as unsigned, so that -1 is
+  // 2^64 - 1. A given key must be exportable.
 
   TQzCertificate* CreateSelfSignedCertificate(const TStrings& subjectDN, TDateTime validFrom, TDateTime validTo,
                                               int keyBitLen);
@@ -96,7 +100,7 @@ class TQzCustomCertStore : public TComponent {
                             TQzBinEncoding encoding, std::string_view keyEncryption = {});
 
   /// As the first recipient whose certificate and key are in this store, which `certificate` is then set to. Nothing is
-  /// written when it fails.
+  /// written when it fails. When the only keys found have lost their containers, raises EAssertionFailed.
   void DecryptMessage(ByteSpan source, TStream& dest, PQzCertificate certificate = nullptr);
   void DecryptMessage(TStream& source, TStream& dest, PQzCertificate certificate = nullptr);
   std::string DecryptMessage(const ByteString& source, TQzBinEncoding encoding, PQzCertificate certificate = nullptr);

@@ -70,7 +70,8 @@ CERT_INFO DescribeSubject(int64_t serialNumber, const TStrings& subjectDN, TDate
   const Bytes blob = key->ExportPublicKey(kfCryptoAPI);
   const Bytes keyId = Encode(szOID_SUBJECT_KEY_IDENTIFIER, QzHashBuffer(blob));
   return {.Version = 2,
-          .SerialNumber = ToBytes(BytesOf(htobe64(serialNumber))),
+          // Taken as unsigned and kept positive; the encoder drops the leading zeros that it can.
+          .SerialNumber = Concatenate({Bytes{0}, BytesOf(htobe64(serialNumber))}),
           .SignatureAlgorithm = SignatureFor(key),
           .NotBefore = DateTimeToUnix(validFrom),
           .NotAfter = DateTimeToUnix(validTo),

@@ -39,17 +39,25 @@ void TQzCustomCertStore::DecryptMessage(ByteSpan source, TStream& dest, PQzCerti
   if (!CryptMsgGetParam(message.GetHandle(), CMSG_ENVELOPE_ALGORITHM_PARAM, 0, false)) {
     throw Exception("Failed to determine the Envelope Algorithm!");
   }
+  bool containerLost = false;
   for (uint32_t index = 0; index < message.RecipientCount(); ++index) {
     const auto id = std::get<CERT_INFO>(*CryptMsgGetParam(message.GetHandle(), CMSG_RECIPIENT_INFO_PARAM, index));
     const PCERT_CONTEXT context = CertGetSubjectCertificateFromStore(FStore, CertEncoding, id, false);
     if (!context) continue;
     RecordKeyOf(context);
-    const TBoundKey key(context);
-    if (key.KeySpec != AT_KEYEXCHANGE) continue;
+    std::optional<TBoundKey> key;
+    try {
+      key.emplace(context);
+    } catch (const EQzCryptException&) {
+      containerLost = true;  // Another recipient's key may still be there.
+      continue;
+    }
+    if (key->KeySpec != AT_KEYEXCHANGE) continue;
     if (certificate) *certificate = List().Find(*context);
-    CryptMsgControl(message.GetHandle(), 0, CMSG_CTRL_DECRYPT, {key.Provider, key.KeySpec, index});
+    CryptMsgControl(message.GetHandle(), 0, CMSG_CTRL_DECRYPT, {key->Provider, key->KeySpec, index});
     return;
   }
+  QZ_ASSERT(!containerLost, "Failed to get the Private Key Container");
   throw Exception("Failed to get the Recipients Certificate needed to decrypt the message");
 }
 
