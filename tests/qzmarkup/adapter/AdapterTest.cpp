@@ -3,6 +3,13 @@
 #include "xml/uQzXMLDOM.h"
 
 namespace qz {
+namespace startup {
+void uQzXMLDOM();
+}
+namespace shutdown {
+void uQzXMLDOM();
+}
+
 namespace {
 
 constexpr std::string_view Unexpected = "ESafecallException: Exception in safecall method (0x8000FFFF)";
@@ -62,6 +69,20 @@ TEST(DOMVendor, IsRegisteredOnceAndMakesNewImplementations) {
     EXPECT_EQ(dom->hasFeature(feature, version), expected) << feature << ' ' << version;
   }
   EXPECT_FALSE(Load("<a/>")->supports("xml", "1.0"));
+}
+
+TEST(DOMVendor, StartsUpBesideAVendorOfTheSameName) {
+  shutdown::uQzXMLDOM();
+  EXPECT_FALSE(FindDOMVendor("Torvane"));
+  TQzDOMVendor foreign;
+  RegisterDOMVendor(foreign);
+  startup::uQzXMLDOM();
+  EXPECT_EQ(FindDOMVendor("Torvane"), &foreign);
+  shutdown::uQzXMLDOM();
+  EXPECT_EQ(FindDOMVendor("Torvane"), &foreign);
+  UnRegisterDOMVendor(foreign);
+  startup::uQzXMLDOM();
+  EXPECT_TRUE(FindDOMVendor("Torvane"));
 }
 
 TEST(DOMVendor, CreatesDocumentsWithTheirRoots) {
