@@ -3,7 +3,7 @@
 // The generic XML DOM: W3C-style interfaces that a program is written against, and the registry of the
 // implementations ("vendors") that serve them. Nothing here reads XML; a vendor does.
 //
-//   auto document = GetDOM("Torvane")->createDocument("", "order", nullptr);
+//   auto document = GetDOM(vendorName)->createDocument("", "order", nullptr);
 //   document->get_documentElement()->setAttribute("id", "7");
 //
 // Texts are UTF-8. Offsets and lengths of character data count UTF-16 units.
