@@ -182,9 +182,13 @@ TEST(XPathSelection, CreatesMissingElements) {
     EXPECT_RAISES(root.SelectSingleNode(path, {soCreate}),
                   Format("EQzDomNotFound: The given path \"%s\" was too complex to use the soCreate option!", path));
   }
-  EXPECT_RAISES(root.SelectSingleNode("x//z", {soCreate}),
-                R"(Exception: The soCreate option cannot be used in combination with the "//" search option!)");
-  EXPECT_EQ(root.GetXML(), "<r><x><y /></x></r>");
+  // A group after "//" is walked from every descendant, so creating in it would grow what it walks.
+  for (const char* path : {"x//z", ".//(./z)", "//(x/(z))"}) {
+    EXPECT_RAISES(root.SelectSingleNode(path, {soCreate}),
+                  R"(Exception: The soCreate option cannot be used in combination with the "//" search option!)");
+  }
+  EXPECT_EQ(root.SelectSingleNode("(x)/(z)", {soCreate})->NodePath(), "/r/x/z");
+  EXPECT_EQ(root.GetXML(), "<r><x><y /><z /></x></r>");
 }
 
 }  // namespace

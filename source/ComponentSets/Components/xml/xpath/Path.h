@@ -17,6 +17,8 @@ struct TQzXPathSettings {
   bool Create = false;
   /// How many predicates and groups enclose the path.
   int Depth = 0;
+  /// The path is walked from every descendant of a node, as a group after "//" is: it may not create.
+  bool Descending = false;
 };
 
 class TQzXPathStep;

@@ -40,6 +40,8 @@ TQzXPathStep::Test TQzXPathStep::ReadTest(std::string_view name, bool afterSelf)
   if (name.starts_with('(')) {
     TQzXPathSettings inner = FSettings;
     inner.Depth = XPathDeeper(inner.Depth);
+    // Creating while the walk descends would grow the very tree it walks, without bound.
+    inner.Descending = inner.Descending || FDescendants;
     FGroup = std::make_unique<TQzXPathWalk>(name.substr(1, name.size() - 2), FDescendants, inner);
     // The group descends by itself, so walking it again from each descendant matters only to a predicate.
     if (FPredicateText.empty()) FDescendants = false;
@@ -102,7 +104,7 @@ void TQzXPathStep::SelectFrom(TQzDOMNode& node, TQzDOMObjectList& found) {
   }
   if (found.size() > before || !CanCreateIn(node)) return;
 
-  if (FDescendants)
+  if (FDescendants || FSettings.Descending)
     throw Exception(R"(The soCreate option cannot be used in combination with the "//" search option!)");
   const bool hasPrefix = !FPrefix.empty() && FPrefix != Any;
   const std::string name = hasPrefix ? Format("%s:%s", FPrefix, FLocalName) : std::string(FLocalName);
