@@ -160,6 +160,8 @@ TEST(XPathLimits, DeepPathsRaiseAndLongOnesFinish) {
   }
   EXPECT_EQ(Selected(Items, "i[" + Repeated("0 and ", 100'000) + "0]"), "a");
   EXPECT_EQ(Selected(Items, Repeated("i/../", 10'000) + "i"), "a B c");
+  // Each group after "..//" walks from every node; what it found from one is kept.
+  EXPECT_EQ(Selected(Items, ".//." + Repeated("/..//(./..//.", 40) + Repeated(")", 40)), Selected(Items, ".//./..//."));
 }
 
 TEST(XPathSelection, ASingleNodeIsTheFirstOfTheFirstAlternativeThatHasAny) {

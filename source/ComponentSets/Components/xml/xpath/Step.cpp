@@ -124,8 +124,14 @@ void TQzXPathStep::AddCandidates(TQzDOMNode& node, TQzDOMObjectList& candidates)
       if (node.ParentNode()) candidates.push_back(node.ParentNode());
       break;
     case Test::Group: {
-      const TQzDOMObjectList& group = FGroup->From(node);
-      candidates.insert(candidates.end(), group.begin(), group.end());
+      if (!FSettings.KeepGroups) {
+        const TQzDOMObjectList& group = FGroup->From(node);
+        candidates.insert(candidates.end(), group.begin(), group.end());
+        break;
+      }
+      auto [kept, isNew] = FGroupNodes.try_emplace(&node);
+      if (isNew) kept->second = FGroup->From(node);
+      candidates.insert(candidates.end(), kept->second.begin(), kept->second.end());
       break;
     }
     case Test::Attributes: SelectAllChildAttributes(node, candidates); break;
