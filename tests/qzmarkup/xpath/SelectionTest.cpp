@@ -184,8 +184,8 @@ TEST(XPathSelection, CreatesMissingElements) {
     EXPECT_RAISES(root.SelectSingleNode(path, {soCreate}),
                   Format("EQzDomNotFound: The given path \"%s\" was too complex to use the soCreate option!", path));
   }
-  // A group after "//" is walked from every descendant, so creating in it would grow what it walks.
-  for (const char* path : {"x//z", ".//(./z)", "//(x/(z))"}) {
+  // A group is walked again from every node, so creating in it below a "//" would grow what it walks.
+  for (const char* path : {"x//z", ".//(./z)", "//(x/(z))", "(.//./z)", "*/(..//./(z))"}) {
     EXPECT_RAISES(root.SelectSingleNode(path, {soCreate}),
                   R"(Exception: The soCreate option cannot be used in combination with the "//" search option!)");
   }

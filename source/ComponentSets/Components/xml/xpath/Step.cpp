@@ -40,8 +40,10 @@ TQzXPathStep::Test TQzXPathStep::ReadTest(std::string_view name, bool afterSelf)
   if (name.starts_with('(')) {
     TQzXPathSettings inner = FSettings;
     inner.Depth = XPathDeeper(inner.Depth);
-    // Creating while the walk descends would grow the very tree it walks, without bound.
+    // Creating while the walk descends would grow the very tree it walks, and a group walks it again from every
+    // node, so that what it adds multiplies.
     inner.Descending = inner.Descending || FDescendants;
+    inner.InGroup = true;
     FGroup = std::make_unique<TQzXPathWalk>(name.substr(1, name.size() - 2), FDescendants, inner);
     // The group descends by itself, so walking it again from each descendant matters only to a predicate.
     if (FPredicateText.empty()) FDescendants = false;
