@@ -160,6 +160,8 @@ TEST(XPathLimits, DeepPathsRaiseAndLongOnesFinish) {
   }
   EXPECT_EQ(Selected(Items, "i[" + Repeated("0 and ", 100'000) + "0]"), "a");
   EXPECT_EQ(Selected(Items, Repeated("i/../", 10'000) + "i"), "a B c");
+  // Each group after "..//" walks from every node; what it found from one is kept.
+  EXPECT_EQ(Selected(Items, ".//." + Repeated("/..//(./..//.", 40) + Repeated(")", 40)), Selected(Items, ".//./..//."));
 }
 
 TEST(XPathSelection, ASingleNodeIsTheFirstOfTheFirstAlternativeThatHasAny) {
@@ -182,9 +184,13 @@ TEST(XPathSelection, CreatesMissingElements) {
     EXPECT_RAISES(root.SelectSingleNode(path, {soCreate}),
                   Format("EQzDomNotFound: The given path \"%s\" was too complex to use the soCreate option!", path));
   }
-  EXPECT_RAISES(root.SelectSingleNode("x//z", {soCreate}),
-                R"(Exception: The soCreate option cannot be used in combination with the "//" search option!)");
-  EXPECT_EQ(root.GetXML(), "<r><x><y /></x></r>");
+  // A group is walked again from every node, so creating in it below a "//" would grow what it walks.
+  for (const char* path : {"x//z", ".//(./z)", "//(x/(z))", "(.//./z)", "*/(..//./(z))"}) {
+    EXPECT_RAISES(root.SelectSingleNode(path, {soCreate}),
+                  R"(Exception: The soCreate option cannot be used in combination with the "//" search option!)");
+  }
+  EXPECT_EQ(root.SelectSingleNode("(x)/(z)", {soCreate})->NodePath(), "/r/x/z");
+  EXPECT_EQ(root.GetXML(), "<r><x><y /><z /></x></r>");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 qz_package(qzmarkup
   FOLDERS xml
   LINKS qz::common
-  STARTUP uQzJSON uQzXMLDOM uQzXPath uQzSerializer uQzSerializerHelpers uQzJSONSerializer uQzXMLSerializer)
+  STARTUP uQzJSON uQzXMLDOM uQzXPath uQzSerializer uQzSerializerHelpers uQzJSONSerializer uQzXMLSerializer
+  SHUTDOWN uQzXMLDOM)

@@ -3,6 +3,7 @@
 // XML documents as trees. Start with TQzDOMDocument; docs/xml.md is the introduction.
 
 #include "Platform/rtl/Xslt.h"
+#include "xml/adapter/Vendor.h"
 #include "xml/dom/Document.h"
 
 namespace qz {

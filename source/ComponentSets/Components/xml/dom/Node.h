@@ -13,6 +13,7 @@
 namespace qz {
 
 class IQzSAXLocator;
+class TQzDOMNodeImpl;
 class TQzDOMNodeListBase;
 struct TQzSAXInput;
 
@@ -158,6 +159,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   friend class TQzDOMAttribute;
   friend class TQzDOMElement;
   friend class TQzDOMParser;
+  friend class TQzDOMNodeImpl;
 
   struct TExtras;
 

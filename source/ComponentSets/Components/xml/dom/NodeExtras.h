@@ -14,6 +14,8 @@ namespace qz {
 struct TQzDOMNode::TExtras {
   /// The lists that somebody has asked for.
   std::vector<std::unique_ptr<TQzDOMNodeListBase>> Lists;
+  /// The node's face to the generic DOM interfaces while one is referenced; it holds the node.
+  TQzDOMNodeImpl* Facade = nullptr;
 
   // A node without a parent remembers the namespaces that its next parent may have to be told of.
 

@@ -45,6 +45,8 @@ void TQzXPathWalk::ReadStep() {
   const std::string_view rest = FRest.substr(text.size());
   if (rest == "/") throw EQzDomSyntax("The XPath expression does not return a DOM Node!");
 
+  // In a group, nothing below a "//" may create: see TQzXPathStep::ReadTest.
+  if (FSettings.InGroup && FRestDescends) FSettings.Descending = true;
   const bool afterSelf = !FSteps.empty() && FSteps.back().GetText() == ".";
   FSteps.emplace_back(Trim(text), FRestDescends, afterSelf, FSettings);
   FHasRest = !rest.empty();

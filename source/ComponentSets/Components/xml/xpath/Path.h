@@ -17,6 +17,12 @@ struct TQzXPathSettings {
   bool Create = false;
   /// How many predicates and groups enclose the path.
   int Depth = 0;
+  /// The path is walked from every descendant of a node, as a group after "//" is: it may not create.
+  bool Descending = false;
+  /// The path is a group's, walked again from every node that the step before it found.
+  bool InGroup = false;
+  /// The tree stays as it is while the path is selected, so a group's nodes from one node can be kept.
+  bool KeepGroups = false;
 };
 
 class TQzXPathStep;

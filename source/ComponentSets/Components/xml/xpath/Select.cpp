@@ -11,7 +11,8 @@ TQzXPathSettings SettingsFor(const TQzDOMNode& node, TQzDOMSelectOptions options
   if (options.Contains(soRaise) && options.Contains(soCreate)) {
     throw Exception("It is not possible to specify both soRaise and soCreate!");
   }
-  return {collation, node.MatchOptionFor(options), options.Contains(soCreate)};
+  const bool create = options.Contains(soCreate);
+  return {.Collation = collation, .MatchOption = node.MatchOptionFor(options), .Create = create, .KeepGroups = !create};
 }
 
 void ReportNothingFound(std::string_view nodePath, TQzDOMSelectOptions options, std::string_view message) {

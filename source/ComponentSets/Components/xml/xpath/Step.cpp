@@ -40,6 +40,10 @@ TQzXPathStep::Test TQzXPathStep::ReadTest(std::string_view name, bool afterSelf)
   if (name.starts_with('(')) {
     TQzXPathSettings inner = FSettings;
     inner.Depth = XPathDeeper(inner.Depth);
+    // Creating while the walk descends would grow the very tree it walks, and a group walks it again from every
+    // node, so that what it adds multiplies.
+    inner.Descending = inner.Descending || FDescendants;
+    inner.InGroup = true;
     FGroup = std::make_unique<TQzXPathWalk>(name.substr(1, name.size() - 2), FDescendants, inner);
     // The group descends by itself, so walking it again from each descendant matters only to a predicate.
     if (FPredicateText.empty()) FDescendants = false;
@@ -102,7 +106,7 @@ void TQzXPathStep::SelectFrom(TQzDOMNode& node, TQzDOMObjectList& found) {
   }
   if (found.size() > before || !CanCreateIn(node)) return;
 
-  if (FDescendants)
+  if (FDescendants || FSettings.Descending)
     throw Exception(R"(The soCreate option cannot be used in combination with the "//" search option!)");
   const bool hasPrefix = !FPrefix.empty() && FPrefix != Any;
   const std::string name = hasPrefix ? Format("%s:%s", FPrefix, FLocalName) : std::string(FLocalName);
@@ -122,8 +126,14 @@ void TQzXPathStep::AddCandidates(TQzDOMNode& node, TQzDOMObjectList& candidates)
       if (node.ParentNode()) candidates.push_back(node.ParentNode());
       break;
     case Test::Group: {
-      const TQzDOMObjectList& group = FGroup->From(node);
-      candidates.insert(candidates.end(), group.begin(), group.end());
+      if (!FSettings.KeepGroups) {
+        const TQzDOMObjectList& group = FGroup->From(node);
+        candidates.insert(candidates.end(), group.begin(), group.end());
+        break;
+      }
+      auto [kept, isNew] = FGroupNodes.try_emplace(&node);
+      if (isNew) kept->second = FGroup->From(node);
+      candidates.insert(candidates.end(), kept->second.begin(), kept->second.end());
       break;
     }
     case Test::Attributes: SelectAllChildAttributes(node, candidates); break;

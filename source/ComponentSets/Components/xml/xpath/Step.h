@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "xml/xpath/Equation.h"
@@ -41,6 +42,9 @@ class TQzXPathStep {
   bool FDescendants;
   std::string_view FPrefix, FLocalName;
   std::unique_ptr<TQzXPathWalk> FGroup;
+  // What the group found from each node. Nested groups after "..//" would otherwise walk the same nodes again for
+  // every node above them, at a cost that multiplies with each level.
+  std::unordered_map<const TQzDOMNode*, TQzDOMObjectList> FGroupNodes;
   Test FTest;
 
   std::string_view FPredicateText;
