@@ -34,6 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QZ_ASSERT(TQzDOMDocument::CreateFromXML(xml)->GetXML() == xml);
   }
 
+  // An element takes a fragment: any number of elements and text, through the reader's other mode.
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto fragment = MakeRef<TQzDOMElement>("f");
+  if (Succeeds([&] { fragment->SetInnerXML(text); })) {
+    const std::string inner = fragment->GetXML();
+    QZ_ASSERT(IsValidUtf8(inner));
+    // JSON's empty strings leave empty text nodes, written as <a></a>, which read back as nothing; from then on the
+    // text is stable.
+    Succeeds([&] {
+      const std::string again = TQzDOMDocument::CreateFromXML(inner)->GetXML();
+      QZ_ASSERT(again == inner ||
+                (!TQzSAXInput(text, cpUTF8).IsXML && TQzDOMDocument::CreateFromXML(again)->GetXML() == again));
+    });
+  }
+
   if (TQzDOMElement* const root = document->GetRootNode(); root && root->HasChildElements()) {
     Succeeds([&] {
       const auto other = MakeRef<TQzDOMElement>("other");

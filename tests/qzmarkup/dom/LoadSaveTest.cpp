@@ -183,6 +183,8 @@ TEST(DOMJSON, HasItsShape) {
     EXPECT_EQ(TypedRoot(content)->GetDocument()->Serialize(sfJSON), Format(R"({"r": %s})", expected));
   }
 
+  EXPECT_EQ(Load(R"(<r><b>1</b><b>2</b><n id="w">v</n></r>)")->Serialize(sfJSON),
+            R"({"r": {"b": ["1","2"],"n": "v", "n_id": "w"}})");
   const auto document = Load(R"(<r a="é"><b>1</b><b>2</b><n id="w">v</n></r>)");
   EXPECT_EQ(
       ReplaceAll(document->GetAsFormattedJSON(), "\r\n", "|"),

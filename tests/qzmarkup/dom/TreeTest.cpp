@@ -95,6 +95,24 @@ TEST(DOMTree, PlacesAndMovesChildren) {
   EXPECT_EQ(root->ElementCount(), 6);
 }
 
+TEST(DOMTree, OwnListsFollowChildOrderWhateverTheReference) {
+  const auto root = Root("<r x='1'><a/>t<b/><!--c--></r>");
+  root->InsertText("y", rdpAfter, root->FirstElement());
+  root->InsertCDATA("z", rdpBefore, root->LastElement());
+  root->InsertText("w", rdpBefore, root->FirstAttribute());
+  root->InsertElement("e", rdpAfter, root->LastChild());
+  root->InsertElement("f", rdpBefore, root->FirstAttribute());
+  const auto values = [](const TQzDOMNodeListBase& list) {
+    std::string result;
+    for (const TQzDOMNode* node : list)
+      result += node->GetNodeName().starts_with('#') ? node->GetNodeValue() : node->GetNodeName();
+    return result;
+  };
+  EXPECT_EQ(values(*root->GetChildNodes()), "wfxaytzbce");
+  EXPECT_EQ(values(*root->GetCharNodes()), "wytzc");
+  EXPECT_EQ(values(*root->GetElements()), "fabe");
+}
+
 TEST(DOMTree, TheRootFollowsEveryAddAndRemoval) {
   const auto document = TQzDOMDocument::CreateFromXML("<r/>");
   EXPECT_RAISES(document->CreateRootNode("s"), "EQzDomException: This DOM document already contains a rootnode!");

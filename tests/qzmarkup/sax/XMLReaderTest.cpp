@@ -45,6 +45,7 @@ TEST(XMLReader, RefusesWhatItCannotRead) {
            {"</a>", "code 8"},
            {"<a/><b/>", "code 9"},
            {"<a/>text", "code 12"},
+           {"<a><b/>", "EOF"},
        }) {
     EXPECT_EQ(Read(TQzSAXXMLReader(), text), expected) << text;
   }
