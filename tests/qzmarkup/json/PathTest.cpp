@@ -37,7 +37,7 @@ TEST(JSONPath, SelectsByName) {
 TEST(JSONPath, SelectsByIndex) {
   ExpectSelections("[0,1,2,3,4,5]", {{"$[0,0,-1,6,-7]", "[0, 0, 5]"},
                                      {"$.1", "[1]"},
-                                     {"$[(@.length-1),(2)]", "[5, 2]"},
+                                     {"$[(@.length-1),(2),(@.Length-6)]", "[5, 2, 0]"},
                                      {"$[4:]", "[4, 5]"},
                                      {"$[:2]", "[0, 1]"},
                                      {"$[::2]", "[0, 2, 4]"},
@@ -69,6 +69,8 @@ TEST(JSONPath, Filters) {
                           {"$[?(@[?(@.p == 8)])][0].p", "[8]"},
                           {"$.l[?(@.f" + Repeat(" && @.n", 20'000) + ")].p", "[8]"}});
   ExpectSelections(json, {{"$.L[?(@.F && @.n == 'a')].P", "[8]"}}, {jsoCaseInsensitive});
+  ExpectSelections(R"({"l":[{"p":8,"n":"A"},{"p":12,"n":"B"},{"n":"C"}]})",
+                   {{"$.l[?(@.p < 10)].n", R"(["A"])"}, {"$..n", R"(["A", "B", "C"])"}});
 }
 
 TEST(JSONPath, ReportsMistakesByCode) {

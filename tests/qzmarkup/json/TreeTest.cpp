@@ -148,9 +148,10 @@ TEST(JSONDocument, WritesWhatAStandardParserReadsAsTheSameValue) {
   WriteFile(folder / "in.json", json += "\"}");
   WriteFile(folder / "compact.json", Load(json)->GetAsJSON());
   WriteFile(folder / "formatted.json", Load(json)->GetFormattedJSON());
+  WriteFile(folder / "reloaded.json", Load("\t\r\n " + Load(json)->GetFormattedJSON())->GetAsJSON());
   const std::string script =
-      "import json; a, b, c = (json.load(open(n + '.json', 'rb')) for n in ('in', 'compact', 'formatted'));"
-      "print(a == b == c)";
+      "import json; a, b, c, d = (json.load(open(n + '.json', 'rb')) for n in ('in', 'compact', 'formatted', "
+      "'reloaded')); print(a == b == c == d)";
   EXPECT_EQ(test::RunCommand(Format("cd '%s' && python3 -c \"%s\"", folder.Path(), script)).Output, "True\n");
 }
 

@@ -30,6 +30,7 @@ TEST(XMLVariants, ReadsByTypeCode) {
   EXPECT_EQ(QzXMLToVariant("&amp;", varVariant), "&amp;");
   EXPECT_EQ(QzXMLToVariant("1.5", varSingle).GetType(), varDouble);
   EXPECT_EQ(QzXMLToVariant("15", varDecimal).GetType(), varInteger);
+  EXPECT_EQ(QzXMLToVariant("2147483648", varDecimal), 2147483648.0);
   EXPECT_EQ(QzXMLToVariant("", varInteger), 0);
   EXPECT_THROW(QzXMLToVariant("", varShortInt), EConvertError);
   EXPECT_EQ(QzXMLToVariant(" 01ABF\n", varArray | varByte), (Bytes{1, 171}));

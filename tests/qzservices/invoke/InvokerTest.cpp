@@ -123,13 +123,5 @@ TEST_F(BaseTest, AResultObjectLivesUntilTheInvokerGoes) {
   EXPECT_EQ(TNote::Alive, before);
 }
 
-TEST_F(BaseTest, TheOutputParametersAreListedByPosition) {
-  TQzJSONInvoker invoker(&Server, &Shop, "Shop");
-  invoker.Initialize("Divide");
-  TValue rest;
-  EXPECT_TRUE(invoker.FindArgument("rest", pfVar, rest));
-  EXPECT_EQ(invoker.GetParameters()[2].Name, "Rest");
-}
-
 }  // namespace
 }  // namespace qz::shop

@@ -20,7 +20,7 @@ TEST_F(JSONInvoker, ArgumentsComeFromTheQueryThePathAndTheBody) {
            {"array query", {.Query = "[2,3]"}},
            {"path", {.Path = "2/3"}},
            {"JSON body", {.BodyType = "application/json", .Body = R"({"a": 2, "b": 3})"}},
-           {"untyped body", {.Body = R"({"a": 2, "b": 3})"}},
+           {"untyped body", {.Body = "\r\n  {\"a\": 2, \"b\": 3}"}},
            {"form body", {.BodyType = "application/x-www-form-urlencoded", .Body = "a=2&b=3"}},
            {"form in a JSON body", {.BodyType = "application/json", .Body = "a=2&b=3"}},
            {"XML body", {.BodyType = "text/xml", .Body = "<Add><A>2</A><x><B>3</B></x></Add>"}},
@@ -80,6 +80,7 @@ TEST_F(JSONInvoker, ResultsAndOutputParametersAreValidJSONAndXML) {
            {"Maybe", {.Query = "given=true"}, "4"},
            {"Divide", {.Query = "a=7&b=2"}, R"({"divideResult":3,"rest":1})"},
            {"Split", {.Query = "text=abc"}, R"({"head":"a","tail":"bc"})"},
+           {"Bump", {.Query = "count=4"}, R"({"bumpResult":50,"count":5,"note":"was 4"})"},
        }) {
     EXPECT_EQ(CallJSON(c.Member, c.Call).Text, c.JSON) << c.Member;
   }

@@ -67,6 +67,10 @@ struct TShop : TComponent {
     head = text.substr(0, 1);
     tail = text.substr(1);
   }
+  int Bump(int& count, std::string& note) {
+    note = "was " + IntToStr(count++);
+    return count * 10;
+  }
   TPoint Move(TPoint point, int by) { return {point.X + by, point.Y + by}; }
   TEmpty Empty() { return {}; }
   TShade Paint(TShade shade) { return shade; }
@@ -94,6 +98,7 @@ struct TShop : TComponent {
     return QzXMLString("<b>bold</b>");
   }
   TDateTime When() { return TDateTime(45000.5); }
+  TQzUTCDate Day() { return TQzUTCDate(45000); }
   TXsInt Maybe(bool given) { return given ? TXsInt(4) : TXsInt(); }
   std::vector<int> Numbers() { return {1, 2}; }
   int Sum(const std::vector<int>& values) {
@@ -137,12 +142,14 @@ struct TShop : TComponent {
     t.Method<&T::Add>("Add", {"A", "B"}).Method<&T::Echo>("Echo", {"Text"}).Method<&T::Whole>("Whole", {"Path"});
     t.Method<&T::Nothing>("Nothing").Method<&T::Divide>("Divide", {"A", "B", "Rest"});
     t.Method<&T::Split>("Split", {"Text", Out("Head"), Out("Tail")});
+    t.Method<&T::Bump>("Bump", {"Count", Out("Note")});
     t.Method<&T::Move>("Move", {"Point", "By"}).Method<&T::Empty>("Empty").Method<&T::Paint>("Paint", {"Shade"});
     t.Method<&T::Flag>("Flag", {"Flag"}).Method<&T::Mix>("Mix", {"Shades"}).Method<&T::Read>("Read", {"Note"});
     t.Method<&T::MakeNote>("MakeNote", {"Text"}).Method<&T::KeptNote>("KeptNote").Method<&T::Self>("Self");
     t.Method<&T::Upload>("Upload", {"Data"}).Method<&T::Download>("Download", {"Text", Out("MimeType")});
     t.Method<&T::Typed>("Typed", {Out("mimetype")}).Method<&T::Markup>("Markup", {"Text", Out("Note")});
     t.Method<&T::When>("When")
+        .Method<&T::Day>("Day")
         .Method<&T::Maybe>("Maybe", {"Given"})
         .Method<&T::Numbers>("Numbers")
         .Method<&T::Sum>("Sum", {"Values"})

@@ -66,6 +66,8 @@ TEST_F(SOAPInvoker, ResultAndOutputParametersFollowInOrder) {
   EXPECT_EQ(CallSOAP("Divide", Envelope("<Divide><A>7</A><B>2</B></Divide>")),
             "<DivideResult>3</DivideResult><Rest>1</Rest>");
   EXPECT_EQ(CallSOAP("Split", Envelope("<Split><Text>xyz</Text></Split>")), "<Head>x</Head><Tail>yz</Tail>");
+  EXPECT_EQ(CallSOAP("Bump", Envelope("<Bump><Count>4</Count></Bump>")),
+            "<BumpResult>50</BumpResult><Count>5</Count><Note>was 4</Note>");
   // Only a value declared as markup is markup.
   EXPECT_EQ(CallSOAP("Markup", Envelope("<Markup><Text>a&lt;b</Text></Markup>")),
             "<MarkupResult><b>bold</b></MarkupResult><Note>a&lt;b</Note>");
@@ -73,6 +75,7 @@ TEST_F(SOAPInvoker, ResultAndOutputParametersFollowInOrder) {
 
 TEST_F(SOAPInvoker, ValuesAreWrittenInTheirSchemaForms) {
   EXPECT_EQ(CallSOAP("When", Envelope("<When/>")), "<WhenResult>2023-03-15T12:00:00.000</WhenResult>");
+  EXPECT_EQ(CallSOAP("Day", Envelope("<Day/>")), "<DayResult>2023-03-15Z</DayResult>");
   EXPECT_EQ(CallSOAP("Bytes", Envelope("<Bytes/>")), "<BytesResult>aGk=</BytesResult>");
   EXPECT_RAISES(CallSOAP("Numbers", Envelope("<Numbers/>")), "Exception: DynArray AValuetypes are not supported yet!");
 }

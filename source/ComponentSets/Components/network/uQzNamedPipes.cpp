@@ -1,7 +1,12 @@
 #include "network/uQzNamedPipes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace qz {
@@ -32,8 +37,22 @@ std::string QzPipePath(std::string_view pipeName) {
   if (pipeName.empty() || pipeName.find('/') != pipeName.npos) {
     throw EQzNamedPipe(Format("\"%s\" is not a valid pipe name!", pipeName));
   }
-  const char* folder = std::getenv("XDG_RUNTIME_DIR");
-  return Format("%s/qz-pipe-%s", folder && *folder ? folder : "/tmp", pipeName);
+  return Format("%s/qz-pipe-%s", QzRuntimeFolder(), pipeName);
+}
+
+std::string QzRuntimeFolder() {
+  if (const char* folder = std::getenv("XDG_RUNTIME_DIR"); folder && *folder) return folder;
+  // Anybody may make a name in /tmp, so one that is there already must prove to be ours alone.
+  const std::string folder = Format("/tmp/qz-%d", geteuid());
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    throw EQzNamedPipe(Format("Cannot make the folder %s: %s", folder, std::strerror(errno)));
+  }
+  struct stat status {};
+  if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+      (status.st_mode & 077) != 0) {
+    throw EQzNamedPipe(Format("The folder %s is not this user's alone!", folder));
+  }
+  return folder;
 }
 
 TQzNamedPipeClientStatus TQzNamedPipeClient::GetStatus() const {

@@ -17,8 +17,11 @@ QZ_EXCEPTION(EQzNamedPipe, EQzException);
 enum class TQzNamedPipeClientStatus : uint8_t { npcsDisconnected, npcsConnecting, npcsConnected };
 using enum TQzNamedPipeClientStatus;
 
-/// The Unix stream socket that stands for a pipe: "qz-pipe-" and the name, in XDG_RUNTIME_DIR or else in /tmp.
-/// Raises EQzNamedPipe for a name that is empty or holds "/".
+/// The folder of this user's sockets: XDG_RUNTIME_DIR, or else "/tmp/qz-" and the user id, made with mode 0700. Raises
+/// EQzNamedPipe when that folder cannot be made, or belongs to another user, or others may enter it.
+std::string QzRuntimeFolder();
+/// The Unix stream socket that stands for a pipe: "qz-pipe-" and the name, in QzRuntimeFolder. Raises EQzNamedPipe for
+/// a name that is empty or holds "/".
 std::string QzPipePath(std::string_view pipeName);
 
 /// Sends framed messages to a server on this machine. Once the properties are set, any thread may use it.

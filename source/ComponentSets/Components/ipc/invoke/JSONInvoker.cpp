@@ -26,9 +26,11 @@ TBodyKind GetBodyKind(IQzBodyContent* body) {
   if (type.find("xml") != type.npos) return bkXML;
   if (type.find("urlencoded") != type.npos) return bkForm;
   if (body && !body->IsEmpty()) {
-    char first = 0;
+    // JSON may start with blanks, as a client lays it out; a form may not.
+    char first = ' ';
     TStream& stream = body->AsStream(true);
-    stream.ReadUpTo(&first, 1);
+    while (first > 0 && first <= ' ' && stream.ReadUpTo(&first, 1) == 1) {
+    }
     stream.SetPosition(0);
     if (first != '{' && first != '[') return bkForm;
   }

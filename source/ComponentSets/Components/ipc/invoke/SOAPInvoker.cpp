@@ -5,7 +5,7 @@
 #include "common/uQzTypes.h"
 #include "ipc/invoke/ArgumentValues.h"
 #include "xml/serialization/Routines.h"
-#include "xml/utils/Dates.h"
+#include "xml/serialization/ValueText.h"
 #include "xml/utils/Numbers.h"
 
 namespace qz {
@@ -23,13 +23,12 @@ void SetMarkup(TQzDOMElement& element, std::string_view markup) {
   TrimLeft(markup).starts_with('<') ? element.SetInnerXML(markup) : element.SetNodeValueEx(std::string(markup));
 }
 
+// A moment in the form that the serializers write and the service's description names, a UTC one with its "Z".
 std::string FloatText(const TValueRef& value) {
-  switch (value.TypeKind()) {
-    case qtkDate: return QzDateToXML(value.As<TDateTime>());
-    case qtkTime: return QzTimeToXML(value.As<TDateTime>());
-    case qtkDateTime: return QzDateTimeToXML(value.As<TDateTime>());
-    default: return QzDoubleToXML(static_cast<double>(value.AsFloat()));
-  }
+  if (value.MainTypeKind() != mtkDateTime) return QzDoubleToXML(static_cast<double>(value.AsFloat()));
+  std::string text;
+  detail::AppendMoment(text, value, {});
+  return text;
 }
 
 // Fills an element of the answer with a value, as the description of the service has it.

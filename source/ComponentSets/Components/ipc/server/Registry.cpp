@@ -78,12 +78,11 @@ void TQzAppServerModules::RemoveModule(TQzAppServerCustomModule* module) {
 
 void TQzAppServerModules::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove) {
-    if (auto* module = dynamic_cast<TQzAppServerCustomModule*>(component)) {
-      const std::lock_guard lock(FLock);
-      if (std::erase(FModuleList, module) > 0) {
-        FLogger->Info("Module: " + module->ClassName() + " removed from the list of active modules");
-      }
-    }
+    // The module is half destroyed, so it is only compared.
+    const std::lock_guard lock(FLock);
+    const size_t removed = std::erase_if(
+        FModuleList, [&](TQzAppServerCustomModule* module) { return static_cast<TComponent*>(module) == component; });
+    if (removed > 0) FLogger->Info("Module: " + component->GetName() + " removed from the list of active modules");
   }
   TComponent::Notification(component, operation);
 }

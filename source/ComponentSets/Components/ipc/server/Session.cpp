@@ -140,6 +140,8 @@ TQzSessionId QzNewSessionId(bool tempSession) {
   return id;
 }
 
+constexpr std::string_view SecretNames[] = {"password", "passwd", "sessionid", "session-id", "session_id"};
+
 std::string QzMaskURL(std::string_view url) {
   std::string result(url);
   // The password of the user information.
@@ -162,9 +164,10 @@ std::string QzMaskQuery(std::string_view text) {
     if (end == text.npos) end = text.size();
     const std::string_view item = text.substr(start, end - start);
     const size_t equals = item.find('=');
-    const std::string name = LowerCase(QzPercentDecode(item.substr(0, equals)));
-    const bool secret = name.find("password") != name.npos || name.find("passwd") != name.npos ||
-                        name.find("sessionid") != name.npos || name.find("session-id") != name.npos;
+    // A value may carry a secret of its own, as a session header in JSON does.
+    const std::string name = LowerCase(QzPercentDecode(ReplaceAll(item, "+", " ")));
+    const bool secret =
+        std::ranges::any_of(SecretNames, [&](std::string_view part) { return name.find(part) != name.npos; });
     result += secret && equals != item.npos ? std::string(item.substr(0, equals + 1)) + "***" : std::string(item);
     if (end < text.size()) result += text[end];
     start = end + 1;
@@ -370,10 +373,11 @@ void TQzAppServerSession::RunTimer(std::string sessionHash) {
   try {
     std::unique_lock lock(FTimerLock);
     while (true) {
-      FTimerSignalled = false;
       // In 64 bits: a time-out of years must not wrap round to a short one.
       const std::chrono::milliseconds wait(FSessionTimeOut.load() * 1000);
-      const bool signalled = FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled; });
+      // A signal is kept until a wait has seen it, even one given before the task first waits.
+      FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled || FDestroying || !FActive; });
+      const bool signalled = std::exchange(FTimerSignalled, false);
       if (FDestroying || !FActive) break;
       if (signalled || FSessionTimerPauses.load() > 0) continue;
       lock.unlock();

@@ -330,8 +330,8 @@ std::string QzSessionHash(std::string_view sessionId);
 /// 40 letters and digits from the system's secure random source; a temporary one begins with "!".
 TQzSessionId QzNewSessionId(bool tempSession = false);
 
-/// The URL with the password of its user information, and the values of query parameters whose names hold "password"
-/// or "sessionid", replaced by "***": the form in which a URL may be logged or stored.
+/// The URL with the password of its user information, and the values of query parameters whose names or values hold
+/// "password" or "sessionid" in any case, replaced by "***": the form in which a URL may be logged or stored.
 std::string QzMaskURL(std::string_view url);
 /// The same for a query string or form body, "a=1&password=x".
 std::string QzMaskQuery(std::string_view text);

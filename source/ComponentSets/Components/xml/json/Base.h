@@ -92,6 +92,10 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
 
   /// The values that a JSON path selects (see docs/json.md), in an array that refers to them where they stand. `raise`
   /// or jsoRaise makes an empty result an EQzJSONException (NoNodes).
+  ///
+  /// Beware: `$..[0]` selects nothing; in a filter "&&" and "||" rank equal, left to right; a comparison whose operand
+  /// is missing fails the whole filter for that candidate, even under "!" or "||"; and an operand that selects an
+  /// object or array raises.
   Ref<TQzJSONArray> CreateNodeList(std::string_view path, TQzJDOCSelectOptions options = {});
   Ref<TQzJSONArray> CreateNodeList(std::string_view path, bool raise);
   /// The first of those values, or null.

@@ -34,6 +34,7 @@ void TQzJSONHandler::Open(TQzJSONDataType type) {
 
 void TQzJSONHandler::Close() {
   if (FOuterValues.empty()) return;
+  static_cast<TQzJSONContainer*>(FCurrValue)->Compact();
   FCurrValue = FOuterValues.back();
   FOuterValues.pop_back();
 }

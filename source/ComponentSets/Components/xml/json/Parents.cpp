@@ -30,6 +30,12 @@ void TQzJSONContainer::RemoveObject(TQzJSONBase* child) {
   if (found != FObjects.rend()) FObjects.erase(std::next(found).base());
 }
 
+void TQzJSONContainer::Compact() {
+  // A list doubles as it grows, so a long one may have as much room again unused.
+  const size_t unused = FObjects.capacity() - FObjects.size();
+  if (unused > 16 && unused > FObjects.size() / 8) FObjects.shrink_to_fit();
+}
+
 // Newest first, which leaves the heap in a better state for the next load.
 void TQzJSONContainer::FreeEntries() {
   while (!FObjects.empty()) {

@@ -38,6 +38,8 @@ class TQzJSONContainer : public TQzJSONBase {
   const TQzJSONNodeList& GetItems() const { return FObjects; }
 
   void DestroyObjects() override { FreeEntries(); }
+  /// Gives back the room that the list of entries has grown beyond them, when that is worth a copy.
+  void Compact();
   void AppendJSON(std::string& json, bool formatted, int depth) const override;
 
  protected:

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "Platform/rtl/Numbers.h"
+#include "Platform/rtl/Text.h"
 #include "xml/json/Member.h"
 #include "xml/json/PathFilter.h"
 #include "xml/json/PathText.h"
@@ -47,7 +48,7 @@ Selector ByIndex(int offset, bool fromLength) {
 
 Selector ByComputedIndex(std::string_view expression) {
   constexpr std::string_view length = "@.length";
-  const size_t at = expression.find(length);
+  const size_t at = FindText(expression, length);
   if (at == expression.npos) return ByIndex(StrToInt(expression), false);
   return ByIndex(StrToInt(std::string(expression).erase(at, length.size())), true);
 }
