@@ -97,6 +97,25 @@ TEST_F(Road, AnUnknownModuleIs404InEveryProtocol) {
   EXPECT_EQ(Get("soap/Shop?wsdl2").Status, 404);
 }
 
+TEST_F(Road, SoapAndRestTakeTheirMethodFromHeaders) {
+  Start();
+  const std::string envelope =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><Add><A>2</A><B>5</B></Add>"
+      "</soap:Body></soap:Envelope>";
+  const HttpAnswer soap12 = Call("POST", "soap/SessionManager.asmx",
+                                 {"Content-Type: application/soap+xml; charset=utf-8; action=\"Shop/Add\""}, envelope);
+  EXPECT_NE(soap12.Body.find("<Shop_AddResponse xmlns=\"http://tempuri.org/\"><AddResult>7</AddResult>"),
+            std::string::npos)
+      << soap12.Body;
+  EXPECT_EQ(Call("GET", "soap/Shop", {"Content-Type: text/xml", "SOAPAction: \"Add\""}).Status, 405);
+  EXPECT_EQ(Call("POST", "soap/Shop", {"Content-Type: text/plain", "SOAPAction: Add"}, "x").Status, 400);
+  EXPECT_EQ(Call("POST", "soap/Shop", {"Content-Type: text/xml"}, envelope).Status, 400) << "no action";
+
+  EXPECT_EQ(Call("POST", "rest/Shop/item/3", {"X-HTTP-Method: DELETE"}).Body, "\"deleted 3\"");
+  EXPECT_NE(Call("POST", "rest/Shop/item/3", {"X-HTTP-Method: delete"}).Status, 200) << "not an override";
+  EXPECT_EQ(Get("rest/").Reason, "The+module+and%2For+methodname+are+missing%21");
+}
+
 TEST_F(Road, TheSessionComesFromTheRequestOrIsTemporary) {
   Start();
   const std::string id = Get("json/SessionManager/Authenticate?userName=ann&passWord=pw").Body;
