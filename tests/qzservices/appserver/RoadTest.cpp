@@ -135,6 +135,52 @@ TEST_F(Road, TheSessionComesFromTheRequestOrIsTemporary) {
   }));
 }
 
+class LogCapture : public TInterfacedObject, public virtual IQzLogAppender {
+ public:
+  void Write(std::string_view, std::string_view, TQzLogLevel, std::string_view message, const TValue* data,
+             TQzLogIndent) override {
+    const std::lock_guard lock(FLock);
+    FText.append(message).append(data ? " [" + data->ToString() + "]" : "").append("\n");
+    FThreadNames.append(QzGetThreadName()).append("\n");
+  }
+  std::string GetAppenderName() const override { return "Capture"; }
+  std::string Text() {
+    const std::lock_guard lock(FLock);
+    return FText + FThreadNames;
+  }
+
+ private:
+  std::mutex FLock;
+  std::string FText, FThreadNames;
+};
+
+TEST_F(Road, LogsShowNeitherPasswordsNorSessionIds) {
+  Server.SetName("Logged");
+  Start();
+  const Ref<LogCapture> capture = MakeRef<LogCapture>();
+  Logger().AddAppender(capture);
+  const ScopeExit remove = [&] {
+    Logger().RemoveAppender(capture.get());
+    Logger().GetLogger("Logged.Response")->SetLevel(std::nullopt);
+  };
+  for (const bool detailed : {true, false}) {
+    // Detailed when the request and response loggers are equally verbose.
+    Logger().GetLogger("Logged.Response")->SetLevel(detailed ? std::nullopt : std::optional(llDebug));
+    const std::string id = Get("json/SessionManager/Authenticate?userName=ann&passWord=pw").Body;
+    ASSERT_EQ(id.size(), 42u);
+    Get("json/SessionManager/Authenticate?userName=ann&passWord=Guess1");
+    Get("json/SessionManager/Authenticate/ann/Guess2");
+    Call("POST", "json/SessionManager/Authenticate", {"Content-Type: application/json"},
+         R"({"userName": "ann", "passWord": "Guess3"})");
+    Get("json/Shop/Add?A=1&B=2&sessionHeader={\"sessionId\":\"" + id.substr(1, 40) + "\"}");
+    const std::string log = capture->Text();
+    EXPECT_NE(log.find(detailed ? "Response [" : "REQ: "), std::string::npos) << log;
+    for (const std::string& secret : std::vector<std::string>{"Guess1", "Guess2", "Guess3", id.substr(1, 40)}) {
+      EXPECT_EQ(log.find(secret), std::string::npos) << secret << (detailed ? " in detail" : "") << "\n" << log;
+    }
+  }
+}
+
 TEST(Masking, SecretsLeaveNoTrace) {
   for (const auto& [text, masked] : std::vector<std::pair<std::string, std::string>>{
            {"userName=ann&passWord=sécret&x=1", "userName=ann&passWord=***&x=1"},
