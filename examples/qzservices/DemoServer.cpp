@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
     if (option == "--port") port = std::stoi(argv[i + 1]);
     if (option == "--password") password = argv[i + 1];
   }
-  // Ctrl-C is waited for below; the server's threads must not take it.
+  // Ctrl-C is waited for below; the server's threads must not take it. A shell may have started us ignoring it.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);

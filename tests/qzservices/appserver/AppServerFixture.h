@@ -23,6 +23,7 @@ class TShop : public TComponent {
   }
   void Fail(const std::string& Text) { throw EQzAppServerHTTPException("E42", Text, 409); }
   void Crash() { throw EConvertError("Boom <b>"); }
+  std::string DeleteItem(int Id) { return Format("deleted %d", Id); }
 
   QZ_CLASS(TShop) {
     t.Name("Test.TShop")
@@ -30,6 +31,7 @@ class TShop : public TComponent {
         .Method<&TShop::Add>("Add", {"A", "B"})
         .Method<&TShop::Fail>("Fail", {"Text"})
         .Method<&TShop::Crash>("Crash")
+        .Method<&TShop::DeleteItem>("DeleteItem", {"Id"})
         .Event<&TShop::OnAdded>("OnAdded", {"Sum"});
   }
 

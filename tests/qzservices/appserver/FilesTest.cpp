@@ -156,6 +156,20 @@ TEST_F(Files, TheCacheHoldsResolvedFilesInTheVersionFolder) {
   EXPECT_EQ(Get("html/Orders/index.html").Status, 401) << "from the cache, still guarded";
 }
 
+TEST_F(Files, PagesIncludeFilesOfTheWebRootOnly) {
+  Put("parts/head.html", "<h1>Shop</h1>");
+  Put("page.shtml", "<!--#include file=\"parts/head.html\" --><p>body</p>");
+  Put("escape.shtml", "<!--#include file=\"../secret.txt\" -->");
+  Put("rooted.shtml", "<!--#include virtual=\"/parts/head.html\" -->");
+  WriteFile(Folder / "secret.txt", "secret");
+  Start();
+  EXPECT_EQ(Get("html/page.shtml").Body, "<h1>Shop</h1><p>body</p>");
+  EXPECT_EQ(Get("html/rooted.shtml").Body, "<h1>Shop</h1>");
+  const HttpAnswer escape = Get("html/escape.shtml");
+  EXPECT_EQ(escape.Status, 500);
+  EXPECT_EQ(escape.Body.find("secret"), std::string::npos);
+}
+
 TEST_F(Files, HttpsServesTheSameRoad) {
   UseNewCertificate(Server, Folder);
   Put("index.html", "secure");

@@ -97,6 +97,25 @@ TEST_F(Road, AnUnknownModuleIs404InEveryProtocol) {
   EXPECT_EQ(Get("soap/Shop?wsdl2").Status, 404);
 }
 
+TEST_F(Road, SoapAndRestTakeTheirMethodFromHeaders) {
+  Start();
+  const std::string envelope =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><Add><A>2</A><B>5</B></Add>"
+      "</soap:Body></soap:Envelope>";
+  const HttpAnswer soap12 = Call("POST", "soap/SessionManager.asmx",
+                                 {"Content-Type: application/soap+xml; charset=utf-8; action=\"Shop/Add\""}, envelope);
+  EXPECT_NE(soap12.Body.find("<Shop_AddResponse xmlns=\"http://tempuri.org/\"><AddResult>7</AddResult>"),
+            std::string::npos)
+      << soap12.Body;
+  EXPECT_EQ(Call("GET", "soap/Shop", {"Content-Type: text/xml", "SOAPAction: \"Add\""}).Status, 405);
+  EXPECT_EQ(Call("POST", "soap/Shop", {"Content-Type: text/plain", "SOAPAction: Add"}, "x").Status, 400);
+  EXPECT_EQ(Call("POST", "soap/Shop", {"Content-Type: text/xml"}, envelope).Status, 400) << "no action";
+
+  EXPECT_EQ(Call("POST", "rest/Shop/item/3", {"X-HTTP-Method: DELETE"}).Body, "\"deleted 3\"");
+  EXPECT_NE(Call("POST", "rest/Shop/item/3", {"X-HTTP-Method: delete"}).Status, 200) << "not an override";
+  EXPECT_EQ(Get("rest/").Reason, "The+module+and%2For+methodname+are+missing%21");
+}
+
 TEST_F(Road, TheSessionComesFromTheRequestOrIsTemporary) {
   Start();
   const std::string id = Get("json/SessionManager/Authenticate?userName=ann&passWord=pw").Body;
@@ -114,6 +133,52 @@ TEST_F(Road, TheSessionComesFromTheRequestOrIsTemporary) {
   EXPECT_TRUE(std::ranges::any_of(cookies, [](const std::string& cookie) {
     return cookie.starts_with("X-Session-Id=!") && cookie.ends_with("; Path=/");
   }));
+}
+
+class LogCapture : public TInterfacedObject, public virtual IQzLogAppender {
+ public:
+  void Write(std::string_view, std::string_view, TQzLogLevel, std::string_view message, const TValue* data,
+             TQzLogIndent) override {
+    const std::lock_guard lock(FLock);
+    FText.append(message).append(data ? " [" + data->ToString() + "]" : "").append("\n");
+    FThreadNames.append(QzGetThreadName()).append("\n");
+  }
+  std::string GetAppenderName() const override { return "Capture"; }
+  std::string Text() {
+    const std::lock_guard lock(FLock);
+    return FText + FThreadNames;
+  }
+
+ private:
+  std::mutex FLock;
+  std::string FText, FThreadNames;
+};
+
+TEST_F(Road, LogsShowNeitherPasswordsNorSessionIds) {
+  Server.SetName("Logged");
+  Start();
+  const Ref<LogCapture> capture = MakeRef<LogCapture>();
+  Logger().AddAppender(capture);
+  const ScopeExit remove = [&] {
+    Logger().RemoveAppender(capture.get());
+    Logger().GetLogger("Logged.Response")->SetLevel(std::nullopt);
+  };
+  for (const bool detailed : {true, false}) {
+    // Detailed when the request and response loggers are equally verbose.
+    Logger().GetLogger("Logged.Response")->SetLevel(detailed ? std::nullopt : std::optional(llDebug));
+    const std::string id = Get("json/SessionManager/Authenticate?userName=ann&passWord=pw").Body;
+    ASSERT_EQ(id.size(), 42u);
+    Get("json/SessionManager/Authenticate?userName=ann&passWord=Guess1");
+    Get("json/SessionManager/Authenticate/ann/Guess2");
+    Call("POST", "json/SessionManager/Authenticate", {"Content-Type: application/json"},
+         R"({"userName": "ann", "passWord": "Guess3"})");
+    Get("json/Shop/Add?A=1&B=2&sessionHeader={\"sessionId\":\"" + id.substr(1, 40) + "\"}");
+    const std::string log = capture->Text();
+    EXPECT_NE(log.find(detailed ? "Response [" : "REQ: "), std::string::npos) << log;
+    for (const std::string& secret : std::vector<std::string>{"Guess1", "Guess2", "Guess3", id.substr(1, 40)}) {
+      EXPECT_EQ(log.find(secret), std::string::npos) << secret << (detailed ? " in detail" : "") << "\n" << log;
+    }
+  }
 }
 
 TEST(Masking, SecretsLeaveNoTrace) {

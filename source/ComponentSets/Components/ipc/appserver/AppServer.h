@@ -39,7 +39,8 @@ class TQzAppServerResponse : public TQzHTTPServerResponse {
 /// its SessionManager.
 ///
 /// The URL space under the root path of the first binding ("/localserver/" by default): "json/Module/Method",
-/// "jsonp/...", "rest/Module/Method/path", "soap/Module" and "html/file". Any other first segment is 400.
+/// "jsonp/...", "rest/Module/Method/path", "soap/Module" and "html/file". Any other first segment is 400, but for the
+/// two cross-domain policy files.
 ///
 /// Every answer echoes the request's Origin in "Access-Control-Allow-Origin" and allows credentials: any site may call
 /// the services with the user's cookies and credentials. Guard what matters with permissions.

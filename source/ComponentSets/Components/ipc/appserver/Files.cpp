@@ -238,8 +238,8 @@ void TQzAppServer::HTTPServerHTMLResponse_File(TQzHTTPServerRequest& request, TQ
   // c, d. A default document on disk.
   if (doc.empty()) {
     for (std::string_view name : DefaultDocuments) {
-      if (const std::string candidate = root + below + std::string(name); IsFile(candidate))
-        return serveFile(candidate);
+      const std::string candidate = root + below + std::string(name);
+      if (IsFile(candidate)) return serveFile(candidate);
     }
   }
 
@@ -261,12 +261,14 @@ void TQzAppServer::HTTPServerHTMLResponse_File(TQzHTTPServerRequest& request, TQ
   if (!resourceName.empty()) {
     if (TQzAppServerResource* archive = ModuleResource(resourceName)) {
       std::vector<std::string> names;
-      if (!doc.empty()) names.push_back(folderPath + doc);
-      for (std::string_view name : DefaultDocuments) {
-        if (doc.empty()) names.push_back(folderPath + std::string(name));
+      if (!doc.empty()) {
+        names.push_back(folderPath + doc);
+      } else {
+        for (std::string_view name : DefaultDocuments) names.push_back(folderPath + std::string(name));
       }
-      if (const std::string entry = tryEntries(*archive, names); !entry.empty())
+      if (const std::string entry = tryEntries(*archive, names); !entry.empty()) {
         cacheName = root + resourceName + "/" + entry;
+      }
     }
   }
 
