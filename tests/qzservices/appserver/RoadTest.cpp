@@ -225,5 +225,14 @@ TEST_F(Road, AWSDLDescribesOneModuleOrAll) {
   EXPECT_FALSE(asked) << "not asked when the request has credentials";
 }
 
+TEST_F(Road, TheAPIDescriptionIsBuiltAfreshForTheServer) {
+  Server.SetTargetNameSpace("urn:shop");
+  const TQzAppServerRtti api = Server.GetRtti("Shop");
+  ASSERT_EQ(api.GetModules().Count(), 1);
+  EXPECT_EQ(api.GetModules().GetModule(0).GetName(), "Shop");
+  EXPECT_NE(api.GetDocument()->GetXML().find("xmlns=\"urn:shop\""), std::string::npos);
+  EXPECT_NE(Server.GetRtti("Shop").GetDocument(), api.GetDocument()) << "nothing is cached";
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -134,6 +134,10 @@ std::vector<std::string> TQzAppServer::GetLoadedModules() const {
   return names;
 }
 
+TQzAppServerRtti TQzAppServer::GetRtti(std::string_view moduleName) const {
+  return TQzAppServerRtti::Create(this, moduleName);
+}
+
 void TQzAppServer::SetLoggerConfig(const IQzLogConfigurator& config) {
   FLogger->SetConfig(config);
   FReqLogger->SetConfig(config);

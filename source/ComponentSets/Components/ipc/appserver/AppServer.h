@@ -9,6 +9,7 @@
 #include "Platform/rtl/Text.h"
 #include "ipc/appserver/Resource.h"
 #include "ipc/server/Module.h"
+#include "ipc/uQzAppServerRtti.h"
 
 namespace qz {
 
@@ -113,6 +114,8 @@ class TQzAppServer : public TQzCustomAppServer {
 
   /// The names of the registered modules, in registry order.
   std::vector<std::string> GetLoadedModules() const;
+  /// A new description of the registered modules as they are now (all of them for an empty name).
+  TQzAppServerRtti GetRtti(std::string_view moduleName = {}) const;
   /// Hands the configuration to the server's loggers and those of every registered module.
   void SetLoggerConfig(const IQzLogConfigurator& config);
 
