@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 #include <csignal>
 
 #include "Platform/rtl/Stream.h"
@@ -115,6 +116,23 @@ TEST_F(WebBrowser, RaisesInsteadOfWaitingForEver) {
 
   QTimer::singleShot(0, &Form, [&] { delete Browser; });
   EXPECT_RAISES(Browser->Clear(), "EQzWebBrowser: The browser was destroyed");
+}
+
+TEST(WebBrowserOnTwoForms, GoesIntoItsOwnFormAndNotTheActiveOne) {
+  TForm form, active;
+  auto* browser = new TQzWebBrowser(&form);
+  (new QVBoxLayout(&form))->addWidget(browser);
+  form.resize(300, 200);
+  ShowActive(form);
+  ShowActive(active);
+  browser->Initialize();
+  browser->SetSource("<body style='background: #0000ff'>");
+  ASSERT_EQ(browser->findChildren<QWebEngineView*>().size(), 1);
+  const QWebEngineView& view = *browser->findChild<QWebEngineView*>();
+  EXPECT_EQ(view.window(), &form);
+  EXPECT_TRUE(active.findChildren<QWebEngineView*>().empty());
+  EXPECT_TRUE(browser->rect().contains(QRect(view.mapTo(browser, QPoint()), view.size())));
+  EXPECT_TRUE(WaitFor([&] { return form.grab().toImage().pixel(browser->geometry().center()) == 0xFF0000FF; }));
 }
 
 TEST(WebBrowserBeforeInitialize, Raises) {

@@ -160,8 +160,9 @@ void TQzLogTreeView::CopyToClipboard(const TLogNodeData& entry) const {
   const bool hasValue = !entry.LogValue.empty();
   QGuiApplication::clipboard()->setText(ToQString(hasValue ? entry.LogValue : entry.LogMessage));
   if (entry.LogLevel > llOff) return;
-  const std::string text = Format("%s\r\n\r\nThe log %s has been copied to the clipboard!", entry.LogMessage,
-                                  hasValue ? "value" : "message");
+  const std::string_view notice = hasValue ? "The log value has been copied to the clipboard!"
+                                           : "The log message has been copied to the clipboard!";
+  const std::string text = entry.LogMessage + "\r\n\r\n" + std::string(notice);
   FToolkit.MsgBox(text, ButtonsFor(entry.LogLevel), 0, "");
 }
 
