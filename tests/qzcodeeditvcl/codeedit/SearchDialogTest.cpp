@@ -1,5 +1,7 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include "EditorFixture.h"
 #include "controls/codeeditor/fQzCodeEditSearchReplaceDlg.h"
@@ -57,6 +59,26 @@ TEST_F(SearchDialog, StartsFromTheSelection) {
     });
     EXPECT_EQ(Marked(Editor), test.first);
   }
+}
+
+TEST(SearchDialogForm, EachPageKeepsItsOwnNamedControls) {
+  TDialog dialog;
+  const int findHeight = dialog.height();
+  dialog.SetDlgType(TFrmCodeEditSearchReplaceDlgType::replace);
+  EXPECT_EQ(dialog.windowTitle(), "Replace Text");
+  EXPECT_GT(dialog.height(), findHeight);
+  EXPECT_EQ(dialog.pcMain->currentWidget(), dialog.tsReplace);
+  EXPECT_EQ(dialog.edtTextToFind(), dialog.findChild<QLineEdit*>("edtReplaceTextToFind"));
+  EXPECT_EQ(dialog.rgOrigin(), dialog.rgReplaceOrigin);
+  EXPECT_EQ(dialog.rgReplaceOrigin->GetItemIndex(), TDialog::EntireScope);
+
+  dialog.chkBxReplaceCaseSensitive->setChecked(true);
+  dialog.SetDlgType(TFrmCodeEditSearchReplaceDlgType::search);
+  EXPECT_EQ(dialog.height(), findHeight);
+  EXPECT_EQ(dialog.chkBxCaseSensitive(), dialog.findChild<QCheckBox*>("chkBxSearchCaseSensitive"));
+  EXPECT_FALSE(dialog.chkBxCaseSensitive()->isChecked());
+  EXPECT_EQ(dialog.lblTextToFind->buddy(), dialog.edtSearchTextToFind);
+  EXPECT_EQ(dialog.Label1->text(), "Text to find:");
 }
 
 TEST_F(SearchDialog, F3GoesOnUntilNothingIsFound) {
