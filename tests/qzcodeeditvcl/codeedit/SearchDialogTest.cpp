@@ -120,6 +120,23 @@ TEST_F(SearchDialog, NoSkipsAMatchAndCancelStops) {
   EXPECT_EQ(boxes.Texts, std::vector<std::string>(4, "Do you want to replace this occurrence of 'a'?"));
 }
 
+TEST_F(SearchDialog, ReplacingOnceAsksYesOrNoAndGoesNoFurther) {
+  for (const auto& [answer, after] : {std::pair{QMessageBox::No, "^a| a"}, {QMessageBox::Yes, "b| a"}}) {
+    const BoxAnswers boxes({answer});
+    SetMarked(Editor, "|a a");
+    Open('R', [](TDialog& dialog) {
+      dialog.edtTextToFind()->setText("a");
+      dialog.edtReplaceWith->setText("b");
+      dialog.chkBxPromptOnReplace->setChecked(true);
+      QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Texts.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Marked(Editor), after);
+    EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Do you want to replace this occurrence of 'a'?"});
+  }
+}
+
 TEST_F(SearchDialog, AReadOnlyEditorOnlyFinds) {
   const BoxAnswers boxes;
   Editor.SetText("a a");
