@@ -1,5 +1,7 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include "EditorFixture.h"
 #include "controls/codeeditor/fQzCodeEditSearchReplaceDlg.h"
@@ -59,6 +61,26 @@ TEST_F(SearchDialog, StartsFromTheSelection) {
   }
 }
 
+TEST(SearchDialogForm, EachPageKeepsItsOwnNamedControls) {
+  TDialog dialog;
+  const int findHeight = dialog.height();
+  dialog.SetDlgType(TFrmCodeEditSearchReplaceDlgType::replace);
+  EXPECT_EQ(dialog.windowTitle(), "Replace Text");
+  EXPECT_GT(dialog.height(), findHeight);
+  EXPECT_EQ(dialog.pcMain->currentWidget(), dialog.tsReplace);
+  EXPECT_EQ(dialog.edtTextToFind(), dialog.findChild<QLineEdit*>("edtReplaceTextToFind"));
+  EXPECT_EQ(dialog.rgOrigin(), dialog.rgReplaceOrigin);
+  EXPECT_EQ(dialog.rgReplaceOrigin->GetItemIndex(), TDialog::EntireScope);
+
+  dialog.chkBxReplaceCaseSensitive->setChecked(true);
+  dialog.SetDlgType(TFrmCodeEditSearchReplaceDlgType::search);
+  EXPECT_EQ(dialog.height(), findHeight);
+  EXPECT_EQ(dialog.chkBxCaseSensitive(), dialog.findChild<QCheckBox*>("chkBxSearchCaseSensitive"));
+  EXPECT_FALSE(dialog.chkBxCaseSensitive()->isChecked());
+  EXPECT_EQ(dialog.lblTextToFind->buddy(), dialog.edtSearchTextToFind);
+  EXPECT_EQ(dialog.Label1->text(), "Text to find:");
+}
+
 TEST_F(SearchDialog, F3GoesOnUntilNothingIsFound) {
   SetMarked(Editor, "ab |ab\nAB");
   Open('F', [](TDialog& dialog) {
@@ -96,6 +118,23 @@ TEST_F(SearchDialog, NoSkipsAMatchAndCancelStops) {
   QCoreApplication::processEvents();
   EXPECT_EQ(Marked(Editor), "b a b ^a| a");
   EXPECT_EQ(boxes.Texts, std::vector<std::string>(4, "Do you want to replace this occurrence of 'a'?"));
+}
+
+TEST_F(SearchDialog, ReplacingOnceAsksYesOrNoAndGoesNoFurther) {
+  for (const auto& [answer, after] : {std::pair{QMessageBox::No, "^a| a"}, {QMessageBox::Yes, "b| a"}}) {
+    const BoxAnswers boxes({answer});
+    SetMarked(Editor, "|a a");
+    Open('R', [](TDialog& dialog) {
+      dialog.edtTextToFind()->setText("a");
+      dialog.edtReplaceWith->setText("b");
+      dialog.chkBxPromptOnReplace->setChecked(true);
+      QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Texts.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Marked(Editor), after);
+    EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Do you want to replace this occurrence of 'a'?"});
+  }
 }
 
 TEST_F(SearchDialog, AReadOnlyEditorOnlyFinds) {

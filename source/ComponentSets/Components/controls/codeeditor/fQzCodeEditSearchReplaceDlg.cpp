@@ -3,32 +3,95 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace qz {
 namespace {
 
 constexpr int DialogWidth = 421;
 
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+TRadioGroup* ScopeGroup(const char* name) {
+  return Named(new TRadioGroup("Scope", {"Global", "Selected text"}, TFrmCodeEditSearchReplaceDlg::Global), name);
+}
+TRadioGroup* DirectionGroup(const char* name) {
+  return Named(new TRadioGroup("Direction", {"Forward", "Backward"}, TFrmCodeEditSearchReplaceDlg::Forward), name);
+}
+TRadioGroup* OriginGroup(const char* name) {
+  return Named(new TRadioGroup("Origin", {"From cursor", "Entire scope"}, TFrmCodeEditSearchReplaceDlg::EntireScope),
+               name);
+}
+
+/// Lays out one page: the texts on top, then options and direction, then scope and origin.
+void LayOut(QWidget* page, std::initializer_list<std::pair<QLabel*, QLineEdit*>> texts, QGroupBox* options,
+            std::initializer_list<QCheckBox*> checks, TRadioGroup* scope, TRadioGroup* direction, TRadioGroup* origin) {
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins({});
+  auto* form = new QFormLayout;
+  for (const auto& [label, edit] : texts) {
+    label->setBuddy(edit);
+    form->addRow(label, edit);
+  }
+  grid->addLayout(form, 0, 0, 1, 2);
+  auto* column = new QVBoxLayout(options);
+  for (QCheckBox* check : checks) column->addWidget(check);
+  grid->addWidget(options, 1, 0);
+  grid->addWidget(direction, 1, 1);
+  grid->addWidget(scope, 2, 0);
+  grid->addWidget(origin, 2, 1);
+}
+
 }  // namespace
 
 TFrmCodeEditSearchReplaceDlg::TFrmCodeEditSearchReplaceDlg(TComponent* owner)
     : TControl(owner),
-      edtReplaceWith(new QLineEdit),
-      chkBxPromptOnReplace(new QCheckBox("Prompt on replace")),
-      btnOK(new QPushButton("OK")),
-      btnReplaceAll(new QPushButton("Replace &All")),
-      btnCancel(new QPushButton("Cancel")),
-      FFindPage(MakePage(false)),
-      FReplacePage(MakePage(true)) {
+      pcMain(Named(new QStackedWidget, "pcMain")),
+      tsFind(Named(new QWidget, "tsFind")),
+      lblTextToFind(Named(new QLabel("Text to find:"), "lblTextToFind")),
+      edtSearchTextToFind(Named(new QLineEdit, "edtSearchTextToFind")),
+      gbSearchOptions(Named(new QGroupBox("Options"), "gbSearchOptions")),
+      chkBxSearchCaseSensitive(Named(new QCheckBox("Case sensitive"), "chkBxSearchCaseSensitive")),
+      chkBxSearchWholeWordsOnly(Named(new QCheckBox("Whole words only"), "chkBxSearchWholeWordsOnly")),
+      rgSearchScope(ScopeGroup("rgSearchScope")),
+      rgSearchDirection(DirectionGroup("rgSearchDirection")),
+      rgSearchOrigin(OriginGroup("rgSearchOrigin")),
+      tsReplace(Named(new QWidget, "tsReplace")),
+      Label1(Named(new QLabel("Text to find:"), "Label1")),
+      edtReplaceTextToFind(Named(new QLineEdit, "edtReplaceTextToFind")),
+      lblReplaceWith(Named(new QLabel("Replace with:"), "lblReplaceWith")),
+      edtReplaceWith(Named(new QLineEdit, "edtReplaceWith")),
+      gbReplaceOptions(Named(new QGroupBox("Options"), "gbReplaceOptions")),
+      chkBxReplaceCaseSensitive(Named(new QCheckBox("Case sensitive"), "chkBxReplaceCaseSensitive")),
+      chkBxReplaceWholeWordsOnly(Named(new QCheckBox("Whole words only"), "chkBxReplaceWholeWordsOnly")),
+      chkBxPromptOnReplace(Named(new QCheckBox("Prompt on replace"), "chkBxPromptOnReplace")),
+      rgReplaceScope(ScopeGroup("rgReplaceScope")),
+      rgReplaceDirection(DirectionGroup("rgReplaceDirection")),
+      rgReplaceOrigin(OriginGroup("rgReplaceOrigin")),
+      btnOK(Named(new QPushButton("OK"), "btnOK")),
+      btnReplaceAll(Named(new QPushButton("Replace &All"), "btnReplaceAll")),
+      btnCancel(Named(new QPushButton("Cancel"), "btnCancel")) {
   setParent(dynamic_cast<QWidget*>(owner), windowFlags());
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
 
+  LayOut(tsFind, {{lblTextToFind, edtSearchTextToFind}}, gbSearchOptions,
+         {chkBxSearchCaseSensitive, chkBxSearchWholeWordsOnly}, rgSearchScope, rgSearchDirection, rgSearchOrigin);
+  LayOut(tsReplace, {{Label1, edtReplaceTextToFind}, {lblReplaceWith, edtReplaceWith}}, gbReplaceOptions,
+         {chkBxReplaceCaseSensitive, chkBxReplaceWholeWordsOnly, chkBxPromptOnReplace}, rgReplaceScope,
+         rgReplaceDirection, rgReplaceOrigin);
+  pcMain->addWidget(tsFind);
+  pcMain->addWidget(tsReplace);
+
   auto* column = new QVBoxLayout(this);
-  column->addWidget(FFindPage.Sheet);
-  column->addWidget(FReplacePage.Sheet);
+  column->addWidget(pcMain);
   auto* buttons = new QHBoxLayout;
   column->addLayout(buttons);
   buttons->addStretch();
@@ -41,53 +104,18 @@ TFrmCodeEditSearchReplaceDlg::TFrmCodeEditSearchReplaceDlg(TComponent* owner)
   SetDlgType(FDlgType);
 }
 
-auto TFrmCodeEditSearchReplaceDlg::MakePage(bool replaces) -> TPage {
-  const TPage page = {new QWidget,
-                      new QLineEdit,
-                      new QCheckBox("Case sensitive"),
-                      new QCheckBox("Whole words only"),
-                      new TRadioGroup("Scope", {"Global", "Selected text"}, Global),
-                      new TRadioGroup("Direction", {"Forward", "Backward"}, Forward),
-                      new TRadioGroup("Origin", {"From cursor", "Entire scope"}, EntireScope)};
-
-  auto* grid = new QGridLayout(page.Sheet);
-  grid->setContentsMargins({});
-  auto* texts = new QFormLayout;
-  grid->addLayout(texts, 0, 0, 1, 2);
-  texts->addRow("Text to find:", page.TextToFind);
-
-  auto* options = new QGroupBox("Options");
-  auto* checks = new QVBoxLayout(options);
-  checks->addWidget(page.CaseSensitive);
-  checks->addWidget(page.WholeWordsOnly);
-  if (replaces) {
-    texts->addRow("Replace with:", edtReplaceWith);
-    checks->addWidget(chkBxPromptOnReplace);
-  }
-
-  // For findChild, which also reaches the hidden page.
-  const QString name = replaces ? "Replace" : "Search";
-  page.Sheet->setObjectName(replaces ? "tsReplace" : "tsFind");
-  page.TextToFind->setObjectName("edt" + name + "TextToFind");
-  page.CaseSensitive->setObjectName("chkBx" + name + "CaseSensitive");
-  page.WholeWordsOnly->setObjectName("chkBx" + name + "WholeWordsOnly");
-  options->setObjectName("gb" + name + "Options");
-  for (TRadioGroup* group : {page.Scope, page.Direction, page.Origin})
-    group->setObjectName("rg" + name + group->title());
-
-  grid->addWidget(options, 1, 0);
-  grid->addWidget(page.Direction, 1, 1);
-  grid->addWidget(page.Scope, 2, 0);
-  grid->addWidget(page.Origin, 2, 1);
-  return page;
-}
-
 void TFrmCodeEditSearchReplaceDlg::SetDlgType(TFrmCodeEditSearchReplaceDlgType value) {
   FDlgType = value;
   setWindowTitle(Replaces() ? "Replace Text" : "Find Text");
-  FFindPage.Sheet->setVisible(!Replaces());
-  FReplacePage.Sheet->setVisible(Replaces());
+  // A stacked widget is as tall as its tallest page, which the find layout must not be.
+  for (QWidget* page : {tsFind, tsReplace}) {
+    const bool shown = page == (Replaces() ? tsReplace : tsFind);
+    page->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+  }
+  pcMain->setCurrentWidget(Replaces() ? tsReplace : tsFind);
   btnReplaceAll->setVisible(Replaces());
+  pcMain->updateGeometry();
+  layout()->invalidate();
   layout()->activate();
   resize(DialogWidth, sizeHint().height());
 }

@@ -18,7 +18,8 @@ using TQzSqlTokenInfo = TQzDrawInfo<TQzSqlToken>;
 /// The reserved words, which a tokenizer reads when it is constructed. An empty entry matches nothing.
 extern std::array<std::string, 176> QzSqlKeyWords;
 
-/// Colours SQL. A word, number or parameter counts only after a blank or certain punctuation, so "x=1" has no number.
+/// Colours SQL. A word, number or parameter counts only after a blank, a tab, a line break or certain punctuation, so
+/// "x=1" has no number. A word is reserved only as a whole; the rest of one that is not comes letter by letter.
 ///
 /// It keeps no state per line: a comment that starts above the editor's first visible line is not seen as one.
 class TQzCodeSqlParser : public TQzLangParser {
