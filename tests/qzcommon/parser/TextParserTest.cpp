@@ -47,6 +47,23 @@ TEST(TextParser, StepsByCharactersAndRaisesPastTheEnd) {
   EXPECT_THROW(parser.NextChar(), EQzTextParserEOF);
 }
 
+TEST(TextParser, StepsOverDamagedUtf8OneCharacterAtATime) {
+  const std::pair<std::string_view, std::u32string_view> cases[] = {
+      {"a\x80"
+       "b",
+       U"a\uFFFDb"},
+      {"\xE2\x82", U"\uFFFD"},
+      {"\xF0\x9F\x98\x80\xC3", U"😀\uFFFD"},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    TQzTextParser parser(bytes);
+    std::u32string read;
+    while (!parser.Eof()) read += parser.ReadCharW();
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(parser.CurrCharA(), cQzEOFA);
+  }
+}
+
 TEST(TextParser, SelectsWhatTheSkipsPass) {
   TQzTextParser parser("  \tkey=é;rest");
   parser.SkipWhile(' ');
