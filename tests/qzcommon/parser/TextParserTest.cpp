@@ -89,6 +89,13 @@ TEST(TextParser, LocatesTheCursorForwardsAndBackwards) {
   EXPECT_EQ(place(), "4:4@10");
   parser.First();
   EXPECT_EQ(place(), "1:1@0");
+
+  TQzTextParser damaged(
+      "\x80\x80"
+      "b\xF0\x9F\x98"
+      "c");
+  damaged.SkipTo('c');
+  EXPECT_EQ(Format("%d@%d", damaged.GetColNr(), damaged.GetPosition()), "5@4");
 }
 
 TEST(Streams, StringStreamConvertsAtItsEdges) {
