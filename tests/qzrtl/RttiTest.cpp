@@ -71,6 +71,16 @@ struct TShop : TComponent {
   }
 };
 
+struct TCounter : TObject {
+  int Step(int by) { return Count += by; }
+  int Step(const std::string& by) { return Count += int(by.size()); }
+  int Count = 0;
+  QZ_CLASS(TCounter) {
+    t.Method<static_cast<int (TCounter::*)(int)>(&TCounter::Step)>("Step", {"By"})
+        .Method<static_cast<int (TCounter::*)(const std::string&)>(&TCounter::Step)>("Step", {"By"});
+  }
+};
+
 template <class... Names>
 concept DescribesAdd = requires(Type<TShop> t, Names... names) {
   t.Method<&TShop::Add>("Add", {names...});
@@ -123,6 +133,19 @@ TEST(Rtti, CallsAMethodAndWritesBack) {
   EXPECT_EQ(arguments[1].As<int>(), 42);
   EXPECT_EQ(arguments[2].AsString(), "added");
   EXPECT_THROW(add.Invoke(&shop), EInvocationError);
+}
+
+TEST(Rtti, KeepsOverloadsInTheirOrder) {
+  TCounter counter;
+  std::vector<std::string> declarations;
+  for (const TRttiMethod* method : counter.ClassInfo()->Methods) {
+    if (method->Name == "Step") declarations.push_back(method->ToString());
+  }
+  EXPECT_EQ(declarations, (std::vector<std::string>{"function Step(By: Integer): Integer",
+                                                    "function Step(const By: string): Integer"}));
+  EXPECT_EQ(counter.ClassInfo()->GetMethod("step"), counter.ClassInfo()->Methods.at(0));
+  TValue text[] = {"abc"};
+  EXPECT_EQ(counter.ClassInfo()->Methods.at(1)->Invoke(&counter, text).Get<int>(), 3);
 }
 
 TEST(Rtti, ObjectsKeepTheirOwnerThroughACall) {

@@ -47,6 +47,23 @@ TEST(TextParser, StepsByCharactersAndRaisesPastTheEnd) {
   EXPECT_THROW(parser.NextChar(), EQzTextParserEOF);
 }
 
+TEST(TextParser, StepsOverDamagedUtf8OneCharacterAtATime) {
+  const std::pair<std::string_view, std::u32string_view> cases[] = {
+      {"a\x80"
+       "b",
+       U"a\uFFFDb"},
+      {"\xE2\x82", U"\uFFFD"},
+      {"\xF0\x9F\x98\x80\xC3", U"😀\uFFFD"},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    TQzTextParser parser(bytes);
+    std::u32string read;
+    while (!parser.Eof()) read += parser.ReadCharW();
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(parser.CurrCharA(), cQzEOFA);
+  }
+}
+
 TEST(TextParser, SelectsWhatTheSkipsPass) {
   TQzTextParser parser("  \tkey=é;rest");
   parser.SkipWhile(' ');
@@ -72,6 +89,13 @@ TEST(TextParser, LocatesTheCursorForwardsAndBackwards) {
   EXPECT_EQ(place(), "4:4@10");
   parser.First();
   EXPECT_EQ(place(), "1:1@0");
+
+  TQzTextParser damaged(
+      "\x80\x80"
+      "b\xF0\x9F\x98"
+      "c");
+  damaged.SkipTo('c');
+  EXPECT_EQ(Format("%d@%d", damaged.GetColNr(), damaged.GetPosition()), "5@4");
 }
 
 TEST(Streams, StringStreamConvertsAtItsEdges) {

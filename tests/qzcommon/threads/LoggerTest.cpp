@@ -15,8 +15,9 @@ struct TRecorder : TQzBaseAppender {
     Configured.push_back(config.GetSetting(GetAppenderName(), "URL", ""));
   }
   void CloseAppender() override { Configured.push_back("closed"); }
-  void Write(std::string_view, std::string_view loggerName, TQzLogLevel level, std::string_view message,
+  void Write(std::string_view sender, std::string_view loggerName, TQzLogLevel level, std::string_view message,
              const TValue* data, TQzLogIndent indent) override {
+    Sender = sender;
     Lines.push_back(Format("%s %d %d %s", loggerName, int(level), int(indent), message));
     if (data) Lines.back() += " = " + (data->AsException() ? data->AsException()->ClassName() : data->ToString());
     OnWrite();
@@ -24,6 +25,7 @@ struct TRecorder : TQzBaseAppender {
 
   static inline std::vector<std::string> Configured;
   std::vector<std::string> Lines;
+  std::string Sender;
   Event<> OnWrite;
 };
 
@@ -44,6 +46,7 @@ TEST(Logger, ChildrenInheritLevelAndAppenders) {
   till->Error("%s failed", "card");
   Logger().Error("not below the shop");
   shop->RemoveAppender(&recorder);
+  EXPECT_EQ(recorder.Sender, "root.Shop");
   EXPECT_EQ(
       Join(recorder.Lines, "|"),
       "root.Shop.Till 1 1 sale 1|root.Shop.Till 3 0 100%|root.Shop.Till 1 2 sale 1|root.Shop.Till 5 0 card failed");

@@ -1,3 +1,4 @@
+#include "common/uQzHooks.h"
 #include "common/uQzTypes.h"
 
 #include "support/Testing.h"
@@ -20,6 +21,24 @@ TEST(Types, FindsNamesAliasesAndVariantTypes) {
   EXPECT_EQ(TQzTypes::GetVarType("System.TArray<System.Byte>", tnkQualified, varUnknown), varArray | varByte);
   EXPECT_EQ(TQzTypes::GetVarType("TQzDuration", tnkQualified, varUnknown), varUnknown);
   EXPECT_EQ(TQzTypes::VarTypeInfo(uint16_t{1})->SchemaName("xsd"), "xsd:unsignedShort");
+}
+
+TEST(Types, VariantMainKindsKeepTheirNumbers) {
+  const std::pair<Variant, int> cases[] = {
+      {Variant(), 0},      {Variant::Null(), 0},         {7, 1}, {2.5, 2}, {"x", 3}, {true, 4},
+      {TDateTime(1.5), 5}, {Variant::ArrayOf({1, 2}), 6}};
+  for (const auto& [value, kind] : cases)
+    EXPECT_EQ(int(TQzTypes::VarMainTypeKind(value)), kind) << int(value.GetType());
+}
+
+TEST(Hooks, RaiseUntilTheMarkupPackageSetsThem) {
+  EXPECT_RAISES(QzCreateJSONDoc("{}"),
+                "EQzException: JSON documents are not available, because the package qzmarkup is not loaded!");
+  EXPECT_RAISES(QzGetXMLDocValue(nullptr, "/a"),
+                "EQzException: XML documents are not available, because the package qzmarkup is not loaded!");
+  SetGetXMLDocValue([](const Ref<IInterface>&, std::string_view path) { return Variant(std::string(path) + "!"); });
+  EXPECT_EQ(QzGetXMLDocValue(nullptr, "/a").ToString(), "/a!");
+  SetGetXMLDocValue(nullptr);
 }
 
 TEST(ObjectEx, AnnouncesItsDestructionToThoseStillListening) {

@@ -21,6 +21,17 @@ TEST(DateUtils, SplitsISOTexts) {
   }
 }
 
+TEST(DateUtils, EncodesDurationsAndSplitsZoneOffsets) {
+  EXPECT_EQ(QzEncodeDuration(1, 2, 1, 1, 1, 1, 500, true), (TQzDuration{true, 14, 90061.5}));
+  EXPECT_THROW(QzEncodeDuration(200'000'000, 0, 0, 0, 0, 0, 0), EConvertError);
+
+  const test::ScopedEnvironment zone("TZ", "America/St_Johns");
+  int offset = 0, hours = 0, minutes = 0;
+  QzCalcTimeZoneOffset(EncodeDateTime(2024, 1, 15, 12), offset, hours, minutes);
+  EXPECT_EQ(Format("%d %d %d", offset, hours, minutes), "-210 3 30");
+  EXPECT_EQ(QzUTCToLocal(QzLocalToUTC(EncodeDateTime(2024, 7, 1, 9))), EncodeDateTime(2024, 7, 1, 9));
+}
+
 TEST(StringUtils, TokenizesPadsAndChangesCase) {
   EXPECT_EQ(QzTokenize("a |  | b | ", " | "), (std::vector<std::string>{"a", "", "b", ""}));
   EXPECT_TRUE(QzTokenize("", ",").empty());

@@ -77,15 +77,17 @@ std::string_view TQzTextParser::Selected(TQzTextPosition from, TQzTextPosition t
 
 const TQzTextParser::Location& TQzTextParser::Locate() const {
   if (FLocation.At > FCursor) FLocation = {FBegin};
-  for (auto& [at, line, column, position] = FLocation; at != FCursor; ++at) {
-    if (IsContinuation(*at)) continue;
-    const int units = static_cast<uint8_t>(*at) >= 0xF0 ? 2 : 1;
+  // Steps as NextChar does, so that damaged UTF-8 counts as the replacement characters it reads as.
+  for (auto& [at, line, column, position] = FLocation; at < FCursor;) {
+    const char* next = static_cast<uint8_t>(*at) < 0x80 ? at + 1 : After(at);
+    const int units = next - at == 4 ? 2 : 1;
     position += units;
     column += units;
-    if (*at == '\n' || (*at == '\r' && (at + 1 == FEnd || at[1] != '\n'))) {
+    if (*at == '\n' || (*at == '\r' && (next == FEnd || *next != '\n'))) {
       ++line;
       column = 1;
     }
+    at = next;
   }
   return FLocation;
 }

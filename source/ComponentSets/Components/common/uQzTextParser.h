@@ -13,6 +13,9 @@ namespace qz {
 
 QZ_EXCEPTION(EQzTextParserEOF, EQzException);
 
+/// What the character reads give outside the text. Inside it NUL is data, so test Eof() to tell the two apart.
+inline constexpr char cQzEOFA = '\0';
+
 /// A set of bytes to skip over or to: `constexpr TQzCharSet Separators(",]}")`.
 class TQzCharSet {
  public:
@@ -64,11 +67,11 @@ class TQzTextParser {
 
   /// The A forms give a character's first byte, which is enough to compare with ASCII; the W forms give its code
   /// point. All give NUL outside the text.
-  char CurrCharA() const { return Eof() ? '\0' : *FCursor; }
+  char CurrCharA() const { return Eof() ? cQzEOFA : *FCursor; }
   char32_t CurrCharW() const { return CharAt(FCursor); }
   char32_t PrevCharW() const { return FCursor == FBegin ? 0 : CharAt(GetPos(tpPrevious)); }
   /// The byte `offset` bytes after the cursor.
-  char PeekCharA(size_t offset = 1) const { return offset < Rest().size() ? FCursor[offset] : '\0'; }
+  char PeekCharA(size_t offset = 1) const { return offset < Rest().size() ? FCursor[offset] : cQzEOFA; }
   /// The current character, after which the cursor steps as with NextChar.
   char ReadCharA() {
     const char result = CurrCharA();
