@@ -15,6 +15,8 @@ QZ_EXCEPTION(EIntOverflow, Exception);
 /// A nullable integer with facets. Arithmetic wraps at the width of T, and on a null record gives null.
 template <class T>
 class TXsInteger : public detail::TXsNumber<TXsInteger<T>, T, T, TXsIntegerRestrictions<T>> {
+  static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "The TXsInteger<T> only supports integer types!");
+
  public:
   TXsInteger() = default;
   TXsInteger(T value) { this->Create(value); }

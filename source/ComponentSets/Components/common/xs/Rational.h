@@ -17,6 +17,9 @@ concept PlainNumber = std::is_arithmetic_v<T> || std::is_same_v<T, Extended>;
 /// null.
 template <class T>
 class TXsRational : public detail::TXsNumber<TXsRational<T>, T, double, TXsRationalRestrictions<T>> {
+  static_assert(std::is_floating_point_v<T> || std::is_same_v<T, Extended>,
+                "The TXsRational<T> only supports float types!");
+
  public:
   TXsRational() = default;
   TXsRational(detail::PlainNumber auto value) { this->Create(static_cast<T>(value)); }
