@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "Fixture.h"
+#include "common/uQzXSTypes.h"
 #include "ipc/uQzWSDLGenerator.h"
 #include "support/Testing.h"
 
@@ -190,6 +191,47 @@ TEST(WSDL, DescribesAModuleWithoutOperations) {
   EXPECT_EQ(Names(root, "wsdl:binding"), (std::vector<std::string>{"QuietSoap", "QuietSoap12"}));
   EXPECT_EQ(root->CreateElementList("wsdl:binding/wsdl:operation")->Count(), 0);
   EXPECT_EQ(Names(root, "wsdl:service/wsdl:port"), (std::vector<std::string>{"QuietSoap", "QuietSoap12"}));
+}
+
+/// Arrays whose items are sets, arrays and nullable schema values.
+class TItemModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+  int Sets(std::vector<Set<TShade>> Values) { return static_cast<int>(Values.size()); }
+  int Grid(std::vector<std::vector<int>> Rows) { return static_cast<int>(Rows.size()); }
+  int Maybe(std::vector<TXsInt> Values) { return static_cast<int>(Values.size()); }
+  QZ_CLASS(TItemModule) {
+    t.Name("Items.TItemModule")
+        .Method<&TItemModule::Sets>("Sets", {"Values"})
+        .Method<&TItemModule::Grid>("Grid", {"Rows"})
+        .Method<&TItemModule::Maybe>("Maybe", {"Values"});
+  }
+};
+
+TEST(WSDL, TypesArrayItemsLikeAnyOtherElement) {
+  const Ref<TQzDOMDocument> wsdl = QzCreateWSDLDocument(Namespace);
+  GenerateWSDL(*wsdl, TypeOf<TItemModule>(), "Items", "http://localhost/soap/Items", Namespace);
+  TQzDOMElement* schema = wsdl->SelectSingleElement("wsdl:types/s:schema", {soRaise});
+  std::vector<std::string> items;
+  const Ref<TQzDOMElementList> types = schema->CreateElementList("s:complexType");
+  for (TQzDOMElement* type : *types) {
+    if (TQzDOMElement* item = type->SelectSingleElement("s:sequence/s:element")) {
+      items.push_back(type->GetAttribute("name") + ": " + item->GetAttribute("name") + " " +
+                      item->GetAttribute("type"));
+    }
+  }
+  // A set travels as text; a nullable schema value is typed as the value it holds.
+  EXPECT_EQ(items, (std::vector<std::string>{"ArrayOfSetOfTShade: SetOfTShade s:string",
+                                             "ArrayOfArrayOfInt: ArrayOfInt tns:ArrayOfInt", "ArrayOfInt: int s:int",
+                                             "TQzAppServerSessionHeader: SessionId s:string"}));
+  // And the schema compiles.
+  const ScratchFolder folder;
+  Save(folder / "items.xsd", SchemaText(*wsdl));
+  Save(folder / "grid.xml",
+       R"(<Items_Grid xmlns="urn:shop"><Rows><ArrayOfInt><int>1</int><int>2</int></ArrayOfInt></Rows></Items_Grid>)");
+  const CommandResult lint =
+      RunCommand("xmllint --noout --schema " + folder / "items.xsd" + " " + folder / "grid.xml" + " 2>&1");
+  EXPECT_EQ(lint.Status, 0) << lint.Output;
 }
 
 TEST(WSDL, EscapesTheLocation) {
