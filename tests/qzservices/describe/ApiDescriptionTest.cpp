@@ -208,6 +208,71 @@ TEST_F(ApiDescription, ListsTheModulesThatTheirHookAllows) {
   EXPECT_EQ(single->SelectSingleNode("$.apis[0].path")->GetAsString(), "/Docs");
 }
 
+/// A component parameter, a public method that the attribute offers, and an event with an out parameter.
+class TGadget : public TComponent {
+ public:
+  using TComponent::TComponent;
+  int Size = 0;
+  QZ_CLASS(TGadget) { t.Name("Gadgets.TGadget").Base<TComponent>().Property<&TGadget::Size>("Size"); }
+};
+
+class TGadgetModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+  int Measure(TGadget* Gadget) { return Gadget ? Gadget->Size : 0; }
+  int Open() { return 1; }
+  int Closed() { return 0; }
+  Event<void(int, std::string&)> OnAsked;
+  QZ_CLASS(TGadgetModule) {
+    t.Name("Gadgets.TGadgetModule")
+        .Method<&TGadgetModule::Measure>("Measure", {"Gadget"})
+        .Method<&TGadgetModule::Open>("Open", mvPublic, QzInvokableMethod({invJSON}, invAnonymous, false))
+        .Method<&TGadgetModule::Closed>("Closed", mvPublic)
+        .Event<&TGadgetModule::OnAsked>("OnAsked", {"Count", Out("Answer")});
+  }
+};
+
+TEST(ApiDescriptionOfGadgets, FollowsTheRulesOfMembersAndTypes) {
+  TGadgetModule first{nullptr}, second{nullptr};
+  first.SetName("First");
+  second.SetName("Second");
+  TQzAppServerModule upper{&first}, lower{&second};
+  upper.SetModuleName("Gadgets");
+  lower.SetModuleName("gadgets");
+  // Names that differ only in case share one module element.
+  const TQzAppServerRtti all = TQzAppServerRtti::Create(nullptr);
+  std::vector<std::string> modules;
+  for (const TQzASRModule module : all.GetModules()) modules.push_back(module.GetName());
+  EXPECT_EQ(std::ranges::count(modules, "Gadgets"), 1) << testing::PrintToString(modules);
+  EXPECT_EQ(std::ranges::count(modules, "gadgets"), 0) << testing::PrintToString(modules);
+
+  const TQzAppServerRtti rtti = TQzAppServerRtti::Create(nullptr, "Gadgets");
+  const TQzASRModule module = rtti.GetModules().GetModule(0);
+  // A public method is described when its attribute offers it.
+  std::vector<std::string> methods;
+  for (const TQzASRMethod method : module.GetMethods()) methods.push_back(method.GetName());
+  EXPECT_EQ(methods, (std::vector<std::string>{"Measure", "Open"}));
+  // An event lists its parameters but the out ones.
+  ASSERT_EQ(module.GetEvents().Count(), 1);
+  const TQzASRParameters asked = module.GetEvents().GetEvent(0).GetParameters();
+  ASSERT_EQ(asked.Count(), 1);
+  EXPECT_EQ(asked.GetParameter(0).GetName(), "Count");
+
+  // The component lists its own property and Name; its base gets no element.
+  TQzASRType gadget;
+  ASSERT_TRUE(rtti.GetTypes().FindType("Gadgets.TGadget", gadget));
+  std::vector<std::string> properties;
+  for (const TQzASRProperty property : gadget.GetClassTypeInfo().GetProperties()) {
+    properties.push_back(property.GetName());
+  }
+  std::ranges::sort(properties);
+  EXPECT_EQ(properties, (std::vector<std::string>{"Name", "Size"}));
+  EXPECT_EQ(gadget.GetClassTypeInfo().GetBaseType(), TypeOf<TComponent>());
+  TQzASRType component;
+  EXPECT_FALSE(rtti.GetTypes().FindType(TypeOf<TComponent>()->QualifiedName, component));
+  EXPECT_EQ(gadget.GetModules(), (std::vector<std::string>{"Gadgets"}));
+}
+
 TEST(ApiRecords, FindOrAddComparesNamesAsTheyAre) {
   const TQzAppServerRtti rtti = QzCreateAppServerRtti("urn:shop");
   const TQzASRTypes types = rtti.GetTypes();

@@ -36,6 +36,57 @@ TEST(JSProxy, WritesTheConstructorTheMethodsAndTheEvents) {
   EXPECT_EQ(script.find("onHidden"), std::string::npos);
 }
 
+enum class TMood { mdCalm, mdGlad };
+inline void Describe(Type<TMood>& t) { t.Name("Signals.TMood").Names({"mdCalm", "mdGlad"}); }
+
+/// An enumeration that only a read-only property reaches.
+class TLamp : public TObject {
+ public:
+  TMood GetMood() const { return TMood::mdCalm; }
+  int Watts = 0;
+  QZ_CLASS(TLamp) { t.Name("Signals.TLamp").Property<&TLamp::GetMood>("Mood").Property<&TLamp::Watts>("Watts"); }
+};
+
+class TSignalModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TShade Paint(TShade Shade) { return Shade; }
+  void Fade(TShade& Shade) { Shade = TShade::shPale; }
+  int Power(const TLamp& Lamp) { return Lamp.Watts; }
+  Event<void(int)> OnStart;
+  Event<void(TShade)> OnPaint;
+  Event<void(int)> OnStop;
+  QZ_CLASS(TSignalModule) {
+    t.Name("Signals.TSignalModule")
+        .Method<&TSignalModule::Paint>("Paint", {"Shade"})
+        .Method<&TSignalModule::Fade>("Fade", {"Shade"})
+        .Method<&TSignalModule::Power>("Power", {"Lamp"})
+        .Event<&TSignalModule::OnStart>("OnStart", {"Count"})
+        .Event<&TSignalModule::OnPaint>("OnPaint", {"Shade"})
+        .Event<&TSignalModule::OnStop>("OnStop", {"Count"});
+  }
+};
+
+TEST(JSProxy, ListsEventsInOrderAndEachEnumerationOnce) {
+  const std::string script = GenerateJS(TypeOf<TSignalModule>(), "Signals");
+  EXPECT_NE(script.find("  this.events = {\r\n"
+                        "    \"onStart\": {\"type\":\"server\", \"name\":\"OnStart\"}\r\n"
+                        "    , \"onPaint\": {\"type\":\"server\", \"name\":\"OnPaint\"}\r\n"
+                        "    , \"onStop\": {\"type\":\"server\", \"name\":\"OnStop\"}\r\n"
+                        "  };\r\n"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("  this.onStop = function(onEvent){\r\n"), std::string::npos);
+  // Three methods and an event use TShade: it is written once, before the constructor.
+  const size_t shade = script.find("var\r\n  TShade = {\r\n    \"shLight\" : 0\r\n    , \"shDark\" : 1\r\n");
+  ASSERT_NE(shade, std::string::npos) << script;
+  EXPECT_EQ(script.find("TShade = {", shade + 10), std::string::npos);
+  EXPECT_LT(shade, script.find("function Signals() {"));
+  EXPECT_EQ(script.find("TMood"), std::string::npos);
+  EXPECT_NE(script.find("    ///   <param name=\"onSuccess(Shade)\" type=\"function\"></param>\r\n"),
+            std::string::npos);
+}
+
 TEST(JSProxy, RunsUnderNodeWithTheLibraryOfAPage) {
   const ScratchFolder folder;
   std::ofstream(folder / "shop.js") << ShopProxy();

@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "Fixture.h"
+#include "common/uQzXSTypes.h"
 #include "ipc/uQzWSDLGenerator.h"
 #include "support/Testing.h"
 
@@ -101,6 +102,136 @@ TEST(WSDL, LeavesATypeOpenWhenItsPrefixIsNotDeclared) {
   combined->GetRootNode()->SetAttribute("xmlns:ext", "urn:ext");
   EXPECT_EQ(resultType(*combined),
             "<s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"GreeterResult\" type=\"ext:IGreeter\" />");
+}
+
+/// Headers of each direction on one method that only known callers may call, and a method that SOAP is not offered.
+class THeaderModule : public TComponent {
+ public:
+  class TTrace : public TQzInvokableMethodHeader {
+    QZ_CLASS(TTrace) { t.Name("Headers.TTrace"); }
+  };
+  class TReply : public TQzInvokableMethodHeader {
+    QZ_CLASS(TReply) { t.Name("Headers.TReply"); }
+  };
+  class TTrouble : public TQzInvokableMethodHeader {
+    QZ_CLASS(TTrouble) { t.Name("Headers.TTrouble"); }
+  };
+  class TBoth : public TQzInvokableMethodHeader {
+    QZ_CLASS(TBoth) { t.Name("Headers.TBoth"); }
+  };
+
+  using TComponent::TComponent;
+  void Ping() {}
+  void Quiet() {}
+  QZ_CLASS(THeaderModule) {
+    t.Name("Headers.THeaderModule")
+        .Method<&THeaderModule::Ping>(
+            "Ping", QzInvokableMethod({invSOAP}, invAuthenticated, false),
+            QzInvokableMethodHeader(TypeOf<TTrace>(), shdIn), QzInvokableMethodHeader(TypeOf<TReply>(), shdOut),
+            QzInvokableMethodHeader(TypeOf<TTrouble>(), shdFault), QzInvokableMethodHeader(TypeOf<TBoth>(), shdInOut))
+        .Method<&THeaderModule::Quiet>("Quiet", mvPublic);
+  }
+};
+
+TEST(WSDL, BindsEachHeaderInItsDirection) {
+  const Ref<TQzDOMDocument> wsdl = QzCreateWSDLDocument(Namespace);
+  GenerateWSDL(*wsdl, TypeOf<THeaderModule>(), "Hdr", "http://localhost/soap/Hdr", Namespace);
+  TQzDOMElement* root = wsdl->GetRootNode();
+  EXPECT_EQ(Names(root, "wsdl:message"),
+            (std::vector<std::string>{"Hdr_PingSoapIn", "Hdr_PingSoapOut", "Hdr_PingTQzAppServerSessionHeader",
+                                      "Hdr_PingTTrace", "Hdr_PingTReply", "Hdr_PingTTrouble", "Hdr_PingTBoth"}));
+  const auto headers = [&](std::string_view binding, std::string_view prefix, std::string_view direction) {
+    std::vector<std::string> parts;
+    const Ref<TQzDOMElementList> entries = root->CreateElementList(
+        Format("wsdl:binding[@name=\"%s\"]/wsdl:operation/wsdl:%s/%s:header", binding, direction, prefix));
+    for (TQzDOMElement* entry : *entries) parts.push_back(entry->GetAttribute("part"));
+    return parts;
+  };
+  // A header that only goes out is not listed; one that only comes in is not in the answer.
+  for (const auto& [binding, prefix] : {std::pair{"HdrSoap", "soap"}, std::pair{"HdrSoap12", "soap12"}}) {
+    EXPECT_EQ(headers(binding, prefix, "input"),
+              (std::vector<std::string>{"TTrace", "TBoth", "TQzAppServerSessionHeader"}));
+    EXPECT_EQ(headers(binding, prefix, "output"), (std::vector<std::string>{"TTrouble", "TBoth"}));
+  }
+  TQzDOMElement* schema = wsdl->SelectSingleElement("wsdl:types/s:schema", {soRaise});
+  EXPECT_TRUE(schema->SelectSingleElement("s:element[@name=\"TReply\"]"));
+  EXPECT_FALSE(schema->SelectSingleElement("s:element[@name=\"Hdr_Quiet\"]"));
+
+  // A second run reuses the types, the port type and the bindings, and appends the rest again.
+  GenerateWSDL(*wsdl, TypeOf<THeaderModule>(), "Hdr", "http://localhost/soap/Hdr", Namespace);
+  EXPECT_EQ(root->CreateElementList("wsdl:types/s:schema")->Count(), 1);
+  EXPECT_EQ(Names(schema, "s:element"),
+            (std::vector<std::string>{"Hdr_Ping", "Hdr_PingResponse", "TTrace", "TReply", "TTrouble", "TBoth",
+                                      "TQzAppServerSessionHeader", "Hdr_Ping", "Hdr_PingResponse"}));
+  EXPECT_EQ(Names(root, "wsdl:message").size(), 9u);
+  EXPECT_EQ(Names(root, "wsdl:portType"), (std::vector<std::string>{"HdrSoap"}));
+  EXPECT_EQ(Names(root, "wsdl:portType/wsdl:operation"), (std::vector<std::string>{"Ping", "Ping"}));
+  EXPECT_EQ(Names(root, "wsdl:binding"), (std::vector<std::string>{"HdrSoap", "HdrSoap12"}));
+  EXPECT_EQ(headers("HdrSoap", "soap", "output"), (std::vector<std::string>{"TTrouble", "TBoth", "TTrouble", "TBoth"}));
+  EXPECT_EQ(Names(root, "wsdl:service"), (std::vector<std::string>{"Hdr", "Hdr"}));
+}
+
+/// A module that offers SOAP nothing.
+class TQuietModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+  void Quiet() {}
+  QZ_CLASS(TQuietModule) { t.Name("Headers.TQuietModule").Method<&TQuietModule::Quiet>("Quiet", mvPublic); }
+};
+
+TEST(WSDL, DescribesAModuleWithoutOperations) {
+  const Ref<TQzDOMDocument> wsdl = QzCreateWSDLDocument(Namespace);
+  GenerateWSDL(*wsdl, TypeOf<TQuietModule>(), "Quiet", "http://localhost/soap/Quiet", Namespace);
+  TQzDOMElement* root = wsdl->GetRootNode();
+  // The session header's element and its type, and nothing else.
+  EXPECT_EQ(Names(root, "wsdl:types/s:schema/s:element"), (std::vector<std::string>{"TQzAppServerSessionHeader"}));
+  EXPECT_EQ(root->CreateElementList("wsdl:types/s:schema/*")->Count(), 2);
+  EXPECT_EQ(Names(root, "wsdl:message"), (std::vector<std::string>{}));
+  EXPECT_EQ(root->CreateElementList("wsdl:portType/*")->Count(), 0);
+  EXPECT_EQ(Names(root, "wsdl:binding"), (std::vector<std::string>{"QuietSoap", "QuietSoap12"}));
+  EXPECT_EQ(root->CreateElementList("wsdl:binding/wsdl:operation")->Count(), 0);
+  EXPECT_EQ(Names(root, "wsdl:service/wsdl:port"), (std::vector<std::string>{"QuietSoap", "QuietSoap12"}));
+}
+
+/// Arrays whose items are sets, arrays and nullable schema values.
+class TItemModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+  int Sets(std::vector<Set<TShade>> Values) { return static_cast<int>(Values.size()); }
+  int Grid(std::vector<std::vector<int>> Rows) { return static_cast<int>(Rows.size()); }
+  int Maybe(std::vector<TXsInt> Values) { return static_cast<int>(Values.size()); }
+  QZ_CLASS(TItemModule) {
+    t.Name("Items.TItemModule")
+        .Method<&TItemModule::Sets>("Sets", {"Values"})
+        .Method<&TItemModule::Grid>("Grid", {"Rows"})
+        .Method<&TItemModule::Maybe>("Maybe", {"Values"});
+  }
+};
+
+TEST(WSDL, TypesArrayItemsLikeAnyOtherElement) {
+  const Ref<TQzDOMDocument> wsdl = QzCreateWSDLDocument(Namespace);
+  GenerateWSDL(*wsdl, TypeOf<TItemModule>(), "Items", "http://localhost/soap/Items", Namespace);
+  TQzDOMElement* schema = wsdl->SelectSingleElement("wsdl:types/s:schema", {soRaise});
+  std::vector<std::string> items;
+  const Ref<TQzDOMElementList> types = schema->CreateElementList("s:complexType");
+  for (TQzDOMElement* type : *types) {
+    if (TQzDOMElement* item = type->SelectSingleElement("s:sequence/s:element")) {
+      items.push_back(type->GetAttribute("name") + ": " + item->GetAttribute("name") + " " +
+                      item->GetAttribute("type"));
+    }
+  }
+  // A set travels as text; a nullable schema value is typed as the value it holds.
+  EXPECT_EQ(items, (std::vector<std::string>{"ArrayOfSetOfTShade: SetOfTShade s:string",
+                                             "ArrayOfArrayOfInt: ArrayOfInt tns:ArrayOfInt", "ArrayOfInt: int s:int",
+                                             "TQzAppServerSessionHeader: SessionId s:string"}));
+  // And the schema compiles.
+  const ScratchFolder folder;
+  Save(folder / "items.xsd", SchemaText(*wsdl));
+  Save(folder / "grid.xml",
+       R"(<Items_Grid xmlns="urn:shop"><Rows><ArrayOfInt><int>1</int><int>2</int></ArrayOfInt></Rows></Items_Grid>)");
+  const CommandResult lint =
+      RunCommand("xmllint --noout --schema " + folder / "items.xsd" + " " + folder / "grid.xml" + " 2>&1");
+  EXPECT_EQ(lint.Status, 0) << lint.Output;
 }
 
 TEST(WSDL, EscapesTheLocation) {

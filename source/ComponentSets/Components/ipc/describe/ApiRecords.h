@@ -119,6 +119,7 @@ struct TQzASRList : TQzASRElement {
   int FIndex = -1;
 };
 
+/// An element spelled "schemaname", all lower case, below "schemaNames".
 struct TQzASRSchemaName : TQzASRElement {
   using TQzASRElement::TQzASRElement;
   std::string GetName() const { return FElement->GetAsString(); }
@@ -137,6 +138,7 @@ struct TQzASREnumName : TQzASRElement {
 
 struct TQzASREnumType : TQzASRElement {
   using TQzASRElement::TQzASRElement;
+  /// Worked out by the description from the enumeration's size and sign.
   TOrdType GetOrdType() const { return GetTyped<TOrdType>("ordType"); }
   void SetOrdType(TOrdType value) const { SetTyped("ordType", value); }
   int32_t GetMinValue() const { return GetTyped<int32_t>("minValue"); }
@@ -156,6 +158,7 @@ struct TQzASRSetType : TQzASRElement {
   using TQzASRElement::TQzASRElement;
   const TTypeInfo* GetElementType() const { return GetTypeRef("elementType"); }
   void SetElementType(const TTypeInfo* value) const { SetTypeRef("elementType", value); }
+  /// The child is spelled "byteOffSet". A description writes 0: a set here is stored whole, from its first member.
   int32_t GetByteOffSet() const { return GetTyped<int32_t>("byteOffSet"); }
   void SetByteOffSet(int32_t value) const { SetTyped("byteOffSet", value); }
 };
@@ -401,6 +404,8 @@ struct TQzASRMethod : TQzASRElement {
   void SetVisibility(TMemberVisibility value) const { SetTyped("visibility", value); }
   TRttiMethodKind GetMethodKind() const { return GetTyped<TRttiMethodKind>("methodKind"); }
   void SetMethodKind(TRttiMethodKind value) const { SetTyped("methodKind", value); }
+  /// A description writes mkFunction or mkProcedure, and dkStatic: a described method is called through its
+  /// description, never through a table.
   TDispatchKind GetDispatchKind() const { return GetTyped<TDispatchKind>("dispatchKind"); }
   void SetDispatchKind(TDispatchKind value) const { SetTyped("dispatchKind", value); }
   TQzASRExceptions GetExceptions() const { return TQzASRExceptions(Child("exceptions")); }
