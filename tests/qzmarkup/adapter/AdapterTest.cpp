@@ -205,6 +205,8 @@ TEST(DOMVendor, LoadsAndSavesThroughItsPersistence) {
   WriteFile(folder / "b.xml", "<b/>");
   EXPECT_RAISES(persist->loadxml(folder / "b.xml"), Unexpected);
   EXPECT_RAISES(persist->load(folder / "missing.xml"), Unexpected);
+  WriteFile(folder / "broken.xml", "<b>");
+  EXPECT_RAISES(persist->load(folder / "broken.xml"), Unexpected);
   EXPECT_TRUE(persist->load(folder / "b.xml"));
   EXPECT_EQ(persist->get_xml(), "<b />");
   EXPECT_EQ(persist->get_asyncLoadState(), 2);

@@ -81,6 +81,8 @@ class TQzDOMNodeImpl : public TInterfacedObject,
   TAsyncEventHandler FEventHandler;
 };
 
+/// Offsets and counts are in UTF-16 units, and offsets count from 1, as the DOM's own character data do; a caller
+/// used to offsets from 0 must add one.
 class TQzDOMCharacterDataImpl : public TQzDOMNodeImpl, public virtual IDOMCharacterData {
  public:
   std::string get_data() override;
