@@ -146,6 +146,13 @@ TEST(DOMVendor, ReplacesAttributesOfTheSameName) {
   attributes->setNamedItem(b);
   attributes->setNamedItemNS(document->createAttribute("c"));
   EXPECT_EQ(XmlOf(root), R"(<r b="also" a="new" c="" />)");
+  // Elements may share a name: one more is appended.
+  const Ref<IDOMNamedNodeMap> children = root->get_childNodes().As<IDOMNamedNodeMap>();
+  children->setNamedItem(document->createElement("x"));
+  children->setNamedItem(document->createElement("x"));
+  EXPECT_EQ(XmlOf(root), R"(<r b="also" a="new" c=""><x /><x /></r>)");
+  root->removeChild(root->get_lastChild());
+  root->removeChild(root->get_lastChild());
   EXPECT_EQ(attributes->get_length(), 3);
   EXPECT_EQ(attributes->getNamedItem("a"), a);
   EXPECT_RAISES(attributes->getNamedItem("z"), Unexpected);

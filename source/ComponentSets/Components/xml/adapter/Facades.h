@@ -231,6 +231,7 @@ class TQzDOMNodeListImpl : public TInterfacedObject, public virtual IDOMNodeList
   Ref<IDOMNode> get_item(int index) override;
   int get_length() override;
   Ref<IDOMNode> getNamedItem(std::string_view name) override;
+  /// An attribute takes the place of the one of its name; any other node is appended. Returns `node`.
   Ref<IDOMNode> setNamedItem(const Ref<IDOMNode>& node) override;
   Ref<IDOMNode> removeNamedItem(std::string_view name) override;
   Ref<IDOMNode> getNamedItemNS(std::string_view namespaceURI, std::string_view localName) override;
