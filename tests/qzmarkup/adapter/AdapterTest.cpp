@@ -123,6 +123,22 @@ TEST(DOMVendor, EditsTheTree) {
   EXPECT_FALSE(root->get_lastChild()->get_nextSibling());
   EXPECT_RAISES(a->get_firstChild(), Unexpected);
   EXPECT_RAISES(root->removeChild(a), Unexpected);
+  // A refused replacement leaves the tree as it was.
+  const Ref<IDOMNode> x = root->get_childNodes()->get_item(1);
+  x->appendChild(document->createElement("y"));
+  EXPECT_RAISES(x->replaceChild(root, x->get_firstChild()), Unexpected);
+  EXPECT_EQ(XmlOf(root), "<r><one /><x><y /></x><b /><last /></r>");
+  x->removeChild(x->get_firstChild());
+  const Ref<IDOMNode> z = x->appendChild(document->createElement("z"));
+  EXPECT_EQ(x->replaceChild(z, z), z);
+  EXPECT_EQ(XmlOf(x), "<x><z /></x>");
+  const Ref<IDOMNode> w = x->insertBefore(document->createElement("w"), nullptr);
+  const Ref<IDOMNode> v = x->appendChild(document->createElement("v"));
+  x->replaceChild(w, z);  // by its previous sibling
+  EXPECT_EQ(XmlOf(x), "<x><w /><v /></x>");
+  x->replaceChild(v, w);  // by its next sibling
+  EXPECT_EQ(XmlOf(x), "<x><v /></x>");
+  x->removeChild(v);
 
   // Null removes the root.
   document->set_documentElement(nullptr);
