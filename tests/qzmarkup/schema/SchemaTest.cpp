@@ -142,6 +142,11 @@ TEST(SchemaElement, RemovesNodesFromTheirOwnParents) {
   e.Item.RemoveNode("B");
   e.Item.RemoveNode("none");
   EXPECT_EQ(e.Item.GetXML(), "<e><a /></e>");
+
+  Bound nested("<r><e><a /></e></r>");
+  TItem inner(nested.Item.AsElement()->FindElement("e"));
+  for (const char* path : {"/", "..", "../e"}) inner.RemoveNode(path);
+  EXPECT_EQ(nested.Document->GetXML(), "<r><e><a /></e></r>");
   EXPECT_TRUE(e.Item.FSubElements.empty());
 }
 
