@@ -150,7 +150,7 @@ TEST_F(Session, WithoutAProviderLoggingOnFailsClearly) {
 }
 
 TEST_F(Session, SetMAPIClientChecksTheNameAndTheState) {
-  Provider->Clients = {{"Microsoft Outlook", false}, {"Lotus", false}, {"ExchangeMAPI", false}};
+  Provider->Clients = {{"Microsoft Outlook", false}, {"Lotus", false}, {"ExchangeMAPI", false}, {"Notes", false}};
   Mail.SetMAPIClient("lotus");
   EXPECT_FALSE(Mail.GetLogonInfo().GetUseExtendedMAPI());
   Mail.SetMAPIClient("exchangemapi");
@@ -176,6 +176,13 @@ TEST_F(Session, SetMAPIClientChecksTheNameAndTheState) {
   EXPECT_EQ(Mail.GetMAPIClient(), "Lotus");
   EXPECT_EQ(Mail.GetIntSession()->GetMAPIClient(), "Lotus");
   EXPECT_NE(Mail.GetIntSession(), before);
+
+  // A session that has loaded nothing yet is made anew for the new client, too.
+  const Ref<IQzMAPISession> unloaded = Mail.GetIntSession();
+  Mail.SetMAPIClient("Notes");
+  EXPECT_EQ(Mail.GetMAPIClient(), "Notes");
+  EXPECT_NE(Mail.GetIntSession(), unloaded);
+  EXPECT_EQ(Mail.GetIntSession()->GetMAPIClient(), "Notes");
 }
 
 TEST_F(Session, TheOptionsThatShapeASessionDropIt) {

@@ -123,6 +123,22 @@ TEST(DOMVendor, EditsTheTree) {
   EXPECT_FALSE(root->get_lastChild()->get_nextSibling());
   EXPECT_RAISES(a->get_firstChild(), Unexpected);
   EXPECT_RAISES(root->removeChild(a), Unexpected);
+  // A refused replacement leaves the tree as it was.
+  const Ref<IDOMNode> x = root->get_childNodes()->get_item(1);
+  x->appendChild(document->createElement("y"));
+  EXPECT_RAISES(x->replaceChild(root, x->get_firstChild()), Unexpected);
+  EXPECT_EQ(XmlOf(root), "<r><one /><x><y /></x><b /><last /></r>");
+  x->removeChild(x->get_firstChild());
+  const Ref<IDOMNode> z = x->appendChild(document->createElement("z"));
+  EXPECT_EQ(x->replaceChild(z, z), z);
+  EXPECT_EQ(XmlOf(x), "<x><z /></x>");
+  const Ref<IDOMNode> w = x->insertBefore(document->createElement("w"), nullptr);
+  const Ref<IDOMNode> v = x->appendChild(document->createElement("v"));
+  x->replaceChild(w, z);  // by its previous sibling
+  EXPECT_EQ(XmlOf(x), "<x><w /><v /></x>");
+  x->replaceChild(v, w);  // by its next sibling
+  EXPECT_EQ(XmlOf(x), "<x><v /></x>");
+  x->removeChild(v);
 
   // Null removes the root.
   document->set_documentElement(nullptr);
@@ -146,6 +162,13 @@ TEST(DOMVendor, ReplacesAttributesOfTheSameName) {
   attributes->setNamedItem(b);
   attributes->setNamedItemNS(document->createAttribute("c"));
   EXPECT_EQ(XmlOf(root), R"(<r b="also" a="new" c="" />)");
+  // Elements may share a name: one more is appended.
+  const Ref<IDOMNamedNodeMap> children = root->get_childNodes().As<IDOMNamedNodeMap>();
+  children->setNamedItem(document->createElement("x"));
+  children->setNamedItem(document->createElement("x"));
+  EXPECT_EQ(XmlOf(root), R"(<r b="also" a="new" c=""><x /><x /></r>)");
+  root->removeChild(root->get_lastChild());
+  root->removeChild(root->get_lastChild());
   EXPECT_EQ(attributes->get_length(), 3);
   EXPECT_EQ(attributes->getNamedItem("a"), a);
   EXPECT_RAISES(attributes->getNamedItem("z"), Unexpected);
@@ -205,6 +228,8 @@ TEST(DOMVendor, LoadsAndSavesThroughItsPersistence) {
   WriteFile(folder / "b.xml", "<b/>");
   EXPECT_RAISES(persist->loadxml(folder / "b.xml"), Unexpected);
   EXPECT_RAISES(persist->load(folder / "missing.xml"), Unexpected);
+  WriteFile(folder / "broken.xml", "<b>");
+  EXPECT_RAISES(persist->load(folder / "broken.xml"), Unexpected);
   EXPECT_TRUE(persist->load(folder / "b.xml"));
   EXPECT_EQ(persist->get_xml(), "<b />");
   EXPECT_EQ(persist->get_asyncLoadState(), 2);

@@ -90,6 +90,9 @@ TEST(SchemaElement, ConvertsTypedValues) {
   EXPECT_EQ(item.GetUnsignedLongValue(TItem::eC), UINT64_MAX);
   // Decoded once: the node's value is the text itself.
   EXPECT_EQ(item.GetStringValue(TItem::eKind), "a<b & \"c\"");
+  Bound escaped(R"(<e kind="&amp;lt;"><a>&amp;amp;</a></e>)");
+  EXPECT_EQ(escaped.Item.GetStringValue(TItem::eKind), "&lt;");
+  EXPECT_EQ(escaped.Item.GetStringValue(TItem::eA), "&amp;");
   EXPECT_NE(item.GetNode("name")->GetNodeValue().find('Z'), std::string::npos);
 
   const TGUID guid = StringToGUID("{0123ABCD-4567-89EF-0123-456789ABCDEF}");
@@ -139,6 +142,11 @@ TEST(SchemaElement, RemovesNodesFromTheirOwnParents) {
   e.Item.RemoveNode("B");
   e.Item.RemoveNode("none");
   EXPECT_EQ(e.Item.GetXML(), "<e><a /></e>");
+
+  Bound nested("<r><e><a /></e></r>");
+  TItem inner(nested.Item.AsElement()->FindElement("e"));
+  for (const char* path : {"/", "..", "../e"}) inner.RemoveNode(path);
+  EXPECT_EQ(nested.Document->GetXML(), "<r><e><a /></e></r>");
   EXPECT_TRUE(e.Item.FSubElements.empty());
 }
 

@@ -178,7 +178,8 @@ void TQzMAPISession::SetMAPIClient(std::string_view value) {
       FIntSession->UnloadExtendedMAPI();
       loaded = true;
     }
-    if (loaded) ReleaseIntSession();
+    // A session made for another client would go on talking to that one.
+    if (loaded || FIntSession->GetMAPIClient() != value) ReleaseIntSession();
   }
   FMAPIClient = value;
   if (!value.empty()) {

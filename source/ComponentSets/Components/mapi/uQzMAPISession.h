@@ -112,7 +112,8 @@ class TQzMAPISession : public TQzMAPISessionProxy, public IQzMAPISessionDEvents 
   /// Empty chooses Outlook, else the first installed client. A name that is not installed falls back to Outlook when
   /// the session is made.
   std::string GetMAPIClient() const;
-  /// Raises while logged on, and for a client that is not installed (which also clears the name).
+  /// Raises while logged on, and for a client that is not installed (which also clears the name). A session made for
+  /// another client is dropped: the next use builds one for this client.
   void SetMAPIClient(std::string_view value);
   /// Whether the client's own library offers Extended MAPI: Outlook and Exchange.
   static bool SupportsExtendedMAPI(std::string_view client);

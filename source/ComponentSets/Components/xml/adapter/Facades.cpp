@@ -345,7 +345,10 @@ Ref<IDOMNode> TQzDOMNodeListImpl::setNamedItem(const Ref<IDOMNode>& node) {
   return DOMSafeCall([&] {
     TQzDOMNode* const added = Unwrap(node);
     QZ_ASSERT(added);
-    TQzDOMNode* const same = FList->Find(added->GetQualifiedName(), {soQualifiedName});
+    // Only attributes must be unique by name; elements of one name may stand side by side.
+    TQzDOMNode* same =
+        added->GetNodeType() == ntAttribute ? FList->Find(added->GetQualifiedName(), {soQualifiedName}) : nullptr;
+    if (same && same->GetNodeType() != ntAttribute) same = nullptr;
     if (same != added) {
       // Through the owner, for a node's own list: the new item takes the old one's place.
       const Ref<TQzDOMNode> keep = same;

@@ -81,6 +81,8 @@ class TQzDOMNodeImpl : public TInterfacedObject,
   TAsyncEventHandler FEventHandler;
 };
 
+/// Offsets and counts are in UTF-16 units, and offsets count from 1, as the DOM's own character data do; a caller
+/// used to offsets from 0 must add one.
 class TQzDOMCharacterDataImpl : public TQzDOMNodeImpl, public virtual IDOMCharacterData {
  public:
   std::string get_data() override;
@@ -229,6 +231,7 @@ class TQzDOMNodeListImpl : public TInterfacedObject, public virtual IDOMNodeList
   Ref<IDOMNode> get_item(int index) override;
   int get_length() override;
   Ref<IDOMNode> getNamedItem(std::string_view name) override;
+  /// An attribute takes the place of the one of its name; any other node is appended. Returns `node`.
   Ref<IDOMNode> setNamedItem(const Ref<IDOMNode>& node) override;
   Ref<IDOMNode> removeNamedItem(std::string_view name) override;
   Ref<IDOMNode> getNamedItemNS(std::string_view namespaceURI, std::string_view localName) override;

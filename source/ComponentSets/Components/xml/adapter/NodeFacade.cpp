@@ -117,10 +117,11 @@ Ref<IDOMNode> TQzDOMNodeImpl::replaceChild(const Ref<IDOMNode>& newChild, const 
     if (removed->ParentNode() != &Node()) {
       throw EQzDomNotFound("The specified ChildNode is not a child of this node!");
     }
-    TQzDOMNode* previous = removed->PreviousSibling();
-    if (previous == added) previous = added->PreviousSibling();
-    Node().RemoveChild(removed);
-    Node().AddChild(added, previous, previous ? rdpAfter : rdpFirst);
+    // Added first, so that a refused node leaves the old one in place.
+    if (added != removed) {
+      Node().AddChild(added, removed, rdpBefore);
+      Node().RemoveChild(removed);
+    }
     return oldChild;
   });
 }

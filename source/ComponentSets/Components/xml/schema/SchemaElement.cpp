@@ -74,12 +74,17 @@ TQzDOMNode* TQzXMLSchemaElement::GetNode(std::string_view nodeName) {
 
 void TQzXMLSchemaElement::RemoveNode(std::string_view nodeName) {
   TQzDOMNode* const node = FDOMElement->SelectSingleNode(nodeName, {soCaseInsensitive, soLocalName});
-  if (!node) return;
+  // A path may select the element itself or reach above it; only what lies below is removed.
+  bool below = false;
+  for (const TQzDOMNode* up = node ? node->ParentNode() : nullptr; up && !below; up = up->ParentNode()) {
+    below = up == FDOMElement.get();
+  }
+  if (!below) return;
   for (size_t i = FSubElements.size(); i-- > 0;) {
     if (FSubElements[i]->AsElement() == node) FSubElements.erase(FSubElements.begin() + static_cast<ptrdiff_t>(i));
   }
   // A path may reach below the element's own children.
-  if (TQzDOMNode* const parent = node->ParentNode()) parent->RemoveChild(node);
+  node->ParentNode()->RemoveChild(node);
 }
 
 void TQzXMLSchemaElement::AssignTo(TQzObjectEx& destination) const {

@@ -85,7 +85,7 @@ class TQzXMLSchemaElement : public TQzObjectEx {
   TQzDOMNode* GetNode(std::string_view nodeName);
   TQzDOMNode* GetNodes(std::string_view nodeName) { return GetNode(nodeName); }
   /// Removes the node that the path selects below the element, ignoring case and prefixes, from its parent, with the
-  /// kept wrappers of it. Nothing happens when the path selects nothing.
+  /// kept wrappers of it. Nothing happens when the path selects nothing, the element itself, or a node above it.
   void RemoveNode(std::string_view nodeName);
 
   /// Another schema-bound element gets a copy of this one's content: attributes, text and children.
