@@ -111,6 +111,11 @@ struct TShop : TComponent {
   std::string Session(TQzSessionHeader* header) { return header->SessionId; }
   std::string Interface(Ref<IInterface> value) { return value ? "some" : "none"; }
   std::string Owned(TComponent* component) { return component->GetName(); }
+  std::string Kind(TObject* object) { return object->ClassName(); }
+  Ref<IInterface> Opaque(std::string& mimeType) {
+    mimeType = "application/json";
+    return MakeRef<TInterfacedObject>();
+  }
 
   // Resources of the REST protocol.
   std::string GetItem(int id) { return FItems.at(id); }
@@ -156,6 +161,7 @@ struct TShop : TComponent {
         .Method<&T::Bytes>("Bytes");
     t.Method<&T::Anything>("Anything", {"Value"}).Method<&T::Session>("Session", {"Header"});
     t.Method<&T::Interface>("Interface", {"Value"}).Method<&T::Owned>("Owned", {"Component"});
+    t.Method<&T::Kind>("Kind", {"Object"}).Method<&T::Opaque>("Opaque", {Out("MimeType")});
     t.Method<&T::GetItem>("GetItem", {"Id"}).Method<&T::CreateItem>("CreateItem", {"Id", "Name"});
     t.Method<&T::UpdateStock>("UpdateStock", {"Count"}).Method<&T::SetStock>("SetStock", {"Count"});
     t.Method<&T::DeleteItem>("DeleteItem", {"Id"}, QzInvokableMethod({invJSON, invSOAP}, false));

@@ -9,8 +9,9 @@ constexpr std::string_view NamespaceFailure =
     "Exception: The specified SOAP Request is not a valid request (missing and/or incorrect namespace detected)!";
 
 TEST_F(SOAPInvoker, SOAP11And12EnvelopesAreRead) {
-  for (std::string_view space : {"http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope",
-                                 "HTTPS://schemas.xmlsoap.org/soap/envelope"}) {
+  for (std::string_view space :
+       {"http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope",
+        "HTTPS://schemas.xmlsoap.org/soap/envelope", "HTTP://WWW.W3.ORG/2003/05/SOAP-ENVELOPE/"}) {
     EXPECT_EQ(CallSOAP("Add", Envelope("<Add><A>2</A><b>3</b></Add>", {}, space)), "<AddResult>5</AddResult>") << space;
   }
   EXPECT_EQ(CallSOAP("Add", Envelope("<m:SHOP_ADD xmlns:m=\"urn:x\"><A>2</A></m:SHOP_ADD>")),

@@ -44,9 +44,9 @@ class TQzJSONInvoker : public TQzInvoker {
   /// object does not; with var or out parameters it is an object with a member for each, named "<member>Result" and
   /// after the parameters. A procedure gives `{}`, or an empty element named after the member.
   ///
-  /// A method whose only var or out parameter is an out "mimeType", and whose result is an object, chooses the type
-  /// itself: a stream is returned as it is (in Base64, and as "text/plain", when the caller asked for exactly that),
-  /// another object is serialized in the format that the type's subtype names.
+  /// A method whose only var or out parameter is an out "mimeType", and whose result is an object or an interface to a
+  /// TQzObject, chooses the type itself: a stream is returned as it is (in Base64, and as "text/plain", when the caller
+  /// asked for exactly that), another object is serialized in the format that the type's subtype names.
   std::unique_ptr<TStream> Invoke(std::string& resultMimeType);
 
  protected:

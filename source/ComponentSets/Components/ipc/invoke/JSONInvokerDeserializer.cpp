@@ -82,14 +82,14 @@ TQzCanDeserialize TQzJSONInvokerDeserializer::CanDeserialize(std::string&, std::
   switch (type->Kind) {
     case tkClass: {
       // Each source that names the argument gives it a new object, of the present object's class or of a registered
-      // descendant that the data names. Another class is not made, and the header is never replaced.
+      // descendant that the data names. Another class or a component is not made, and the header is never replaced.
       TObject* current = argument.AsObject();
       std::string className;
       const TTypeInfo* chosen = current ? current->ClassInfo() : type;
       if (ReadClassName(className) && !className.empty()) {
         if (const TTypeInfo* named = ResolveClass(type, className)) chosen = named;
       }
-      if (current != FInvoker.GetMethodHeader() && chosen->CanCreate() &&
+      if (current != FInvoker.GetMethodHeader() && detail::MayCreateFromData(chosen) &&
           (!current || chosen->InheritsFrom(current->ClassInfo()))) {
         FInvoker.SetArgumentObject(FArgIndex, CreateUnownedInstance(chosen));
         current = argument.AsObject();
@@ -108,7 +108,7 @@ TQzCanDeserialize TQzJSONInvokerDeserializer::CanDeserialize(std::string&, std::
       std::string className;
       const TTypeInfo* named =
           ReadClassName(className) && !className.empty() ? FindType(className, tnkSchema, mtkComplex) : nullptr;
-      if (named && named->Kind == tkClass && named->CanCreate()) {
+      if (detail::MayCreateFromData(named)) {
         auto object = CreateUnownedInstance(named);
         TObject* created = object.get();
         GetCreatedObjects()->Add(std::move(object));
