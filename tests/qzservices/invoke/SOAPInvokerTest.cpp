@@ -72,6 +72,7 @@ TEST_F(SOAPInvoker, ResultAndOutputParametersFollowInOrder) {
   // Only a value declared as markup is markup.
   EXPECT_EQ(CallSOAP("Markup", Envelope("<Markup><Text>a&lt;b</Text></Markup>")),
             "<MarkupResult><b>bold</b></MarkupResult><Note>a&lt;b</Note>");
+  EXPECT_EQ(CallSOAP("Fragment", Envelope("<Fragment/>")), "<FragmentResult>text <i>x</i></FragmentResult>");
 }
 
 TEST_F(SOAPInvoker, ValuesAreWrittenInTheirSchemaForms) {
@@ -99,6 +100,12 @@ TEST_F(SOAPInvoker, TheHeaderMayBeBareOrWrappedBesideForeignBlocks) {
                     R"(</wsse:Security><h:Header xmlns:h="urn:shop"><h:UserName>bob</h:UserName><Other>1</Other>)"
                     R"(</h:Header>)"),
             "/bob");
+  // A header class of the method's own.
+  TQzSOAPInvoker stamp(&Server, &Shop, "Shop");
+  const auto document = TQzDOMDocument::Create();
+  TQzStringStream request(Envelope("<Stamp/>", "<Code>c-1</Code>"));
+  stamp.Initialize("Stamp", request, *document->CreateRootNode("Shop_StampResponse"));
+  EXPECT_EQ(static_cast<TTicket*>(stamp.GetMethodHeader())->Code, "c-1");
   // Without a known namespace a block is taken for a wrapper, in which only the fields count.
   TComponent plain;
   EXPECT_EQ(session(R"(<wsse:Security xmlns:wsse="http://docs.oasis-open.org/wss"><wsse:UsernameToken>)"
