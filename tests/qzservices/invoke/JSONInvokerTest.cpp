@@ -182,6 +182,7 @@ TEST_F(JSONInvoker, MalformedInputRaisesAndLeavesNothingBehind) {
            {"Mix", {.Query = "shades=255"}},
            {"Mix", {.Query = "shades=[pink]"}},
            {"Paint", {.Body = R"({"shade": "{"})"}},
+           {"Paint", {.Body = R"({"shade": "\u0001"})"}},
            {"Echo", {.Query = "text=%ff%fe"}},
            {"Echo", {.Query = "%7B%22text"}},
            {"Add", {.BodyType = "text/xml", .Body = R"(<!DOCTYPE a [<!ENTITY e "1">]><Add><A>&e;</A></Add>)"}},

@@ -15,9 +15,9 @@ bool IsJSONStringType(const TTypeInfo* type) { return ContainsText(type->Name, "
 // An enumerator by name, by ordinal, or as the object that the serializer writes. Raises for one the type lacks.
 int64_t ReadEnumeration(const TTypeInfo& type, std::string_view text) {
   std::optional<int64_t> ordinal;
-  if (IsDigit(text[0])) {
+  if (!text.empty() && IsDigit(text[0])) {
     ordinal = QzXMLToInt(text);
-  } else if (text[0] == '{') {
+  } else if (text.starts_with('{')) {
     const auto document = TQzJSONDocument::CreateFromJSON(text);
     const TQzJSONBase* root = document->GetRootValue();
     const TQzJSONMember* name = root ? root->FindMember("asString") : nullptr;
@@ -36,7 +36,7 @@ int64_t ReadEnumeration(const TTypeInfo& type, std::string_view text) {
 }
 
 uint64_t ReadSet(const TTypeInfo& type, std::string_view text) {
-  if (IsDigit(text[0])) {
+  if (!text.empty() && IsDigit(text[0])) {
     if (const auto mask = TryStrToInt<uint64_t>(text)) return *mask;
   }
   return type.StringToSet(text);
