@@ -212,6 +212,9 @@ TEST_F(JSONInvoker, AMimeTypeParameterChoosesTheTypeOfTheAnswer) {
   EXPECT_EQ(text.Text, "UE5H");
   EXPECT_RAISES(CallJSON("Opaque"),
                 "Exception: A MimeType argument has been specified, but no compatible resulttype was found!");
+  // Without that parameter a stream is written in Base64.
+  EXPECT_EQ(CallJSON("Bytes").Text, R"({"data":"aGk="})");
+  EXPECT_TRUE(CallJSON("Bytes", {.Accept = "text/xml"}).Text.ends_with(">aGk=</Bytes>"));
   const TAnswer typed = CallJSON("Typed");
   EXPECT_EQ(typed.ContentType, "application/xml");
   EXPECT_NE(typed.Text.find("<Text xsi:type=\"xsd:string\">typed</Text>"), std::string::npos) << typed.Text;

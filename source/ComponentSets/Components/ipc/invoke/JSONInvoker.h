@@ -41,8 +41,9 @@ class TQzJSONInvoker : public TQzInvoker {
   /// only suits a result that a registered serializer of no format can write.
   ///
   /// The result is written as the serializers write it, except that a record starts with its "className" while an
-  /// object does not; with var or out parameters it is an object with a member for each, named "<member>Result" and
-  /// after the parameters. A procedure gives `{}`, or an empty element named after the member.
+  /// object does not, and that a stream is its Base64 text in XML; with var or out parameters it is an object with a
+  /// member for each, named "<member>Result" and after the parameters. A procedure gives `{}`, or an empty element
+  /// named after the member.
   ///
   /// A method whose only var or out parameter is an out "mimeType", and whose result is an object or an interface to a
   /// TQzObject, chooses the type itself: a stream is returned as it is (in Base64, and as "text/plain", when the caller
