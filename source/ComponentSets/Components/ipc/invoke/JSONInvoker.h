@@ -65,8 +65,9 @@ class TQzJSONInvoker : public TQzInvoker {
 };
 
 /// Reads JSON, or a form, into an invoker's arguments by their names, ignoring case. A member that names no parameter
-/// but is part of the header class's name, such as "sessionHeader", fills the header; any other is skipped. The
-/// elements of a top-level array fill the parameters in order.
+/// but is part of the header class's name, such as "sessionHeader", fills the header; so does a shorter part such as
+/// "session", whose value must then be an object too. Any other member is skipped. The elements of a top-level array
+/// fill the parameters in order.
 class TQzJSONInvokerDeserializer : public TQzJSONDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzJSONInvokerDeserializer);
