@@ -39,6 +39,27 @@ TEST_F(SOAPInvoker, AWrongEnvelopeIsRefused) {
   EXPECT_THROW(CallSOAP("Add", Envelope("<Add><A>2</A>")), Exception);
 }
 
+TEST_F(SOAPInvoker, MalformedEnvelopesRaiseAndLeaveNothingBehind) {
+  const int before = TNote::Alive;
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += "<Text>";
+  for (const std::string& envelope : {
+           Envelope("<Read><Note>" + deep + "</Note></Read>"),
+           Envelope("<Read><Note><Stars>many</Stars></Note></Read>"),
+           Envelope("<Read><Note><Text>a</Text>"),
+           std::string("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\xff\xfe"),
+       }) {
+    const std::string method = envelope.find("<Read>") != envelope.npos ? "Read" : "Echo";
+    const std::string raised = test::Raised([&] { CallSOAP(method, envelope); });
+    EXPECT_NE(raised, "nothing") << envelope.substr(0, 200);
+  }
+  EXPECT_EQ(TNote::Alive, before);
+  // Entities of a document type are never expanded.
+  EXPECT_EQ(CallSOAP("Echo", R"(<!DOCTYPE s [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]>)" +
+                                 Envelope("<Echo><Text>&b;&b;</Text></Echo>")),
+            "<EchoResult>&amp;b;&amp;b;</EchoResult>");
+}
+
 TEST_F(SOAPInvoker, ArgumentsAreConvertedFromTheirWholeText) {
   EXPECT_EQ(CallSOAP("Echo", Envelope("<Echo><Text>a &amp; <![CDATA[<b>]]> &#233;</Text></Echo>")),
             "<EchoResult>a &amp; &lt;b&gt; \xC3\xA9</EchoResult>");
