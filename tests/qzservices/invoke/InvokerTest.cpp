@@ -110,6 +110,48 @@ TEST_F(BaseTest, TheHeaderParameterIsTheHeaderAndIsFreedOnce) {
   EXPECT_EQ(invoker.GetMethodHeader(), header);
 }
 
+TEST_F(BaseTest, TheHeaderComesFromAParameterOrTheMethodsAttribute) {
+  TQzJSONInvoker stamp(&Server, &Shop, "Shop");
+  stamp.Initialize("Stamp");
+  EXPECT_TRUE(dynamic_cast<TTicket*>(stamp.GetMethodHeader()));
+  EXPECT_EQ(stamp.GetAccess(), invAuthenticated);
+  EXPECT_TRUE(stamp.GetSessionRequired());
+
+  // A class with the header attribute makes its parameter the header.
+  TQzJSONInvoker wear(&Server, &Shop, "Shop");
+  const auto body = Body("application/json", R"({"text": "worn by ", "badge": {"holder": "ann"}})");
+  wear.Initialize("Wear", nullptr, nullptr, body.get());
+  ASSERT_TRUE(dynamic_cast<TBadge*>(wear.GetMethodHeader()));
+  EXPECT_EQ(wear.GetArgument(1).AsObject(), wear.GetMethodHeader());
+  EXPECT_EQ(wear.GetAccess(), invAnonymous);
+  EXPECT_FALSE(wear.GetSessionRequired());
+  std::string type;
+  EXPECT_EQ(wear.Invoke(type)->ReadToEnd(), R"("worn by ann")");
+
+  EXPECT_EQ(Bind("Broken"), "EAssertionFailed: A Header of an Invokable Method must have a HeaderClass Assigned!");
+
+  const TTypeInfo* shop = Shop.ClassInfo();
+  EXPECT_TRUE(QzGetHeaderAttribute(*shop->GetMethod("Stamp")));
+  EXPECT_TRUE(QzGetHeaderAttribute(TypeOf<TBadge>()));
+  EXPECT_FALSE(QzGetHeaderAttribute(TypeOf<TTicket>()));
+  EXPECT_TRUE(IsMethodHeaderParam(shop->GetMethod("Session")->Parameters[0]));
+  EXPECT_TRUE(IsSessionHeaderParam(shop->GetMethod("Session")->Parameters[0]));
+  EXPECT_FALSE(IsSessionHeaderParam(shop->GetMethod("Wear")->Parameters[1]));
+  TQzSessionHeaderClass headerClass = TypeOf<TQzSessionHeader>();
+  EXPECT_FALSE(HasSessionHeaderAttribute(*shop->GetMethod("Stamp"), headerClass));
+  EXPECT_FALSE(headerClass);
+}
+
+TEST_F(BaseTest, AComponentWithAnOwnerIsNeverFreed) {
+  for (int i = 0; i < 2; ++i) {
+    TQzJSONInvoker invoker(&Server, &Shop, "Shop");
+    invoker.Initialize("Child");
+    std::string type;
+    EXPECT_TRUE(invoker.Invoke(type));
+  }
+  EXPECT_EQ(Shop.FChild->GetOwner(), &Shop);
+}
+
 TEST_F(BaseTest, AResultObjectLivesUntilTheInvokerGoes) {
   const int before = TNote::Alive;
   {

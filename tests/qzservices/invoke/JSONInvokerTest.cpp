@@ -128,6 +128,16 @@ TEST_F(JSONInvoker, ObjectArgumentsAreReadAndMayBeOfADescendant) {
             R"("TNote::1")");
   EXPECT_EQ(CallJSON("Anything", {.Query = "value=abc"}).Text, R"("abc")");
   EXPECT_EQ(CallJSON("Anything", {.Body = R"({"value": {"className": "TNote", "text": "x"}})"}).Text, R"("TNote")");
+  // Data never makes a component, which would join an owner or a registry as it is made.
+  QzRegisterType<TServer>();
+  EXPECT_EQ(CallJSON("Kind", {.Body = R"({"object": {"className": "TGiftNote"}})"}).Text, R"("TGiftNote")");
+  EXPECT_EQ(CallJSON("Kind", {.Body = R"({"object": {"className": "TServer"}})"}).Text, R"("TObject")");
+  EXPECT_EQ(CallJSON("Anything", {.Body = R"({"value": {"className": "TServer"}})"}).Text, R"("")");
+  EXPECT_EQ(CallJSON("Anything", {.BodyType = "text/xml",
+                                  .Body = R"(<Anything><Value xmlns:i="http://www.w3.org/2001/XMLSchema-instance" )"
+                                          R"(i:type="TServer"/></Anything>)"})
+                .Text,
+            R"("")");
 }
 
 TEST_F(JSONInvoker, ArraysAreReadAndWritten) {
@@ -154,6 +164,37 @@ TEST_F(JSONInvoker, ABadValueNamesItself) {
   EXPECT_THROW(CallJSON("Add", {.Body = R"({"a": 1)"}), Exception);
 }
 
+TEST_F(JSONInvoker, MalformedInputRaisesAndLeavesNothingBehind) {
+  const int before = TNote::Alive;
+  struct Case {
+    std::string_view Member;
+    TJSONCall Call;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"Add", {.Body = std::string(5000, '[')}},
+           {"Read", {.Body = R"({"note": )" + std::string(5000, '{')}},
+           {"Read", {.Body = R"({"note": {"text": "a", "stars": "many"}})"}},
+           {"Read", {.Body = R"({"note": 5})"}},
+           {"Read", {.BodyType = "text/xml", .Body = "<Read><Note><Bogus>1</Bogus></Note></Read>"}},
+           {"Read", {.BodyType = "text/xml", .Body = "<Read><Note><Text>a</Text>"}},
+           {"Move", {.Body = R"({"point": [1, 2]})"}},
+           {"Sum", {.Body = R"({"values": {"a": 1}})"}},
+           {"Mix", {.Query = "shades=255"}},
+           {"Mix", {.Query = "shades=[pink]"}},
+           {"Paint", {.Body = R"({"shade": "{"})"}},
+           {"Paint", {.Body = R"({"shade": "\u0001"})"}},
+           {"Echo", {.Query = "text=%ff%fe"}},
+           {"Echo", {.Query = "%7B%22text"}},
+           {"Add", {.BodyType = "text/xml", .Body = R"(<!DOCTYPE a [<!ENTITY e "1">]><Add><A>&e;</A></Add>)"}},
+           {"Add", {.BodyType = "text/xml", .Body = "<Add><A>1<x/></A></Add>"}},
+           {"Add", {.Path = "99999999999/1"}},
+           {"Upload", {.BodyType = "text/plain", .Body = "!!!not Base64"}},
+       }) {
+    EXPECT_THROW(CallJSON(c.Member, c.Call), Exception) << c.Member << " " << c.Call.Query << c.Call.Body;
+  }
+  EXPECT_EQ(TNote::Alive, before);
+}
+
 TEST_F(JSONInvoker, AStreamParameterTakesARawOrBase64BodyFromItsStart) {
   EXPECT_EQ(CallJSON("Upload", {.BodyType = "application/octet-stream", .Body = std::string("a\0b", 3)}).Text,
             R"("a\u0000b")");
@@ -169,6 +210,11 @@ TEST_F(JSONInvoker, AMimeTypeParameterChoosesTheTypeOfTheAnswer) {
   const TAnswer text = CallJSON("Download", {.Query = "text=PNG", .Accept = "text/plain"});
   EXPECT_EQ(text.ContentType, "text/plain");
   EXPECT_EQ(text.Text, "UE5H");
+  EXPECT_RAISES(CallJSON("Opaque"),
+                "Exception: A MimeType argument has been specified, but no compatible resulttype was found!");
+  // Without that parameter a stream is written in Base64.
+  EXPECT_EQ(CallJSON("Bytes").Text, R"({"data":"aGk="})");
+  EXPECT_TRUE(CallJSON("Bytes", {.Accept = "text/xml"}).Text.ends_with(">aGk=</Bytes>"));
   const TAnswer typed = CallJSON("Typed");
   EXPECT_EQ(typed.ContentType, "application/xml");
   EXPECT_NE(typed.Text.find("<Text xsi:type=\"xsd:string\">typed</Text>"), std::string::npos) << typed.Text;

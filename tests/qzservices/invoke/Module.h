@@ -45,6 +45,19 @@ struct TGiftNote : TNote {
   QZ_CLASS(TGiftNote) { t.Name("Shop.TGiftNote").Property<&TGiftNote::Ribbon>("Ribbon"); }
 };
 
+/// A header class of its own, and a class that an attribute makes a header.
+struct TTicket : TQzInvokableMethodHeader {
+  std::string Code;
+  QZ_CLASS(TTicket) { t.Name("Shop.TTicket").Property<&TTicket::Code>("Code"); }
+};
+
+struct TBadge : TObject {
+  std::string Holder;
+  QZ_CLASS(TBadge) {
+    t.Name("Shop.TBadge").Attributes(QzInvokableMethodHeader(shdIn)).Property<&TBadge::Holder>("Holder");
+  }
+};
+
 /// The application server as the invokers see it: a component with a namespace.
 struct TServer : TComponent {
   using TComponent::TComponent;
@@ -111,6 +124,17 @@ struct TShop : TComponent {
   std::string Session(TQzSessionHeader* header) { return header->SessionId; }
   std::string Interface(Ref<IInterface> value) { return value ? "some" : "none"; }
   std::string Owned(TComponent* component) { return component->GetName(); }
+  std::string Kind(TObject* object) { return object->ClassName(); }
+  std::string Stamp() { return "stamped"; }
+  std::string Wear(const std::string& text, TBadge* badge) { return text + badge->Holder; }
+  int Broken() { return 0; }
+  QzXMLString Fragment() { return QzXMLString("text <i>x</i>"); }
+  TComponent* Child() { return FChild; }
+  std::string UpdatePrice(int price) { return "price " + IntToStr(price); }
+  Ref<IInterface> Opaque(std::string& mimeType) {
+    mimeType = "application/json";
+    return MakeRef<TInterfacedObject>();
+  }
 
   // Resources of the REST protocol.
   std::string GetItem(int id) { return FItems.at(id); }
@@ -135,6 +159,7 @@ struct TShop : TComponent {
   int FCount = 3;
   int Hidden = 0;
   TNote FKept;
+  TComponent* FChild = new TComponent(this);
 
   QZ_CLASS(TShop) {
     using T = TShop;
@@ -156,6 +181,11 @@ struct TShop : TComponent {
         .Method<&T::Bytes>("Bytes");
     t.Method<&T::Anything>("Anything", {"Value"}).Method<&T::Session>("Session", {"Header"});
     t.Method<&T::Interface>("Interface", {"Value"}).Method<&T::Owned>("Owned", {"Component"});
+    t.Method<&T::Stamp>("Stamp", QzInvokableMethodHeader(TypeOf<TTicket>(), shdIn),
+                        QzInvokableMethod(invAuthenticated, true));
+    t.Method<&T::Wear>("Wear", {"Text", "Badge"}).Method<&T::Broken>("Broken", QzInvokableMethodHeader(shdOut));
+    t.Method<&T::Fragment>("Fragment").Method<&T::Child>("Child").Method<&T::UpdatePrice>("UpdatePrice", {"Price"});
+    t.Method<&T::Kind>("Kind", {"Object"}).Method<&T::Opaque>("Opaque", {Out("MimeType")});
     t.Method<&T::GetItem>("GetItem", {"Id"}).Method<&T::CreateItem>("CreateItem", {"Id", "Name"});
     t.Method<&T::UpdateStock>("UpdateStock", {"Count"}).Method<&T::SetStock>("SetStock", {"Count"});
     t.Method<&T::DeleteItem>("DeleteItem", {"Id"}, QzInvokableMethod({invJSON, invSOAP}, false));

@@ -16,6 +16,8 @@ TEST_F(RESTInvoker, TheVerbAndResourceNameTheMethod) {
   EXPECT_EQ(CallREST(restUpdate, "stock", {.Path = "2"}).second.Text, R"("set 2")");
   EXPECT_EQ(CallREST(restCreate, "stock", {.Path = "2"}).second.Text, R"("set 2")");
   EXPECT_EQ(CallREST(restPartialUpdate, "stock", {.Path = "2"}).second.Text, R"("update 2")");
+  // PUT creates; with only Update published it updates.
+  EXPECT_EQ(CallREST(restCreate, "price", {.Path = "4"}).second.Text, R"("price 4")");
 }
 
 TEST_F(RESTInvoker, AMemberNamedAsTheResourceServesEveryVerb) {

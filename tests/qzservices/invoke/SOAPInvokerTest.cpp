@@ -9,8 +9,9 @@ constexpr std::string_view NamespaceFailure =
     "Exception: The specified SOAP Request is not a valid request (missing and/or incorrect namespace detected)!";
 
 TEST_F(SOAPInvoker, SOAP11And12EnvelopesAreRead) {
-  for (std::string_view space : {"http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope",
-                                 "HTTPS://schemas.xmlsoap.org/soap/envelope"}) {
+  for (std::string_view space :
+       {"http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope",
+        "HTTPS://schemas.xmlsoap.org/soap/envelope", "HTTP://WWW.W3.ORG/2003/05/SOAP-ENVELOPE/"}) {
     EXPECT_EQ(CallSOAP("Add", Envelope("<Add><A>2</A><b>3</b></Add>", {}, space)), "<AddResult>5</AddResult>") << space;
   }
   EXPECT_EQ(CallSOAP("Add", Envelope("<m:SHOP_ADD xmlns:m=\"urn:x\"><A>2</A></m:SHOP_ADD>")),
@@ -36,6 +37,27 @@ TEST_F(SOAPInvoker, AWrongEnvelopeIsRefused) {
                 "Exception: There is no argument with the name \"C\"!");
   EXPECT_RAISES(CallSOAP("Add", Envelope("<Add>2</Add>")), NamespaceFailure);
   EXPECT_THROW(CallSOAP("Add", Envelope("<Add><A>2</A>")), Exception);
+}
+
+TEST_F(SOAPInvoker, MalformedEnvelopesRaiseAndLeaveNothingBehind) {
+  const int before = TNote::Alive;
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += "<Text>";
+  for (const std::string& envelope : {
+           Envelope("<Read><Note>" + deep + "</Note></Read>"),
+           Envelope("<Read><Note><Stars>many</Stars></Note></Read>"),
+           Envelope("<Read><Note><Text>a</Text>"),
+           std::string("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\xff\xfe"),
+       }) {
+    const std::string method = envelope.find("<Read>") != envelope.npos ? "Read" : "Echo";
+    const std::string raised = test::Raised([&] { CallSOAP(method, envelope); });
+    EXPECT_NE(raised, "nothing") << envelope.substr(0, 200);
+  }
+  EXPECT_EQ(TNote::Alive, before);
+  // Entities of a document type are never expanded.
+  EXPECT_EQ(CallSOAP("Echo", R"(<!DOCTYPE s [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]>)" +
+                                 Envelope("<Echo><Text>&b;&b;</Text></Echo>")),
+            "<EchoResult>&amp;b;&amp;b;</EchoResult>");
 }
 
 TEST_F(SOAPInvoker, ArgumentsAreConvertedFromTheirWholeText) {
@@ -71,6 +93,7 @@ TEST_F(SOAPInvoker, ResultAndOutputParametersFollowInOrder) {
   // Only a value declared as markup is markup.
   EXPECT_EQ(CallSOAP("Markup", Envelope("<Markup><Text>a&lt;b</Text></Markup>")),
             "<MarkupResult><b>bold</b></MarkupResult><Note>a&lt;b</Note>");
+  EXPECT_EQ(CallSOAP("Fragment", Envelope("<Fragment/>")), "<FragmentResult>text <i>x</i></FragmentResult>");
 }
 
 TEST_F(SOAPInvoker, ValuesAreWrittenInTheirSchemaForms) {
@@ -98,6 +121,12 @@ TEST_F(SOAPInvoker, TheHeaderMayBeBareOrWrappedBesideForeignBlocks) {
                     R"(</wsse:Security><h:Header xmlns:h="urn:shop"><h:UserName>bob</h:UserName><Other>1</Other>)"
                     R"(</h:Header>)"),
             "/bob");
+  // A header class of the method's own.
+  TQzSOAPInvoker stamp(&Server, &Shop, "Shop");
+  const auto document = TQzDOMDocument::Create();
+  TQzStringStream request(Envelope("<Stamp/>", "<Code>c-1</Code>"));
+  stamp.Initialize("Stamp", request, *document->CreateRootNode("Shop_StampResponse"));
+  EXPECT_EQ(static_cast<TTicket*>(stamp.GetMethodHeader())->Code, "c-1");
   // Without a known namespace a block is taken for a wrapper, in which only the fields count.
   TComponent plain;
   EXPECT_EQ(session(R"(<wsse:Security xmlns:wsse="http://docs.oasis-open.org/wss"><wsse:UsernameToken>)"

@@ -1,5 +1,6 @@
 #include "ipc/invoke/ArgumentValues.h"
 
+#include "Platform/rtl/Component.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
 #include "xml/utils/Escaping.h"
@@ -15,6 +16,11 @@ bool IsTextKind(TTypeKind kind) {
 }
 
 bool IsValueRecord(const TTypeInfo* type) { return type == TypeOf<TValue>(); }
+
+bool MayCreateFromData(const TTypeInfo* type) {
+  return type && type->Kind == tkClass && !type->IsSimpleType() && type->CanCreate() &&
+         !type->InheritsFrom(TypeOf<TComponent>());
+}
 
 std::string KindName(TTypeKind kind) { return TValue(kind).ToString(); }
 

@@ -13,6 +13,9 @@ namespace qz::detail {
 /// Integers, floats, characters, strings, enumerations, sets and Variants: what a reader takes as a text.
 bool IsTextKind(TTypeKind kind);
 bool IsValueRecord(const TTypeInfo* type);
+/// Whether data may have an object of that class made: one that can be created and is no component, which would join
+/// an owner or a registry as it is made.
+bool MayCreateFromData(const TTypeInfo* type);
 /// "tkInteger" and so on.
 std::string KindName(TTypeKind kind);
 

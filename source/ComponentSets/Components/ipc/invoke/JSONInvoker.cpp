@@ -224,6 +224,9 @@ void TQzJSONInvoker::WriteMimeTypeResult(TValue& result, std::string contentType
   if (SameText(subtype, QzDataSerializationFormatType[1])) format = sfXML;
   const std::string requested = std::exchange(FResultMimeType, std::move(contentType));
   TObject* object = result.AsObject();
+  if (result.Kind() == tkInterface && object && !dynamic_cast<IQzObject*>(object)) {
+    throw Exception("A MimeType argument has been specified, but no compatible resulttype was found!");
+  }
   if (!object) return;
 
   if (auto* stream = dynamic_cast<TStream*>(object)) {

@@ -41,12 +41,13 @@ class TQzJSONInvoker : public TQzInvoker {
   /// only suits a result that a registered serializer of no format can write.
   ///
   /// The result is written as the serializers write it, except that a record starts with its "className" while an
-  /// object does not; with var or out parameters it is an object with a member for each, named "<member>Result" and
-  /// after the parameters. A procedure gives `{}`, or an empty element named after the member.
+  /// object does not, and that a stream is its Base64 text in XML; with var or out parameters it is an object with a
+  /// member for each, named "<member>Result" and after the parameters. A procedure gives `{}`, or an empty element
+  /// named after the member.
   ///
-  /// A method whose only var or out parameter is an out "mimeType", and whose result is an object, chooses the type
-  /// itself: a stream is returned as it is (in Base64, and as "text/plain", when the caller asked for exactly that),
-  /// another object is serialized in the format that the type's subtype names.
+  /// A method whose only var or out parameter is an out "mimeType", and whose result is an object or an interface to a
+  /// TQzObject, chooses the type itself: a stream is returned as it is (in Base64, and as "text/plain", when the caller
+  /// asked for exactly that), another object is serialized in the format that the type's subtype names.
   std::unique_ptr<TStream> Invoke(std::string& resultMimeType);
 
  protected:
@@ -64,8 +65,9 @@ class TQzJSONInvoker : public TQzInvoker {
 };
 
 /// Reads JSON, or a form, into an invoker's arguments by their names, ignoring case. A member that names no parameter
-/// but is part of the header class's name, such as "sessionHeader", fills the header; any other is skipped. The
-/// elements of a top-level array fill the parameters in order.
+/// but is part of the header class's name, such as "sessionHeader", fills the header; so does a shorter part such as
+/// "session", whose value must then be an object too. Any other member is skipped. The elements of a top-level array
+/// fill the parameters in order.
 class TQzJSONInvokerDeserializer : public TQzJSONDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzJSONInvokerDeserializer);

@@ -15,9 +15,9 @@ bool IsJSONStringType(const TTypeInfo* type) { return ContainsText(type->Name, "
 // An enumerator by name, by ordinal, or as the object that the serializer writes. Raises for one the type lacks.
 int64_t ReadEnumeration(const TTypeInfo& type, std::string_view text) {
   std::optional<int64_t> ordinal;
-  if (IsDigit(text[0])) {
+  if (!text.empty() && IsDigit(text[0])) {
     ordinal = QzXMLToInt(text);
-  } else if (text[0] == '{') {
+  } else if (text.starts_with('{')) {
     const auto document = TQzJSONDocument::CreateFromJSON(text);
     const TQzJSONBase* root = document->GetRootValue();
     const TQzJSONMember* name = root ? root->FindMember("asString") : nullptr;
@@ -36,7 +36,7 @@ int64_t ReadEnumeration(const TTypeInfo& type, std::string_view text) {
 }
 
 uint64_t ReadSet(const TTypeInfo& type, std::string_view text) {
-  if (IsDigit(text[0])) {
+  if (!text.empty() && IsDigit(text[0])) {
     if (const auto mask = TryStrToInt<uint64_t>(text)) return *mask;
   }
   return type.StringToSet(text);
@@ -82,14 +82,14 @@ TQzCanDeserialize TQzJSONInvokerDeserializer::CanDeserialize(std::string&, std::
   switch (type->Kind) {
     case tkClass: {
       // Each source that names the argument gives it a new object, of the present object's class or of a registered
-      // descendant that the data names. Another class is not made, and the header is never replaced.
+      // descendant that the data names. Another class or a component is not made, and the header is never replaced.
       TObject* current = argument.AsObject();
       std::string className;
       const TTypeInfo* chosen = current ? current->ClassInfo() : type;
       if (ReadClassName(className) && !className.empty()) {
         if (const TTypeInfo* named = ResolveClass(type, className)) chosen = named;
       }
-      if (current != FInvoker.GetMethodHeader() && chosen->CanCreate() &&
+      if (current != FInvoker.GetMethodHeader() && detail::MayCreateFromData(chosen) &&
           (!current || chosen->InheritsFrom(current->ClassInfo()))) {
         FInvoker.SetArgumentObject(FArgIndex, CreateUnownedInstance(chosen));
         current = argument.AsObject();
@@ -108,7 +108,7 @@ TQzCanDeserialize TQzJSONInvokerDeserializer::CanDeserialize(std::string&, std::
       std::string className;
       const TTypeInfo* named =
           ReadClassName(className) && !className.empty() ? FindType(className, tnkSchema, mtkComplex) : nullptr;
-      if (named && named->Kind == tkClass && named->CanCreate()) {
+      if (detail::MayCreateFromData(named)) {
         auto object = CreateUnownedInstance(named);
         TObject* created = object.get();
         GetCreatedObjects()->Add(std::move(object));

@@ -1,6 +1,7 @@
 #include "ipc/invoke/ResultWriter.h"
 
 #include "Platform/rtl/Text.h"
+#include "common/uQzEncodings.h"
 #include "ipc/invoke/ArgumentValues.h"
 #include "xml/serialization/Routines.h"
 #include "xml/utils/Numbers.h"
@@ -26,6 +27,14 @@ std::string Serialized(TQzSerializeFormat format, TQzBoundValue value, bool excl
 
 void WriteObject(std::string& output, TObject* object, const TTypeInfo* declared, TQzSerializeFormat format,
                  bool excludeNamespaces) {
+  if (auto* stream = dynamic_cast<TStream*>(object); stream && format == sfXML) {
+    // XML has no serializer of its own for a stream, which would write its bytes as nothing; SOAP sends them so too.
+    const int64_t position = stream->GetPosition();
+    stream->SetPosition(0);
+    output += TQzNetEncoding::Base64Ex().Encode(stream->ReadToEnd());
+    stream->SetPosition(position);
+    return;
+  }
   const TTypeInfo* type = object ? object->ClassInfo() : declared;
   if (!HasSerializer(format, type)) {
     throw Exception(qz::Format("No serializer found for %s!", object ? object->ClassName() : declared->Name));

@@ -9,7 +9,7 @@ constexpr std::string_view NamespaceFailure =
 
 // SOAP 1.1 and 1.2 alike, whatever the scheme and letter case.
 bool IsEnvelopeNamespace(std::string_view uri) {
-  std::string text(uri);
+  std::string text = LowerCase(uri);
   if (!text.ends_with('/')) text += '/';
   return text.find("/schemas.xmlsoap.org/soap/envelope/") != text.npos ||
          (text.find("/www.w3.org/") != text.npos && text.find("/soap-envelope/") != text.npos);

@@ -81,7 +81,7 @@ TQzCanDeserialize TQzXMLInvokerDeserializer::CanDeserialize(std::string&, std::s
           named = FindType(attribute->Value, tnkSchema);
         }
       }
-      if (named && !named->IsSimpleType() && named->Kind == tkClass) {
+      if (detail::MayCreateFromData(named)) {
         auto object = CreateUnownedInstance(named);
         TObject* created = object.get();
         GetCreatedObjects()->Add(std::move(object));
