@@ -312,6 +312,40 @@ TEST_F(ModuleTest, TheServersOwnModuleHidesItsSettings) {
   delete own;
 }
 
+/// A server that describes a setter, as an application's own server class may do.
+class TTitledServer : public TQzCustomHTTPServer {
+ public:
+  std::string GetTitle() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  QZ_CLASS(TTitledServer) {
+    t.Name("Test.TTitledServer")
+        .Base<TQzCustomHTTPServer>()
+        .Method<&TTitledServer::GetTitle>("GetTitle")
+        .Method<&TTitledServer::SetTitle>("SetTitle", {"Value"});
+  }
+
+ private:
+  std::string FTitle = "old";
+};
+
+TEST_F(ModuleTest, NoVerbReachesASetterOfAServer) {
+  TTitledServer titled;
+  auto* module = new TQzAppServerCustomModule(&titled);
+  module->SetModuleName("Titled");
+  const auto rest = [&](HTTP_VERB verb, std::string_view query) {
+    TQzAppServerQueryParams params(query);
+    std::string mimeType = "application/json";
+    return Text(module->ExecuteRESTMethod(&Server, nullptr, verb, "title", params, nullptr, mimeType));
+  };
+  EXPECT_EQ(rest(HttpVerbGET, ""), "\"old\"");
+  for (const HTTP_VERB verb : {HttpVerbPUT, HttpVerbPOST, HttpVerbPROPPATCH}) {
+    EXPECT_RAISES(rest(verb, "Value=new"),
+                  "Exception: The method with the name \"SetTitle\" of module \"Titled\" cannot be invoked!");
+  }
+  EXPECT_EQ(titled.GetTitle(), "old");
+}
+
 TEST_F(ModuleTest, ModuleAdviseActsOnTheCallersSession) {
   EXPECT_RAISES(Module->Advise("OnAdded", true, "JSON", ""),
                 "EQzHTTPNotFound: The specified session does not (or no longer) exist(s)!");
