@@ -280,6 +280,8 @@ TEST_F(EventsTest, ManyThreadsLoseNoEvent) {
         const auto session = Manager->CreateSession("churn" + std::to_string(c), "", false);
         session->Advise("*", "*", i % 2 == 0, sfJSON, "");
         session->GetUserValues()->SetValue("i", TValue(i));
+        Joe->SetValue("last", TValue(i));
+        Joe->HasValue("last");
         Manager->FindSessionByLogonName("joe");
         if (i % 3 == 0) Manager->Authenticate("joe", "secret");
         Manager->CloseSessionByName(session->GetLogonName(), session->GetSessionId());

@@ -300,6 +300,22 @@ TEST_F(ModuleTest, TheSessionHeaderChoosesTheSession) {
   EXPECT_EQ(Session(), nullptr);
 }
 
+TEST_F(ModuleTest, WithoutASessionManagerThereAreNoSessions) {
+  Server.Manager = nullptr;
+  const std::string header = "&sessionHeader=%7B%22SessionId%22%3A%22nobody%22%7D";
+  EXPECT_EQ(CallJSON(*Module, "Add", "A=1&B=1" + header), "2");
+  EXPECT_RAISES(CallJSON(*Module, "Secret", header.substr(1)),
+                "EQzHTTPForbidden: You are not allowed to access the requested resource (Secret) with the provided "
+                "session information.!!");
+  TListener listener;
+  Module->AddEvent<&TListener::Added>("OnAdded", &listener);
+  Module->TriggerEvent("OnAdded", {TValue(4)}, "**");
+  EXPECT_EQ(listener.Totals, std::vector<int>{4});
+  EXPECT_RAISES(Module->Advise("OnAdded", true, "JSON", ""),
+                "EQzHTTPNotFound: The specified session does not (or no longer) exist(s)!");
+  Server.Manager = Manager;
+}
+
 TEST_F(ModuleTest, TheServersOwnModuleHidesItsSettings) {
   auto* own = new TQzAppServerCustomModule(&Server);
   own->SetModuleName("AppServer");

@@ -202,6 +202,18 @@ TEST_F(SessionTest, ThreadsRunWithTheirMakersSession) {
   EXPECT_EQ(probe.Seen, &Impl(session));
 }
 
+TEST_F(SessionTest, TheThreadKeepsItsSessionAlive) {
+  Ref<IQzAppServerSession> session = NewListedSession();
+  const std::string id = session->GetSessionId();
+  SetSession(&Impl(session));
+  session = nullptr;
+  // Closed and dropped by another thread while this one still works with it.
+  std::thread([&] { Manager->CloseSessionByName("joe", id); }).join();
+  ASSERT_NE(Session(), nullptr);
+  EXPECT_EQ(Session()->GetSessionId(), id);
+  EXPECT_FALSE(Session()->GetActive());
+}
+
 TEST_F(SessionTest, AThreadMadeInARequestKnowsTheClientButNoSecret) {
   class TProbe : public TQzSessionThread {
    public:
