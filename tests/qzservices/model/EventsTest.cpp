@@ -153,6 +153,20 @@ TEST_F(EventsTest, AdviseChecksTheCallbackBeforeRegistering) {
   EXPECT_RAISES(Joe->Advise("Shop", "OnAdded", true, sfUnknown, "http://127.0.0.1:9000/events"),
                 "Exception: Only XML and JSON are supported event formats!");
   EXPECT_FALSE(Joe->IsListeningFor("Shop", "OnAdded"));
+
+  // Without a callback too: a registration whose events cannot be written would make every trigger fail.
+  SetSession(&Impl(Joe));
+  EXPECT_RAISES(Manager->Advise("Shop", "OnAdded", true, "YAML", ""),
+                "Exception: Only XML and JSON are supported event formats!");
+  EXPECT_FALSE(Joe->IsListeningFor("Shop", "OnAdded"));
+  const auto ann = NewListedSession("ann");
+  ann->Advise("Shop", "OnAdded", true, sfJSON, "");
+  EXPECT_NO_THROW(Added(1));
+  EXPECT_FALSE(Poll(ann, 0).TimedOut);
+  // An empty format is JSON.
+  Manager->Advise("Shop", "OnAdded", true, "", "");
+  Added(2);
+  EXPECT_EQ(Poll(Joe, 0).Format, sfJSON);
 }
 
 TEST_F(EventsTest, EventsReachATCPEventServer) {
@@ -266,6 +280,8 @@ TEST_F(EventsTest, ManyThreadsLoseNoEvent) {
         const auto session = Manager->CreateSession("churn" + std::to_string(c), "", false);
         session->Advise("*", "*", i % 2 == 0, sfJSON, "");
         session->GetUserValues()->SetValue("i", TValue(i));
+        Joe->SetValue("last", TValue(i));
+        Joe->HasValue("last");
         Manager->FindSessionByLogonName("joe");
         if (i % 3 == 0) Manager->Authenticate("joe", "secret");
         Manager->CloseSessionByName(session->GetLogonName(), session->GetSessionId());

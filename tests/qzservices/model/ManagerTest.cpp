@@ -69,6 +69,52 @@ TEST_F(ManagerTest, AuthenticateMakesASessionOnlyForTheRightPassword) {
   EXPECT_EQ(Manager->Count(), 1);
 }
 
+TEST_F(ManagerTest, AuthenticateWithinARequestThatHasTransportCredentials) {
+  Server.UseCookies = true;
+  Server.OnResponse = [&](TQzCustomHTTPServer*, TQzHTTPServerRequest* request, TQzHTTPServerResponse* response) {
+    SetSession(nullptr);
+    // As if the request had come with Basic credentials of ann.
+    request->AuthenticationType = authBasic;
+    request->LogonName = "ann";
+    response->SetWwwAuthenticate("Basic realm=\"test\"");
+    const TQzAppServerQueryParams params(request->UrlData.QueryString);
+    std::string answer;
+    try {
+      if (params.ValueOfField("op") == "logoff") {
+        SetSession(&Impl(Manager->FindSessionByLogonName("ann")));
+        Manager->Logoff();
+      } else {
+        const std::string id = Manager->Authenticate(params.ValueOfField("user"), params.ValueOfField("pass"));
+        answer = Session()->GetSessionId() == id ? Session()->GetLogonName() : "another session";
+      }
+    } catch (const EQzHTTPException& error) {
+      answer = std::to_string(error.GetHTTPStatus().Code) + " " + error.GetMessage();
+    }
+    answer += " | " + std::string(response->GetCookie("X-Session-Id")) + " | " + response->GetWwwAuthenticate();
+    SetSession(nullptr);
+    response->SetResponseText(answer);
+  };
+  const int port = StartOnLoopback(Server, "/");
+  const auto call = [&](std::string_view query) { return Fetch(port, {.Target = "/?" + std::string(query)}).Body; };
+
+  // Another user's credentials do not stand in for a password.
+  EXPECT_EQ(call("user=joe&pass=wrong"), "404 Invalid username and or password! |  | Basic realm=\"test\"");
+  EXPECT_EQ(Manager->Count(), 0);
+  const std::string joe = call("user=joe&pass=secret");
+  EXPECT_TRUE(joe.starts_with("joe | ")) << joe;
+  EXPECT_TRUE(joe.ends_with("; Path=/ | ")) << joe;
+  EXPECT_EQ(joe.size(), std::string("joe | ; Path=/ | ").size() + 40) << joe;
+  // The request's own user needs no password here: the transport has checked it.
+  EXPECT_TRUE(call("user=ann&pass=").starts_with("ann | ")) << joe;
+  EXPECT_EQ(Manager->Count(), 2);
+
+  EXPECT_EQ(call("op=logoff"),
+            "401 401 Unauthorized. | deleted; Path=/; Expires=Thu, 01 Jan 1970 00:00:01 GMT | Basic realm=\"test\"");
+  Server.SetActive(false);
+  EXPECT_EQ(Manager->FindSessionByLogonName("ann"), nullptr);
+  EXPECT_NE(Manager->FindSessionByLogonName("joe"), nullptr);
+}
+
 TEST_F(ManagerTest, OperationsOnTheCurrentSessionNeedOne) {
   const std::string missing = "EQzHTTPNotFound: The specified session does not (or no longer) exist(s)!";
   EXPECT_RAISES(Manager->KeepSessionAlive(), missing);
@@ -196,6 +242,35 @@ TEST_F(ManagerTest, OnCreateSessionMaySupplyTheSession) {
   EXPECT_NE(dynamic_cast<TMySession*>(session.get()), nullptr);
   EXPECT_EQ(Impl(session).GetRoleName(), "boss");
   EXPECT_EQ(Manager->Count(), 1);
+}
+
+TEST_F(ManagerTest, ClosedSessionsAreDestroyedOutsideTheLock) {
+  static std::string seen;
+  class TWatched : public TQzAppServerSession {
+   public:
+    using TQzAppServerSession::TQzAppServerSession;
+    ~TWatched() override {
+      // Work that another thread does for the destruction, as a value's destructor may ask of it.
+      TQzAppServerSessionManager* const manager = GetSessionManager();
+      std::thread([manager] { seen = Raised([&] { manager->SessionCount(); }); }).join();
+    }
+  };
+  const auto watched = [](TQzAppServerSessionManager* manager, const std::string& user, bool temp) {
+    return Ref<IQzAppServerSession>(MakeRef<TWatched>(manager, user, temp));
+  };
+  for (const bool byClosing : {false, true}) {
+    seen.clear();
+    Manager->OnCreateSession = watched;
+    NewListedSession("watched")->Close();
+    Manager->OnCreateSession = {};
+    // Either call takes the session that was closed in place out of the list, and so drops its last reference.
+    if (byClosing) {
+      Manager->CloseSessionByName("nobody", "nothing");
+    } else {
+      NewListedSession("joe");
+    }
+    EXPECT_EQ(seen, "nothing") << byClosing;
+  }
 }
 
 TEST_F(ManagerTest, SessionsThatOutliveTheirManagerAreClosedAndLeftAlone) {

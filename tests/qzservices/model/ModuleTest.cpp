@@ -300,6 +300,22 @@ TEST_F(ModuleTest, TheSessionHeaderChoosesTheSession) {
   EXPECT_EQ(Session(), nullptr);
 }
 
+TEST_F(ModuleTest, WithoutASessionManagerThereAreNoSessions) {
+  Server.Manager = nullptr;
+  const std::string header = "&sessionHeader=%7B%22SessionId%22%3A%22nobody%22%7D";
+  EXPECT_EQ(CallJSON(*Module, "Add", "A=1&B=1" + header), "2");
+  EXPECT_RAISES(CallJSON(*Module, "Secret", header.substr(1)),
+                "EQzHTTPForbidden: You are not allowed to access the requested resource (Secret) with the provided "
+                "session information.!!");
+  TListener listener;
+  Module->AddEvent<&TListener::Added>("OnAdded", &listener);
+  Module->TriggerEvent("OnAdded", {TValue(4)}, "**");
+  EXPECT_EQ(listener.Totals, std::vector<int>{4});
+  EXPECT_RAISES(Module->Advise("OnAdded", true, "JSON", ""),
+                "EQzHTTPNotFound: The specified session does not (or no longer) exist(s)!");
+  Server.Manager = Manager;
+}
+
 TEST_F(ModuleTest, TheServersOwnModuleHidesItsSettings) {
   auto* own = new TQzAppServerCustomModule(&Server);
   own->SetModuleName("AppServer");
@@ -310,6 +326,40 @@ TEST_F(ModuleTest, TheServersOwnModuleHidesItsSettings) {
         Format("Exception: The method with the name \"%s\" of module \"AppServer\" cannot be invoked!", member));
   }
   delete own;
+}
+
+/// A server that describes a setter, as an application's own server class may do.
+class TTitledServer : public TQzCustomHTTPServer {
+ public:
+  std::string GetTitle() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  QZ_CLASS(TTitledServer) {
+    t.Name("Test.TTitledServer")
+        .Base<TQzCustomHTTPServer>()
+        .Method<&TTitledServer::GetTitle>("GetTitle")
+        .Method<&TTitledServer::SetTitle>("SetTitle", {"Value"});
+  }
+
+ private:
+  std::string FTitle = "old";
+};
+
+TEST_F(ModuleTest, NoVerbReachesASetterOfAServer) {
+  TTitledServer titled;
+  auto* module = new TQzAppServerCustomModule(&titled);
+  module->SetModuleName("Titled");
+  const auto rest = [&](HTTP_VERB verb, std::string_view query) {
+    TQzAppServerQueryParams params(query);
+    std::string mimeType = "application/json";
+    return Text(module->ExecuteRESTMethod(&Server, nullptr, verb, "title", params, nullptr, mimeType));
+  };
+  EXPECT_EQ(rest(HttpVerbGET, ""), "\"old\"");
+  for (const HTTP_VERB verb : {HttpVerbPUT, HttpVerbPOST, HttpVerbPROPPATCH}) {
+    EXPECT_RAISES(rest(verb, "Value=new"),
+                  "Exception: The method with the name \"SetTitle\" of module \"Titled\" cannot be invoked!");
+  }
+  EXPECT_EQ(titled.GetTitle(), "old");
 }
 
 TEST_F(ModuleTest, ModuleAdviseActsOnTheCallersSession) {

@@ -62,7 +62,9 @@ TEST_F(SessionTest, LogsNameSessionsByTheirHashOnly) {
   EXPECT_TRUE(Log->Contains("Session " + QzSessionHash(id) + " started for joe"));
   EXPECT_TRUE(Log->Contains(QzSessionHash(id)));
   EXPECT_FALSE(Log->Contains(id));
-  EXPECT_EQ(QzSessionHash(id), QzHashString(id, beBase64));
+  // Hexadecimal, so that an administrator can pass it in a query or a path as it stands.
+  EXPECT_EQ(QzSessionHash(id), QzHashString(id, beHex));
+  EXPECT_EQ(QzSessionHash(id).find_first_not_of("0123456789ABCDEF"), std::string::npos);
 }
 
 TEST_F(SessionTest, LogonNamesGiveDomainUserAndAlias) {
@@ -200,6 +202,49 @@ TEST_F(SessionTest, ThreadsRunWithTheirMakersSession) {
   EXPECT_EQ(probe.Seen, &Impl(session));
 }
 
+TEST_F(SessionTest, TheThreadKeepsItsSessionAlive) {
+  Ref<IQzAppServerSession> session = NewListedSession();
+  const std::string id = session->GetSessionId();
+  SetSession(&Impl(session));
+  session = nullptr;
+  // Closed and dropped by another thread while this one still works with it.
+  std::thread([&] { Manager->CloseSessionByName("joe", id); }).join();
+  ASSERT_NE(Session(), nullptr);
+  EXPECT_EQ(Session()->GetSessionId(), id);
+  EXPECT_FALSE(Session()->GetActive());
+}
+
+TEST_F(SessionTest, AThreadMadeInARequestKnowsTheClientButNoSecret) {
+  class TProbe : public TQzSessionThread {
+   public:
+    ~TProbe() override { WaitFor(); }
+    std::string Seen;
+
+   protected:
+    void Execute() override {
+      TQzSessionThread::Execute();
+      Seen = Session()->GetValue("HTTP_REQUEST.Address.RemoteAddress").ToString() + " " +
+             Session()->GetValue("HTTP_REQUEST.FullURL").ToString();
+    }
+  };
+  Server.OnResponse = [&](TQzCustomHTTPServer*, TQzHTTPServerRequest*, TQzHTTPServerResponse* response) {
+    SetSession(nullptr);
+    Manager->CreateSession("joe", "user", false);
+    TProbe probe;
+    probe.Start();
+    probe.WaitFor();
+    SetSession(nullptr);
+    response->SetResponseText(probe.Seen);
+  };
+  const int port = StartOnLoopback(Server, "/");
+  const HttpAnswer answer =
+      Fetch(port, {.Target = "/json/SessionManager/Authenticate/joe/first?passWord=second&sessionId=third&a=1"});
+  Server.SetActive(false);
+  EXPECT_TRUE(answer.Body.starts_with("127.0.0.1 http")) << answer.Body;
+  EXPECT_TRUE(answer.Body.ends_with("/json/SessionManager/Authenticate/***?passWord=***&sessionId=***&a=1"))
+      << answer.Body;
+}
+
 TEST_F(SessionTest, SetSessionLogsTheRequestOnAndTellsTheServer) {
   std::vector<std::string> seen;
   Server.OnAuthenticate = [&](TQzCustomHTTPServer*, const std::string& user, bool success) {
@@ -220,6 +265,9 @@ TEST_F(SessionTest, MaskedURLsKeepNoSecrets) {
   EXPECT_EQ(QzMaskQuery("sessionId=abc&b=2&X-Session-Id=q"), "sessionId=***&b=2&X-Session-Id=***");
   EXPECT_EQ(QzMaskQuery("a=1&b"), "a=1&b");
   EXPECT_EQ(QzMaskQuery("sessionHeader=%7B%22SessionId%22%3A%22abc%22%7D&x=1"), "sessionHeader=***&x=1");
+  EXPECT_EQ(QzMaskURL("/json/SessionManager/SessionExists/joe/abc/false#top"),
+            "/json/SessionManager/SessionExists/***#top");
+  EXPECT_EQ(QzMaskURL("/json/Shop/Add/1/2?pwd=x"), "/json/Shop/Add/1/2?pwd=***");
 }
 
 }  // namespace

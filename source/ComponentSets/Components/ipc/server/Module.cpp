@@ -346,6 +346,8 @@ std::unique_ptr<TStream> TQzAppServerCustomModule::ExecuteRESTMethod(
         // The invoker may write back the name of the member that serves the verb.
         std::string name = methodName;
         invoker.Initialize(type, name, &queryParams.GetData(), pathParams, body.get());
+        // "Title" may have become "SetTitle".
+        if (name != methodName) CheckExposed(name);
       },
       [&](TQzRESTInvoker& invoker) { return invoker.Invoke(resultMimeType); });
 }

@@ -237,7 +237,8 @@ class TQzAppServerCustomModule : public TComponent, public virtual IQzObjectFree
 };
 
 /// A module to drop on a data module or form: the owner's published members are its operations. Clients also reach
-/// three operations of its own, which register the calling session for the owner's events.
+/// three operations of its own, which register the calling session for the owner's events. Its own events, such as
+/// OnGetPermission, are assigned in code and are not in its type information, so no description lists them.
 class TQzAppServerModule : public TQzAppServerCustomModule {
  public:
   QZ_DECLARE_CLASS(TQzAppServerModule);
@@ -245,8 +246,8 @@ class TQzAppServerModule : public TQzAppServerCustomModule {
   using TQzAppServerCustomModule::TQzAppServerCustomModule;
 
   /// Lets the calling session receive an event of this module ("*" for all). With `queue` false, only the latest of
-  /// several events waits for the client. `eventFormat` is "JSON" or "XML"; `eventCallBack` the address of a TCP
-  /// event server ("host:port" or "tcp://host:port") or the URL of an HTTP one, or empty for long polling.
+  /// several events waits for the client. `eventFormat` is "JSON" (or empty) or "XML"; `eventCallBack` the address of a
+  /// TCP event server ("host:port" or "tcp://host:port") or the URL of an HTTP one, or empty for long polling.
   void Advise(const std::string& eventName, bool queue, const std::string& eventFormat,
               const std::string& eventCallBack);
   void Unadvise(const std::string& eventName);

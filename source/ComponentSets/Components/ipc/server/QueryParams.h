@@ -15,7 +15,9 @@ std::string QzQueryDecode(std::string_view text);
 /// A query string, as text and as a JSON object with a member for each parameter.
 ///
 /// "true" and "false" are Booleans, an empty value is null, and a value that parses as a JSON object or array is that.
-/// Digits with at most one "." are a number, so "007" is 7 while "-1" is a string. Of repeated names the last wins.
+/// Digits with at most one "." are a number, so "007" is 7 while "-1" is a string. Of repeated names the last wins. An
+/// item without "=" is a null member under its name as it stands, not decoded; an empty one, as in "a=1&&b=2" or after
+/// a last "&", is skipped. An empty query has no members at all, so SelectNode("$") gives null there.
 class TQzAppServerQueryParams : public TObject, public TQzSerializerClassHelper {
  public:
   /// Raises Exception for a parameter without a name.

@@ -80,7 +80,7 @@ TValue GetValueIn(TQzThreadSafeObject<TValueMap>& holder, std::string_view name)
 }  // namespace
 
 std::atomic<int> SESSIONTIMEOUT = 300;
-Event<TQzAppServerSession*> OnSetThreadSession;
+TQzOnSetThreadSession OnSetThreadSession;
 
 TQzAppServerSession* Session() { return GThreadSession.get(); }
 
@@ -126,7 +126,8 @@ void ClearSessionCreatedHandlers() {
   GSessionCreated.clear();
 }
 
-std::string QzSessionHash(std::string_view sessionId) { return QzHashString(sessionId, beBase64); }
+// Hexadecimal, as Base64's "+" and "/" would not pass through a query or a path unescaped.
+std::string QzSessionHash(std::string_view sessionId) { return QzHashString(sessionId, beHex); }
 
 TQzSessionId QzNewSessionId(bool tempSession) {
   static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -140,7 +141,7 @@ TQzSessionId QzNewSessionId(bool tempSession) {
   return id;
 }
 
-constexpr std::string_view SecretNames[] = {"password", "passwd", "sessionid", "session-id", "session_id"};
+constexpr std::string_view SecretNames[] = {"password", "passwd", "pwd", "sessionid", "session-id", "session_id"};
 
 std::string QzMaskURL(std::string_view url) {
   std::string result(url);
@@ -152,6 +153,12 @@ std::string QzMaskURL(std::string_view url) {
     if (at != result.npos && at > scheme && colon != result.npos && colon < at) {
       result.replace(colon + 1, at - colon - 1, "***");
     }
+  }
+  // The arguments in the path of a log-on call: ".../Authenticate/name/password".
+  for (const std::string_view method : {"/Authenticate/", "/SessionExists/"}) {
+    const size_t end = std::min(result.find_first_of("?#"), result.size());
+    const size_t at = FindText(std::string_view(result).substr(0, end), method);
+    if (at != result.npos) result.replace(at + method.size(), end - at - method.size(), "***");
   }
   return QzMaskQuery(result);
 }

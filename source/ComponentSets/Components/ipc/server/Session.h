@@ -122,8 +122,8 @@ class IQzAppServerSession : public virtual IQzObject {
   /// As for IQzAppServerSessionUserValues.
   virtual void SetValue(std::string_view name, const TValue& value) = 0;
   virtual void SetSessionId(std::string_view sessionId) = 0;
-  /// Ends the session: cancels its long polls, drops its registrations, events, callbacks and values, and fires
-  /// OnCloseSession. A closed session stays alive while it is referenced.
+  /// Ends the session: cancels its long polls, drops its registrations, events, callbacks and values, ends its
+  /// time-out, and fires OnCloseSession. A closed session stays alive while it is referenced.
   virtual void Close() = 0;
   /// Pauses the time-out, until as many StartSessionTimer calls; a running wait goes on, but does not close.
   virtual void StopSessionTimer() = 0;
@@ -135,8 +135,9 @@ class IQzAppServerSession : public virtual IQzObject {
   // Events of modules, for the client. Only non-temporary sessions have them.
 
   /// Registers a module's event ("*" for any module or any event); the first registration of a pair stays. Raises
-  /// EQzAppServerException on a temporary session, and Exception, registering nothing, for a callback of another
-  /// protocol than tcp, http and https or a format other than JSON and XML. Does nothing on a closed session.
+  /// EQzAppServerException on a temporary session, and Exception, registering nothing, for a format other than JSON
+  /// and XML, also without a callback, or a callback of another protocol than tcp, http and https. Does nothing on a
+  /// closed session.
   virtual void Advise(std::string_view moduleName, std::string_view eventName, bool queue,
                       TQzSerializeFormat eventFormat, std::string_view eventCallBack) = 0;
   virtual void Unadvise(std::string_view moduleName, std::string_view eventName) = 0;
@@ -182,7 +183,11 @@ class TQzAppServerSessionUserValues : public TInterfacedObject, public virtual I
 /// MakeRef and freed by its last reference.
 ///
 /// A non-temporary session closes itself through the manager after its time-out without calls (SESSIONTIMEOUT
-/// seconds at first). Any thread may use it.
+/// seconds at first), counted from its creation or from the last reset, even one that came before its time-out task
+/// first waited. Any thread may use it.
+///
+/// The type information describes the names, the role and the language, but not the id: a serialized session never
+/// carries its credential.
 class TQzAppServerSession : public TInterfacedObject,
                             public virtual IQzAppServerSession,
                             public virtual IQzAppServerSessionUserValues {
@@ -315,8 +320,9 @@ TQzAppServerSession* Session();
 /// Makes a session, or none, the calling thread's. With a request that has no authentication, the request takes the
 /// session's logon name and role; then the server's OnAuthenticate hears of the logon, and OnSetThreadSession fires.
 void SetSession(TQzAppServerSession* session);
-/// Fired by every SetSession, on its thread. Assign it before threads use sessions.
-extern Event<TQzAppServerSession*> OnSetThreadSession;
+/// Fired by every SetSession, on its thread, with the session or null. Assign it before threads use sessions.
+using TQzOnSetThreadSession = Event<TQzAppServerSession*>;
+extern TQzOnSetThreadSession OnSetThreadSession;
 
 /// The resource archive that the current request's file was taken from, and that file's folder in it.
 TQzAppServerResource*& ThreadResource();
@@ -327,13 +333,14 @@ void InitThreadVars();
 /// The time-out in seconds of every new non-temporary session; 300 at start-up.
 extern std::atomic<int> SESSIONTIMEOUT;
 
-/// The SHA-1 of a session id in hex: how logs and administrators name a session.
+/// The SHA-1 of a session id in hexadecimal, which fits a URL as it stands: how logs and administrators name a session.
 std::string QzSessionHash(std::string_view sessionId);
 /// 40 letters and digits from the system's secure random source; a temporary one begins with "!".
 TQzSessionId QzNewSessionId(bool tempSession = false);
 
-/// The URL with the password of its user information, and the values of query parameters whose names or values hold
-/// "password" or "sessionid" in any case, replaced by "***": the form in which a URL may be logged or stored.
+/// The URL with the password of its user information, the values of query parameters whose names or values hold
+/// "password", "passwd", "pwd" or "sessionid" in any case, and the path arguments of "Authenticate" and
+/// "SessionExists" replaced by "***": the form in which a URL may be logged or stored.
 std::string QzMaskURL(std::string_view url);
 /// The same for a query string or form body, "a=1&password=x".
 std::string QzMaskQuery(std::string_view text);

@@ -75,7 +75,9 @@ void TQzAppServerSession::Advise(std::string_view moduleName, std::string_view e
                                  TQzSerializeFormat eventFormat, std::string_view eventCallBack) {
   if (!FActive) return;
   if (FTempSession) throw EQzAppServerException("Advise is not supported by temporary sessions!");
-  // A refused callback must not leave a registration behind that has no client.
+  // A registration whose events cannot be written would fail every trigger that reaches it, and with it the
+  // delivery to the sessions after this one; a refused callback must not leave one behind that has no client.
+  CheckFormat(eventFormat);
   std::unique_ptr<TComponent> client;
   if (!eventCallBack.empty()) client = CreateCallbackClient(eventCallBack, eventFormat);
   {

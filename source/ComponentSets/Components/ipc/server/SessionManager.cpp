@@ -199,10 +199,12 @@ Ref<IQzAppServerSession> TQzAppServerSessionManager::CreateSession(std::string_v
     if (const TQzHTTPServerRequest* request = HTTPRequest()) {
       session->SetHttpAuthSessionId(request->GetUnknownHeaderValue("Session-Id"));
     }
+    // Declared before the lock: sessions that are dropped here are destroyed after it is released.
+    std::vector<Ref<TQzAppServerSession>> closed;
     if (!tempSession) {
       Lock("SessionManager.CreateSession");
       const ScopeExit unlock([&] { Unlock(); });
-      std::erase_if(FSessions, [](const Ref<TQzAppServerSession>& listed) { return !listed->GetActive(); });
+      TakeOutClosed(closed);
       FSessions.push_back(session);
       FLogger->Info("Session \"%s\" created for %s. There are now %d active sessions", session->GetSessionHash(),
                     logonName, FSessions.size());
@@ -264,6 +266,7 @@ void TQzAppServerSessionManager::CloseSessionByName(std::string_view userName, s
   FLogger->Debug("Username: %s", userName);
   FLogger->Debug("SessionId: %s", QzSessionHash(sessionId));
   std::vector<Ref<TQzAppServerSession>> moved;
+  std::vector<Ref<TQzAppServerSession>> closed;
   {
     Lock("SessionManager.CloseSessionByName");
     const ScopeExit unlock([&] { Unlock(); });
@@ -277,10 +280,10 @@ void TQzAppServerSessionManager::CloseSessionByName(std::string_view userName, s
       });
       if (found != FSessions.end()) moved.push_back(*found);
     }
-    // Sessions that were closed in place go too: nothing finds them any more.
     std::erase_if(FSessions, [&](const Ref<TQzAppServerSession>& session) {
-      return !session->GetActive() || std::ranges::find(moved, session) != moved.end();
+      return std::ranges::find(moved, session) != moved.end();
     });
+    TakeOutClosed(closed);
     FLogger->Debug("New SessionCount: %d", FSessions.size());
   }
   while (!moved.empty()) {
@@ -290,6 +293,15 @@ void TQzAppServerSessionManager::CloseSessionByName(std::string_view userName, s
     moved.back()->Close();
     moved.pop_back();
   }
+}
+
+void TQzAppServerSessionManager::TakeOutClosed(std::vector<Ref<TQzAppServerSession>>& closed) {
+  // Sessions that were closed in place go too: nothing finds them any more. Their destruction, which may wait for
+  // their time-out task or run the destructors of their values, must not happen under the lock.
+  for (Ref<TQzAppServerSession>& session : FSessions) {
+    if (!session->GetActive()) closed.push_back(std::move(session));
+  }
+  std::erase_if(FSessions, [](const Ref<TQzAppServerSession>& session) { return !session; });
 }
 
 bool TQzAppServerSessionManager::IsListeningFor(std::string_view moduleName, std::string_view eventName) {

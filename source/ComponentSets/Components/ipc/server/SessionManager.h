@@ -92,7 +92,8 @@ class TQzAppServerSessionManager : public TQzAppServerCustomModule {
   void Logoff();
   /// Whether the user has that active session; `clearEventQueue` also ends its waiting long polls.
   bool SessionExists(const std::string& userName, const std::string& sessionId, bool clearEventQueue);
-  /// Registers the current session for a module's event; `eventFormat` is "JSON" or "XML".
+  /// Registers the current session for a module's event; `eventFormat` is "JSON" (also when empty) or "XML", else
+  /// Exception.
   void Advise(const std::string& moduleName, const std::string& eventName, bool queue, const std::string& eventFormat,
               const std::string& eventCallBack);
   void Unadvise(const std::string& moduleName, const std::string& eventName);
@@ -100,7 +101,7 @@ class TQzAppServerSessionManager : public TQzAppServerCustomModule {
   TQzAppServerEventData GetEvent(int timeOut);
   /// Seconds; less than 1 is 1.
   void SetSessionTimeOut(int timeOut);
-  /// Sets the name that the session shows.
+  /// Sets the name that the session shows, its alias; its user name stays.
   void SetSessionUserName(const std::string& userName);
   /// Raises EQzHTTPForbidden (403) without a current session.
   TQzAppServerSessionInfo GetCurrentSession();
@@ -127,6 +128,8 @@ class TQzAppServerSessionManager : public TQzAppServerCustomModule {
   void ExpireSessionCookie();
   Ref<IQzAppServerSession> Search(std::string_view label, bool newestFirst, const auto& match);
   void CheckAdministrator();
+  /// Under the lock: moves the sessions that were closed in place out of the list.
+  void TakeOutClosed(std::vector<Ref<TQzAppServerSession>>& closed);
 
   const std::shared_ptr<TQzSessionManagerLink> FLink;
   TQzCriticalSection FCritSection;
