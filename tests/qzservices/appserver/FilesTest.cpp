@@ -41,6 +41,7 @@ TEST_F(Files, FilesComeFromTheWebRootWithDefaultsRangesAndRedirects) {
   EXPECT_EQ(Get("html/pics/a.JPEG").Header("Content-Type"), "image/jpg");
   EXPECT_EQ(Get("html/pics/b.qzunknown").Header("Content-Type"), "text/qzunknown");
   EXPECT_EQ(Server.GetFileMimeType("x.css"), "text/css");
+  EXPECT_EQ(Server.GetFileMimeType("docs/README"), "application/octet-stream") << "no extension, no \"text/\"";
 
   const HttpAnswer moved = Get("html/docs/default.html?x=1");
   EXPECT_EQ(moved.Status, 301);
@@ -161,13 +162,18 @@ TEST_F(Files, PagesIncludeFilesOfTheWebRootOnly) {
   Put("page.shtml", "<!--#include file=\"parts/head.html\" --><p>body</p>");
   Put("escape.shtml", "<!--#include file=\"../secret.txt\" -->");
   Put("rooted.shtml", "<!--#include virtual=\"/parts/head.html\" -->");
+  Put("parts/.access", "[Authentication]\nRequire=list\n[Users]\nsecret=\n");
+  Put("rules.shtml", "<!--#include file=\"parts/.access\" -->");
+  Put("rules2.shtml", "<!--#include virtual=\"/parts/.ACCESS\" -->");
   WriteFile(Folder / "secret.txt", "secret");
   Start();
   EXPECT_EQ(Get("html/page.shtml").Body, "<h1>Shop</h1><p>body</p>");
   EXPECT_EQ(Get("html/rooted.shtml").Body, "<h1>Shop</h1>");
-  const HttpAnswer escape = Get("html/escape.shtml");
-  EXPECT_EQ(escape.Status, 500);
-  EXPECT_EQ(escape.Body.find("secret"), std::string::npos);
+  for (const std::string page : {"escape.shtml", "rules.shtml", "rules2.shtml"}) {
+    const HttpAnswer escape = Get("html/" + page);
+    EXPECT_EQ(escape.Status, 500) << page;
+    EXPECT_EQ(escape.Body.find("secret"), std::string::npos) << page;
+  }
 }
 
 TEST_F(Files, HttpsServesTheSameRoad) {

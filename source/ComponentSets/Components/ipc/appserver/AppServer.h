@@ -40,8 +40,11 @@ class TQzAppServerResponse : public TQzHTTPServerResponse {
 /// its SessionManager.
 ///
 /// The URL space under the root path of the first binding ("/localserver/" by default): "json/Module/Method",
-/// "jsonp/...", "rest/Module/Method/path", "soap/Module" and "html/file". Any other first segment is 400, but for the
-/// two cross-domain policy files.
+/// "jsonp/...", "rest/Module/Method/path", "soap/Module" and "html/file". The first letter chooses: a segment of "a"
+/// or "j" with four letters is JSON ("json", "jxyz"), with any other length JSONP ("jsonp", "api"); "so..." is SOAP,
+/// "h..." files, "r..." REST. Sessions are looked up only for "soap", "json", "jsonp", "rest" and "doc". Any other
+/// first segment is 400, but for the two cross-domain policy files below a segment of another letter
+/// ("x/crossdomain.xml"); they are not served at the root.
 ///
 /// Every answer echoes the request's Origin in "Access-Control-Allow-Origin" and allows credentials: any site may call
 /// the services with the user's cookies and credentials. Guard what matters with permissions.
@@ -119,7 +122,8 @@ class TQzAppServer : public TQzCustomAppServer {
   /// Hands the configuration to the server's loggers and those of every registered module.
   void SetLoggerConfig(const IQzLogConfigurator& config);
 
-  /// The content type of a file's extension: the table's, else /etc/mime.types', else "text/" + extension.
+  /// The content type of a file's extension: the table's (".jpg" is "image/jpg"), else /etc/mime.types', else
+  /// "text/" + extension; "application/octet-stream" for a name without one. Each answer is kept for the extension.
   std::string GetFileMimeType(std::string_view fileName);
 
   /// Grants a request or raises: EQzHTTPAuthenticationFailure (401), EQzHTTPForbidden (403) or EQzHTTPException
@@ -127,8 +131,10 @@ class TQzAppServer : public TQzCustomAppServer {
   /// OnGetDefaultCredentials and OnCheckPermission then have their say.
   void DoCheckPermission(TQzAppServerRequestEntry entry, TQzAppServerPermission permission,
                          TQzHTTPServerRequest* request, TQzHTTPServerResponse* response) override;
-  /// Checks a password against OnGetStoredPassword's hash and expiry. On success the current request is logged on
-  /// as authOther and `roleName` is the user's role; on failure it is empty. May raise EQzHTTPException (429).
+  /// Checks a password against OnGetStoredPassword's hash and expiry. The stored hash is unsalted: the hex MD5 of
+  /// "name:realm:password" (any case) or the upper-case hex SHA-1 of the password. On success the current request is
+  /// logged on as authOther and `roleName` is the user's role; on failure it is empty. May raise EQzHTTPException
+  /// (429).
   bool Authenticate(const std::string& userName, const std::string& password, std::string& roleName) override;
 
   /// (Exception, Response)
