@@ -322,11 +322,12 @@ void TQzAppServer::CacheResponse(TQzHTTPServerResponse& response, const std::str
   TQzAppServerResource* archive = ThreadResource();
   if (target.empty() || !archive) return;
   {
+    // The archive's lock before the file system's, as everywhere, so that two requests never wait on each other.
+    const auto lock = archive->Lock();
     const std::unique_lock writing(FFileSystemLock);
     const std::string folder(FolderOf(target));
     fs::create_directories(folder);
     if (const std::string access = folder + std::string(AccessFileName); !IsFile(access)) {
-      const auto lock = archive->Lock();
       if (const int index = archive->IndexOf(ThreadResourcePath() + std::string(AccessFileName)); index >= 0) {
         archive->Extract(index, access);
       }
