@@ -1,6 +1,10 @@
+#include <unistd.h>
+
 #include <filesystem>
+#include <future>
 
 #include "AppServerFixture.h"
+#include "Platform/rtl/Resources.h"
 #include "network/uQzHTTPClient.h"
 
 namespace qz::test {
@@ -59,7 +63,9 @@ TEST_F(Files, NothingOutsideTheRootAndNoAccessFileIsServed) {
   for (const std::string target :
        {"/localserver/html/../secret.txt", "/localserver/html/%2e%2e/secret.txt", "/localserver/html/..%2fsecret.txt",
         "/localserver/html/..%5csecret.txt", "/localserver/html/guarded/.access", "/localserver/html/guarded/.ACCESS",
-        "/localserver/html/./inside.txt", "/localserver/html/.access"}) {
+        "/localserver/html/./inside.txt", "/localserver/html/.access", "/localserver/html/..\\secret.txt",
+        "/localserver/html/%2E%2E/secret.txt", "/localserver/html/%252e%252e/secret.txt",
+        "/localserver/html/guarded/x/%2e%2e/.access", "/localserver/htmlx/../../secret.txt"}) {
     const HttpAnswer answer = Fetch(Port, {.Target = target});
     EXPECT_EQ(answer.Status, 404) << target;
     EXPECT_EQ(answer.Body.find("secret"), std::string::npos) << target;
@@ -155,6 +161,34 @@ TEST_F(Files, TheCacheHoldsResolvedFilesInTheVersionFolder) {
   EXPECT_TRUE(fs::exists(Root() + ".V1.2/Orders/.access")) << "the rule comes along";
   EXPECT_FALSE(fs::exists(Root() + ".V1.2/index.html")) << "nothing planted in the root";
   EXPECT_EQ(Get("html/Orders/index.html").Status, 401) << "from the cache, still guarded";
+}
+
+// A module's archive is named by its resource and lies beside the executable; its pages include its other entries.
+TEST_F(Files, AModulesArchiveServesItsFolderAndItsIncludes) {
+  TShop shop;
+  const std::string fileName = Format("shop-%d.rsc", getpid());
+  const TResource resource("Shop", fileName);
+  const std::string archive = Server.GetAppRootDir() + fileName;
+  const ScopeExit remove = [&] { fs::remove(archive); };
+  Zip(archive, {{"index.html", "shop home"},
+                {"page.shtml", "<!--#include file=\"part.html\" --><p>page</p>"},
+                {"part.html", "<h1>Shop</h1>"},
+                {".access", "[Authentication]\nRequire=list\n[Users]\nann=\n"}});
+  Server.SetVersion("2");
+  Server.SetCacheGeneratedFiles(true);
+  Start();
+  const std::string ann = BasicAuthorization("ann", "pw");
+  EXPECT_EQ(Get("html/Shop").Status, 401);
+  EXPECT_EQ(Get("html/Shop", {ann}).Body, "shop home");
+  EXPECT_EQ(Get("html/Shop/index.html", {BasicAuthorization("bob", "pw")}).Status, 403);
+  EXPECT_EQ(Get("html/Shop/.access", {ann}).Status, 404);
+  // Several at once, so that the archive's and the file system's locks meet.
+  std::vector<std::future<HttpAnswer>> pages;
+  for (int i = 0; i < 4; ++i) {
+    pages.push_back(std::async(std::launch::async, [&] { return Get("html/Shop/page.shtml", {ann}); }));
+  }
+  for (auto& page : pages) EXPECT_EQ(page.get().Body, "<h1>Shop</h1><p>page</p>");
+  EXPECT_EQ(ReadFile(Server.GetWebServerRootDir() + "Shop/part.html"), "<h1>Shop</h1>") << "the include is cached";
 }
 
 TEST_F(Files, PagesIncludeFilesOfTheWebRootOnly) {
