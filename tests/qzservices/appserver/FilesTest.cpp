@@ -78,6 +78,7 @@ TEST_F(Files, AnAccessFileGuardsItsFolder) {
   Put("staff/page.txt", "staff");
   Put("staff/.access", "[Authentication]\nRequire=valid-user\n");
   Put("ann/page.txt", "ann's");
+  Put("ann/page.html", "<p>ann's</p>");
   Put("ann/.access", "[Authentication]\nRequire=list\n[Users]\nANN=\n");
   Put("ann/deeper/page.txt", "not covered");
   Start();
@@ -103,7 +104,13 @@ TEST_F(Files, AnAccessFileGuardsItsFolder) {
     if (test.Status == 401) {
       EXPECT_NE(answer.Header("WWW-Authenticate"), "");
     }
+    if (test.Status == 403) {
+      EXPECT_EQ(answer.Body, "You are not allowed to access the requested resource!") << "plain, as the file is";
+    }
   }
+  EXPECT_EQ(Get("html/ann/page.html", {BasicAuthorization("bob", "pw")}).Body,
+            "<html><body><h2>Error: HTTPForbidden</h2><div>You are not allowed to access the requested "
+            "resource!</div></body></html>");
   TQzWinHTTPClient client;
   client.SetAuthentication(authDigest);
   client.GetCredentials() = {"ann", "pw"};

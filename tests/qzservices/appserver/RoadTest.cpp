@@ -68,6 +68,14 @@ TEST_F(Road, ErrorsAreAnsweredInTheFormatAskedFor) {
   EXPECT_EQ(crash.Status, 500);
   EXPECT_EQ(crash.Reason, "Internal+Server+Error+%28EConvertError%29");
   EXPECT_EQ(crash.Body, R"({"className":"EConvertError","errorCode":"500","errorMessage":"Boom <b>"})");
+
+  const HttpAnswer fault = Call("POST", "soap/Shop.asmx", {"Content-Type: text/xml", "SOAPAction: \"Shop/Fail\""},
+                                "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                                "<Fail><Text>a &lt;b&gt; &amp; c</Text></Fail></soap:Body></soap:Envelope>");
+  EXPECT_EQ(fault.Status, 409);
+  EXPECT_NE(fault.Body.find("<faultstring>a &lt;b&gt; &amp; c</faultstring><faultActor>Shop.asmx</faultActor>"),
+            std::string::npos)
+      << fault.Body;
 }
 
 TEST_F(Road, AJSONPCallbackMustBeANameAndErrorsCallTheirOwn) {
