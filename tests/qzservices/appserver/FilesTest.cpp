@@ -198,6 +198,13 @@ TEST_F(Files, AModulesArchiveServesItsFolderAndItsIncludes) {
   EXPECT_EQ(ReadFile(Server.GetWebServerRootDir() + "Shop/part.html"), "<h1>Shop</h1>") << "the include is cached";
 }
 
+TEST(StringResources, AreFoundLastInTheExecutableAndDecoded) {
+  const TResource text("QzGreeting", "caf\xE9");
+  EXPECT_EQ(GetStringResource(GetMainInstance(), "QzGreeting", cpWindows1252), "caf\u00E9");
+  EXPECT_EQ(GetStringResource(TModuleInstance{}, "qzgreeting", cpWindows1252), "caf\u00E9") << "any case";
+  EXPECT_EQ(GetStringResource(GetMainInstance(), "QzNothing"), "");
+}
+
 TEST_F(Files, PagesIncludeFilesOfTheWebRootOnly) {
   Put("parts/head.html", "<h1>Shop</h1>");
   Put("page.shtml", "<!--#include file=\"parts/head.html\" --><p>body</p>");

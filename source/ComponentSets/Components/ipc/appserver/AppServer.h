@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/rtl/CodePage.h"
+#include "Platform/rtl/Resources.h"
 #include "Platform/rtl/Text.h"
 #include "ipc/appserver/Resource.h"
 #include "ipc/server/Module.h"
@@ -14,6 +16,10 @@
 namespace qz {
 
 class TQzAppServer;
+
+/// The resource `name` of `instance`, else of this library, else of the executable, decoded from `codePage` (0 reads
+/// UTF-8); empty when none of them has it.
+std::string GetStringResource(TModuleInstance instance, std::string_view name, TCodePage codePage = cpDefault);
 
 /// A file that an include names and that exists nowhere.
 QZ_EXCEPTION(EFileNotFoundException, EFOpenError);
