@@ -134,7 +134,9 @@ class TQzAppServer : public TQzCustomAppServer {
 
   /// Grants a request or raises: EQzHTTPAuthenticationFailure (401), EQzHTTPForbidden (403) or EQzHTTPException
   /// (402). With a response the verdict is worked out from its status and the entry, and `permission` is ignored;
-  /// OnGetDefaultCredentials and OnCheckPermission then have their say.
+  /// OnGetDefaultCredentials and OnCheckPermission then have their say. A static file follows the ".access" file of
+  /// its folder; one taken from an archive follows the archive's ".access" entry beside it, read in place, and the
+  /// file on disk only when the archive has none. An ".access" file itself is answered 404.
   void DoCheckPermission(TQzAppServerRequestEntry entry, TQzAppServerPermission permission,
                          TQzHTTPServerRequest* request, TQzHTTPServerResponse* response) override;
   /// Checks a password against OnGetStoredPassword's hash and expiry. The stored hash is unsalted: the hex MD5 of
