@@ -1,4 +1,5 @@
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "AppServerFixture.h"
@@ -64,6 +65,28 @@ TEST_F(Events, EventsReachTcpAndHttpEventServers) {
   answer.join();
   EXPECT_TRUE(Eventually([&] { return posted == 1; }));
   EXPECT_NE(body.find('7'), std::string::npos) << body;
+}
+
+TEST_F(Events, StoppingEndsWaitingPollsAndIdleConnectionsAtOnce) {
+  Start();
+  const std::string session = LogOn("ann");
+  HttpConnection idle(Port);
+  EXPECT_EQ(idle.Call({.Target = "/localserver/json/Shop/Add?A=1&B=1"}).Body, "2");
+  std::vector<std::future<HttpAnswer>> polls;
+  for (int i = 0; i < 3; ++i) {
+    polls.push_back(std::async(std::launch::async, [&] { return Get("json/*/GetEvent?timeOut=600000", {session}); }));
+  }
+  // Give the polls time to start waiting; one that has not yet is refused, which is as good.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto stopped = std::async(std::launch::async, [&] { Server.SetActive(false); });
+  ASSERT_EQ(stopped.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "a poll held the server up";
+  for (auto& poll : polls) {
+    ASSERT_EQ(poll.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(poll.get().Body.find("\"success\": true"), std::string::npos);
+  }
+  EXPECT_TRUE(idle.Ends());
+  Start();
+  EXPECT_EQ(Get("json/SessionManager/KeepSessionAlive", {session}).Status, 404) << "its sessions closed";
 }
 
 // Pollers each receive every event while others log on, call and close, and the server then stops and starts under

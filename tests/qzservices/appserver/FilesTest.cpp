@@ -1,6 +1,10 @@
+#include <unistd.h>
+
 #include <filesystem>
+#include <future>
 
 #include "AppServerFixture.h"
+#include "Platform/rtl/Resources.h"
 #include "network/uQzHTTPClient.h"
 
 namespace qz::test {
@@ -41,6 +45,7 @@ TEST_F(Files, FilesComeFromTheWebRootWithDefaultsRangesAndRedirects) {
   EXPECT_EQ(Get("html/pics/a.JPEG").Header("Content-Type"), "image/jpg");
   EXPECT_EQ(Get("html/pics/b.qzunknown").Header("Content-Type"), "text/qzunknown");
   EXPECT_EQ(Server.GetFileMimeType("x.css"), "text/css");
+  EXPECT_EQ(Server.GetFileMimeType("docs/README"), "application/octet-stream") << "no extension, no \"text/\"";
 
   const HttpAnswer moved = Get("html/docs/default.html?x=1");
   EXPECT_EQ(moved.Status, 301);
@@ -58,7 +63,9 @@ TEST_F(Files, NothingOutsideTheRootAndNoAccessFileIsServed) {
   for (const std::string target :
        {"/localserver/html/../secret.txt", "/localserver/html/%2e%2e/secret.txt", "/localserver/html/..%2fsecret.txt",
         "/localserver/html/..%5csecret.txt", "/localserver/html/guarded/.access", "/localserver/html/guarded/.ACCESS",
-        "/localserver/html/./inside.txt", "/localserver/html/.access"}) {
+        "/localserver/html/./inside.txt", "/localserver/html/.access", "/localserver/html/..\\secret.txt",
+        "/localserver/html/%2E%2E/secret.txt", "/localserver/html/%252e%252e/secret.txt",
+        "/localserver/html/guarded/x/%2e%2e/.access", "/localserver/htmlx/../../secret.txt"}) {
     const HttpAnswer answer = Fetch(Port, {.Target = target});
     EXPECT_EQ(answer.Status, 404) << target;
     EXPECT_EQ(answer.Body.find("secret"), std::string::npos) << target;
@@ -71,6 +78,7 @@ TEST_F(Files, AnAccessFileGuardsItsFolder) {
   Put("staff/page.txt", "staff");
   Put("staff/.access", "[Authentication]\nRequire=valid-user\n");
   Put("ann/page.txt", "ann's");
+  Put("ann/page.html", "<p>ann's</p>");
   Put("ann/.access", "[Authentication]\nRequire=list\n[Users]\nANN=\n");
   Put("ann/deeper/page.txt", "not covered");
   Start();
@@ -96,7 +104,13 @@ TEST_F(Files, AnAccessFileGuardsItsFolder) {
     if (test.Status == 401) {
       EXPECT_NE(answer.Header("WWW-Authenticate"), "");
     }
+    if (test.Status == 403) {
+      EXPECT_EQ(answer.Body, "You are not allowed to access the requested resource!") << "plain, as the file is";
+    }
   }
+  EXPECT_EQ(Get("html/ann/page.html", {BasicAuthorization("bob", "pw")}).Body,
+            "<html><body><h2>Error: HTTPForbidden</h2><div>You are not allowed to access the requested "
+            "resource!</div></body></html>");
   TQzWinHTTPClient client;
   client.SetAuthentication(authDigest);
   client.GetCredentials() = {"ann", "pw"};
@@ -156,18 +170,58 @@ TEST_F(Files, TheCacheHoldsResolvedFilesInTheVersionFolder) {
   EXPECT_EQ(Get("html/Orders/index.html").Status, 401) << "from the cache, still guarded";
 }
 
+// A module's archive is named by its resource and lies beside the executable; its pages include its other entries.
+TEST_F(Files, AModulesArchiveServesItsFolderAndItsIncludes) {
+  TShop shop;
+  const std::string fileName = Format("shop-%d.rsc", getpid());
+  const TResource resource("Shop", fileName);
+  const std::string archive = Server.GetAppRootDir() + fileName;
+  const ScopeExit remove = [&] { fs::remove(archive); };
+  Zip(archive, {{"index.html", "shop home"},
+                {"page.shtml", "<!--#include file=\"part.html\" --><p>page</p>"},
+                {"part.html", "<h1>Shop</h1>"},
+                {".access", "[Authentication]\nRequire=list\n[Users]\nann=\n"}});
+  Server.SetVersion("2");
+  Server.SetCacheGeneratedFiles(true);
+  Start();
+  const std::string ann = BasicAuthorization("ann", "pw");
+  EXPECT_EQ(Get("html/Shop").Status, 401);
+  EXPECT_EQ(Get("html/Shop", {ann}).Body, "shop home");
+  EXPECT_EQ(Get("html/Shop/index.html", {BasicAuthorization("bob", "pw")}).Status, 403);
+  EXPECT_EQ(Get("html/Shop/.access", {ann}).Status, 404);
+  // Several at once, so that the archive's and the file system's locks meet.
+  std::vector<std::future<HttpAnswer>> pages;
+  for (int i = 0; i < 4; ++i) {
+    pages.push_back(std::async(std::launch::async, [&] { return Get("html/Shop/page.shtml", {ann}); }));
+  }
+  for (auto& page : pages) EXPECT_EQ(page.get().Body, "<h1>Shop</h1><p>page</p>");
+  EXPECT_EQ(ReadFile(Server.GetWebServerRootDir() + "Shop/part.html"), "<h1>Shop</h1>") << "the include is cached";
+}
+
+TEST(StringResources, AreFoundLastInTheExecutableAndDecoded) {
+  const TResource text("QzGreeting", "caf\xE9");
+  EXPECT_EQ(GetStringResource(GetMainInstance(), "QzGreeting", cpWindows1252), "caf\u00E9");
+  EXPECT_EQ(GetStringResource(TModuleInstance{}, "qzgreeting", cpWindows1252), "caf\u00E9") << "any case";
+  EXPECT_EQ(GetStringResource(GetMainInstance(), "QzNothing"), "");
+}
+
 TEST_F(Files, PagesIncludeFilesOfTheWebRootOnly) {
   Put("parts/head.html", "<h1>Shop</h1>");
   Put("page.shtml", "<!--#include file=\"parts/head.html\" --><p>body</p>");
   Put("escape.shtml", "<!--#include file=\"../secret.txt\" -->");
   Put("rooted.shtml", "<!--#include virtual=\"/parts/head.html\" -->");
+  Put("parts/.access", "[Authentication]\nRequire=list\n[Users]\nsecret=\n");
+  Put("rules.shtml", "<!--#include file=\"parts/.access\" -->");
+  Put("rules2.shtml", "<!--#include virtual=\"/parts/.ACCESS\" -->");
   WriteFile(Folder / "secret.txt", "secret");
   Start();
   EXPECT_EQ(Get("html/page.shtml").Body, "<h1>Shop</h1><p>body</p>");
   EXPECT_EQ(Get("html/rooted.shtml").Body, "<h1>Shop</h1>");
-  const HttpAnswer escape = Get("html/escape.shtml");
-  EXPECT_EQ(escape.Status, 500);
-  EXPECT_EQ(escape.Body.find("secret"), std::string::npos);
+  for (const std::string page : {"escape.shtml", "rules.shtml", "rules2.shtml"}) {
+    const HttpAnswer escape = Get("html/" + page);
+    EXPECT_EQ(escape.Status, 500) << page;
+    EXPECT_EQ(escape.Body.find("secret"), std::string::npos) << page;
+  }
 }
 
 TEST_F(Files, HttpsServesTheSameRoad) {

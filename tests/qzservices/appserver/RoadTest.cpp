@@ -68,6 +68,14 @@ TEST_F(Road, ErrorsAreAnsweredInTheFormatAskedFor) {
   EXPECT_EQ(crash.Status, 500);
   EXPECT_EQ(crash.Reason, "Internal+Server+Error+%28EConvertError%29");
   EXPECT_EQ(crash.Body, R"({"className":"EConvertError","errorCode":"500","errorMessage":"Boom <b>"})");
+
+  const HttpAnswer fault = Call("POST", "soap/Shop.asmx", {"Content-Type: text/xml", "SOAPAction: \"Shop/Fail\""},
+                                "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                                "<Fail><Text>a &lt;b&gt; &amp; c</Text></Fail></soap:Body></soap:Envelope>");
+  EXPECT_EQ(fault.Status, 409);
+  EXPECT_NE(fault.Body.find("<faultstring>a &lt;b&gt; &amp; c</faultstring><faultActor>Shop.asmx</faultActor>"),
+            std::string::npos)
+      << fault.Body;
 }
 
 TEST_F(Road, AJSONPCallbackMustBeANameAndErrorsCallTheirOwn) {
@@ -223,6 +231,38 @@ TEST_F(Road, AWSDLDescribesOneModuleOrAll) {
   EXPECT_TRUE(std::exchange(asked, false));
   EXPECT_EQ(Get("soap/Shop?WSDL", {BasicAuthorization("ann", "wrong")}).Status, 401);
   EXPECT_FALSE(asked) << "not asked when the request has credentials";
+}
+
+TEST_F(Road, TheApplicationsVerdictIsAnsweredByItsStatus) {
+  Put("page.html", "<p>page</p>");
+  Start();
+  std::vector<TQzAppServerRequestEntry> entries;
+  TQzAppServerPermission verdict = permOK;
+  Server.OnCheckPermission = [&](TQzAppServer*, TQzAppServerRequestEntry entry, TQzHTTPServerRequest*,
+                                 TQzAppServerPermission& permission) {
+    entries.push_back(entry);
+    permission = verdict;
+  };
+  struct Case {
+    TQzAppServerPermission Verdict;
+    int Status;
+    std::string ClassName;
+  };
+  for (const Case& test : std::vector<Case>{{permOK, 200, ""},
+                                            {permUnauthorized, 401, ""},
+                                            {permForbidden, 403, "EQzHTTPForbidden"},
+                                            {permUnlicensed, 402, "EQzHTTPException"}}) {
+    verdict = test.Verdict;
+    const HttpAnswer call = Get("json/Shop/Add?A=1&B=2", {"Accept: application/json"});
+    EXPECT_EQ(call.Status, test.Status) << static_cast<int>(test.Verdict);
+    EXPECT_EQ(!call.Header("WWW-Authenticate").empty(), test.Status == 401) << static_cast<int>(test.Verdict);
+    if (!test.ClassName.empty()) {
+      EXPECT_TRUE(call.Body.starts_with("{\"className\":\"" + test.ClassName + "\"")) << call.Body;
+    }
+    EXPECT_EQ(Get("html/page.html").Status, test.Status) << static_cast<int>(test.Verdict);
+  }
+  EXPECT_EQ(entries.front(), reqJSON);
+  EXPECT_EQ(entries.back(), reqHTML);
 }
 
 TEST_F(Road, TheAPIDescriptionIsBuiltAfreshForTheServer) {

@@ -155,6 +155,14 @@ void TQzAppServerResponse::AddCookie(std::string_view name, std::string_view val
                                    value.starts_with("deleted") ? std::string(value) : "!" + std::string(value));
 }
 
+std::string GetStringResource(TModuleInstance instance, std::string_view name, TCodePage codePage) {
+  static const int here = 0;
+  for (const TModuleInstance place : {instance, FindModuleInstance(&here), GetMainInstance()}) {
+    if (const auto found = FindResource(place, name)) return DecodeText(*found, codePage);
+  }
+  return {};
+}
+
 namespace appserver {
 
 bool IsRegisteredModule(std::string_view moduleName) { return RegisteredModules().FindModule(moduleName) != nullptr; }
@@ -180,8 +188,8 @@ std::optional<std::string_view> FindNamedResource(std::string_view moduleName, s
 }  // namespace
 
 std::string StringResource(std::string_view moduleName, std::string_view name) {
-  const auto found = FindNamedResource(moduleName, name);
-  return found ? std::string(*found) : std::string();
+  const TQzAppServerCustomModule* module = moduleName.empty() ? nullptr : RegisteredModules().FindModule(moduleName);
+  return GetStringResource(module ? module->GetModuleHandle() : GetMainInstance(), name, cpUTF8);
 }
 
 bool HasResource(std::string_view moduleName, std::string_view name) {

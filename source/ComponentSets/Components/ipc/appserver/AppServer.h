@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/rtl/CodePage.h"
+#include "Platform/rtl/Resources.h"
 #include "Platform/rtl/Text.h"
 #include "ipc/appserver/Resource.h"
 #include "ipc/server/Module.h"
@@ -14,6 +16,10 @@
 namespace qz {
 
 class TQzAppServer;
+
+/// The resource `name` of `instance`, else of this library, else of the executable, decoded from `codePage` (0 reads
+/// UTF-8); empty when none of them has it.
+std::string GetStringResource(TModuleInstance instance, std::string_view name, TCodePage codePage = cpDefault);
 
 /// A file that an include names and that exists nowhere.
 QZ_EXCEPTION(EFileNotFoundException, EFOpenError);
@@ -40,8 +46,11 @@ class TQzAppServerResponse : public TQzHTTPServerResponse {
 /// its SessionManager.
 ///
 /// The URL space under the root path of the first binding ("/localserver/" by default): "json/Module/Method",
-/// "jsonp/...", "rest/Module/Method/path", "soap/Module" and "html/file". Any other first segment is 400, but for the
-/// two cross-domain policy files.
+/// "jsonp/...", "rest/Module/Method/path", "soap/Module" and "html/file". The first letter chooses: a segment of "a"
+/// or "j" with four letters is JSON ("json", "jxyz"), with any other length JSONP ("jsonp", "api"); "so..." is SOAP,
+/// "h..." files, "r..." REST. Sessions are looked up only for "soap", "json", "jsonp", "rest" and "doc". Any other
+/// first segment is 400, but for the two cross-domain policy files below a segment of another letter
+/// ("x/crossdomain.xml"); they are not served at the root.
 ///
 /// Every answer echoes the request's Origin in "Access-Control-Allow-Origin" and allows credentials: any site may call
 /// the services with the user's cookies and credentials. Guard what matters with permissions.
@@ -119,16 +128,21 @@ class TQzAppServer : public TQzCustomAppServer {
   /// Hands the configuration to the server's loggers and those of every registered module.
   void SetLoggerConfig(const IQzLogConfigurator& config);
 
-  /// The content type of a file's extension: the table's, else /etc/mime.types', else "text/" + extension.
+  /// The content type of a file's extension: the table's (".jpg" is "image/jpg"), else /etc/mime.types', else
+  /// "text/" + extension; "application/octet-stream" for a name without one. Each answer is kept for the extension.
   std::string GetFileMimeType(std::string_view fileName);
 
   /// Grants a request or raises: EQzHTTPAuthenticationFailure (401), EQzHTTPForbidden (403) or EQzHTTPException
   /// (402). With a response the verdict is worked out from its status and the entry, and `permission` is ignored;
-  /// OnGetDefaultCredentials and OnCheckPermission then have their say.
+  /// OnGetDefaultCredentials and OnCheckPermission then have their say. A static file follows the ".access" file of
+  /// its folder; one taken from an archive follows the archive's ".access" entry beside it, read in place, and the
+  /// file on disk only when the archive has none. An ".access" file itself is answered 404.
   void DoCheckPermission(TQzAppServerRequestEntry entry, TQzAppServerPermission permission,
                          TQzHTTPServerRequest* request, TQzHTTPServerResponse* response) override;
-  /// Checks a password against OnGetStoredPassword's hash and expiry. On success the current request is logged on
-  /// as authOther and `roleName` is the user's role; on failure it is empty. May raise EQzHTTPException (429).
+  /// Checks a password against OnGetStoredPassword's hash and expiry. The stored hash is unsalted: the hex MD5 of
+  /// "name:realm:password" (any case) or the upper-case hex SHA-1 of the password. On success the current request is
+  /// logged on as authOther and `roleName` is the user's role; on failure it is empty. May raise EQzHTTPException
+  /// (429).
   bool Authenticate(const std::string& userName, const std::string& password, std::string& roleName) override;
 
   /// (Exception, Response)

@@ -322,11 +322,12 @@ void TQzAppServer::CacheResponse(TQzHTTPServerResponse& response, const std::str
   TQzAppServerResource* archive = ThreadResource();
   if (target.empty() || !archive) return;
   {
+    // The archive's lock before the file system's, as everywhere, so that two requests never wait on each other.
+    const auto lock = archive->Lock();
     const std::unique_lock writing(FFileSystemLock);
     const std::string folder(FolderOf(target));
     fs::create_directories(folder);
     if (const std::string access = folder + std::string(AccessFileName); !IsFile(access)) {
-      const auto lock = archive->Lock();
       if (const int index = archive->IndexOf(ThreadResourcePath() + std::string(AccessFileName)); index >= 0) {
         archive->Extract(index, access);
       }
@@ -349,7 +350,9 @@ void TQzAppServer::CacheResponse(TQzHTTPServerResponse& response, const std::str
 }
 
 std::unique_ptr<TStream> TQzAppServer::CreateFileStream(const std::string& path, const std::string& fileName) {
-  if (IsFile(path + fileName)) return TQzCustomHTTPServer::CreateFileStream(path, fileName);
+  // A page may not show the rules, and the users they list, that guard a folder.
+  const bool access = appserver::IsAccessFile(fileName);
+  if (!access && IsFile(path + fileName)) return TQzCustomHTTPServer::CreateFileStream(path, fileName);
   if (!ThreadResource()) {
     const std::string subPath = HTTPRequest() ? HTTPRequest()->UrlData.SubPath : "";
     const std::string moduleName(FileNameOf(subPath));
@@ -357,7 +360,7 @@ std::unique_ptr<TStream> TQzAppServer::CreateFileStream(const std::string& path,
       ThreadResource() = ModuleResource(moduleName);
     }
   }
-  if (TQzAppServerResource* archive = ThreadResource(); archive && !appserver::IsAccessFile(fileName)) {
+  if (TQzAppServerResource* archive = ThreadResource(); archive && !access) {
     const auto lock = archive->Lock();
     if (const int index = archive->IndexOf(fileName); index >= 0) {
       auto stream = archive->Read(index);

@@ -2,6 +2,9 @@
 
 #include "ipc/appserver/Handlers.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "Platform/rtl/Format.h"
 #include "common/uQzDataFormats.h"
 #include "ipc/appserver/Road.h"
@@ -306,8 +309,8 @@ void TQzAppServerHandlers::Event(TQzAppServerRequestEntry, const std::string& ca
     const TQzAppServerModuleWaitForEvent waitFor = [this](int64_t milliseconds, auto events) {
       return FRequest.WaitForEvents(milliseconds, events);
     };
-    value = session->WaitForEvent(&FServer, static_cast<uint32_t>(std::max<int64_t>(timeOut, 0)), waitFor, moduleName,
-                                  eventName, timedOut, format);
+    value = session->WaitForEvent(&FServer, static_cast<uint32_t>(std::clamp<int64_t>(timeOut, 0, INT32_MAX)), waitFor,
+                                  moduleName, eventName, timedOut, format);
     success = !timedOut;
   } else {
     FServer.FLogger->Warn("A \"GetEvent\" was triggered, however there is no active session!");
