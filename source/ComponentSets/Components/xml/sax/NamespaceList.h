@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -45,6 +46,18 @@ class TQzSAXNamespaceList {
     PQzSAXNamespace Hidden;
   };
 
+  // Equal exactly when SameText is, but inline and mostly settled by the lengths.
+  struct TPrefixLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+      if (a.size() != b.size()) return a.size() < b.size();
+      for (size_t i = 0; i < a.size(); ++i) {
+        if (const char x = LowerCase(a[i]), y = LowerCase(b[i]); x != y) return uint8_t(x) < uint8_t(y);
+      }
+      return false;
+    }
+  };
+
   PQzSAXNamespace FindPrefixed(std::string_view prefix) const;
   PQzSAXNamespace& Innermost(const std::string& prefix) { return prefix.empty() ? FDefault : FPrefixed[prefix]; }
   void RemoveLast();
@@ -53,7 +66,7 @@ class TQzSAXNamespaceList {
   std::deque<TEntry> FList;
   PQzSAXNamespace FDefault = nullptr;
   // An index, since a search of the list for every name would take quadratic time on a hostile document.
-  std::map<std::string, PQzSAXNamespace, TextLess> FPrefixed;
+  std::map<std::string, PQzSAXNamespace, TPrefixLess> FPrefixed;
 };
 
 }  // namespace qz

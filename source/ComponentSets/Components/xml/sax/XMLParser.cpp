@@ -51,13 +51,12 @@ TCodePage TQzXMLParser::DetectCodePage() const {
   return bytes.starts_with("<?xml ") ? QzDeclaredCodePage(bytes.substr(0, bytes.find('>'))) : cpUTF8;
 }
 
-bool TQzXMLParser::CheckCurrChar(char expected, bool raise) const {
-  if (CurrCharA() == expected) return true;
+bool TQzXMLParser::CheckMismatch(char expected, bool raise) const {
   if (raise) throw EQzXMLParseError(Format(cQzXMLNotWellFormed, expected, PeekString(1)), XMLErrorCode::NotWellFormed);
   return false;
 }
 
-void TQzXMLParser::CheckValidNameStartChar() const {
+void TQzXMLParser::CheckUnusualNameStart() const {
   if (IsLetter(static_cast<uint8_t>(CurrCharA())) || IsValidNameStartChar(CurrCharW())) return;
   if (Eof()) RaiseEof();
   const auto message = CurrCharA() == ':' ? cQzXMLInvalidNameStartchar1 : cQzXMLInvalidNameStartchar2;

@@ -27,11 +27,19 @@ class TQzXMLParser : public TQzTextParser {
   TQzXMLParser(ByteSpan buffer, TCodePage codePage);
 
   /// Whether `expected` is the current character. Raises EQzXMLParseError instead of answering no, when told to.
-  bool CheckCurrChar(char expected, bool raise = true) const;
+  bool CheckCurrChar(char expected, bool raise = true) const {
+    return CurrCharA() == expected || CheckMismatch(expected, raise);
+  }
   /// Raises EQzXMLParseError unless a name may start with the current character.
-  void CheckValidNameStartChar() const;
+  void CheckValidNameStartChar() const {
+    // Most names start with an ASCII letter, which needs no decoding.
+    const char c = static_cast<char>(CurrCharA() | 0x20);
+    if (c < 'a' || c > 'z') CheckUnusualNameStart();
+  }
 
  private:
+  bool CheckMismatch(char expected, bool raise) const;
+  void CheckUnusualNameStart() const;
   TCodePage DetectCodePage() const;
 };
 
