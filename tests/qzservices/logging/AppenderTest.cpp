@@ -80,6 +80,8 @@ class PipeAppender : public testing::Test {
   ScopedEnvironment FPlace;
 };
 
+// With dozens of sanitizer runs beside it, this test has been seen to fail about once in fifteen: the viewer is
+// connected but no frame of the burst reaches it. It runs alone in CTest until the cause is found.
 TEST_F(PipeAppender, WritesRecordsOnceTheViewerHasAnnouncedItself) {
   TQzLogger* const logger = Logger().GetLogger("PipeTest");
   TQzLogger* const other = Logger().GetLogger("PipeTestToo");
