@@ -80,8 +80,6 @@ class PipeAppender : public testing::Test {
   ScopedEnvironment FPlace;
 };
 
-// With dozens of sanitizer runs beside it, this test has been seen to fail about once in fifteen: the viewer is
-// connected but no frame of the burst reaches it. It runs alone in CTest until the cause is found.
 TEST_F(PipeAppender, WritesRecordsOnceTheViewerHasAnnouncedItself) {
   TQzLogger* const logger = Logger().GetLogger("PipeTest");
   TQzLogger* const other = Logger().GetLogger("PipeTestToo");
@@ -91,16 +89,24 @@ TEST_F(PipeAppender, WritesRecordsOnceTheViewerHasAnnouncedItself) {
 
   Viewer viewer(Threads * EntriesPerThread + 2);
   ASSERT_EQ(viewer.Line(), "connection");
+  // Read while the burst is written: a viewer whose own output is not read stops reading the pipe, and the
+  // appender gives up on a pipe that takes no data for its send time-out.
+  std::vector<std::string> records;
+  std::thread reader([&] {
+    for (int i = 0; i < Threads * EntriesPerThread + 2; ++i) records.push_back(viewer.Frame());
+  });
   LogFromManyThreads({logger});
   other->Info("The second appender shares the pipe");
   logger->GetLogger("Detail")->Info("done");
+  reader.join();
 
-  std::vector<std::string> records;
-  for (int i = 0; i < Threads * EntriesPerThread; ++i) records.push_back(viewer.Frame());
+  const std::string last = records.back();
+  records.pop_back();
+  const auto shared = TQzDOMDocument::CreateFromXML(records.back());
+  records.pop_back();
   ExpectEveryEntryOnce(records);
-  const auto shared = TQzDOMDocument::CreateFromXML(viewer.Frame());
   EXPECT_EQ(shared->SelectSingleElement("/log/category", {soRaise})->GetAsString(), "PipeTestToo");
-  EXPECT_EQ(viewer.Frame().find("<category>PipeTest.Detail</category>") != std::string::npos, true);
+  EXPECT_EQ(last.find("<category>PipeTest.Detail</category>") != std::string::npos, true);
   EXPECT_EQ(viewer.Line(), "");  // No second connection, and nothing more.
 
   logger->SetConfig(TQzLogConfigurator(""));
