@@ -56,3 +56,13 @@ inline constexpr TQzButtons AbortRetryIgnoreButtons = {bAbort, bRetry, bIgnore, 
 
 }  // namespace controls
 }  // namespace qz
+
+// The fixed boxes of a twin, over its QzMsgBox; each twin's namespace holds its own set under the same names.
+#define QZ_FIXED_MESSAGE_BOXES(show)                                                                           \
+  inline constexpr ::qz::controls::TNoticeBox QzMsgBoxInfo{show, ::qz::controls::InfoButtons};                 \
+  inline constexpr ::qz::controls::TNoticeBox QzMsgBoxError{show, ::qz::controls::ErrorButtons};               \
+  inline constexpr ::qz::controls::TNoticeBox QzMsgBoxWarning{show, ::qz::controls::WarningButtons};           \
+  inline constexpr ::qz::controls::TQuestionBox QzMsgBoxYesNo{show, ::qz::controls::YesNoButtons};             \
+  inline constexpr ::qz::controls::TQuestionBox QzMsgBoxYesNoCancel{show, ::qz::controls::YesNoCancelButtons}; \
+  inline constexpr ::qz::controls::TQuestionBox QzMsgBoxRetryCancel{show, ::qz::controls::RetryCancelButtons}; \
+  inline constexpr ::qz::controls::TQuestionBox QzMsgBoxAbortRetryIgnore{show, ::qz::controls::AbortRetryIgnoreButtons};
