@@ -298,7 +298,8 @@ struct TQzASRExceptions : TQzASRList<TQzASRException> {
   TQzASRException Add(std::string_view code, std::string_view description) const;
 };
 
-struct TQzASRParameter : TQzASRElement {
+/// What a parameter, an event and a method each have: a name, a description and a signature.
+struct TQzASRDescribed : TQzASRElement {
   using TQzASRElement::TQzASRElement;
   std::string GetName() const { return GetAttr("name"); }
   void SetName(std::string_view value) const { SetAttr("name", value); }
@@ -306,6 +307,10 @@ struct TQzASRParameter : TQzASRElement {
   void SetDescription(std::string_view value) const { SetText("description", value); }
   std::string GetSignature() const { return GetText("signature"); }
   void SetSignature(std::string_view value) const { SetText("signature", value); }
+};
+
+struct TQzASRParameter : TQzASRDescribed {
+  using TQzASRDescribed::TQzASRDescribed;
   const TTypeInfo* GetType() const { return GetTypeRef("type"); }
   void SetType(const TTypeInfo* value) const { SetTypeRef("type", value); }
   /// False only when "default" is xsi:nil.
@@ -361,18 +366,17 @@ struct TQzASRAttributes : TQzASRElement {
   void AddAttribute(const TCustomAttribute& attribute) const;
 };
 
-struct TQzASREvent : TQzASRElement {
-  using TQzASRElement::TQzASRElement;
-  std::string GetName() const { return GetAttr("name"); }
-  void SetName(std::string_view value) const { SetAttr("name", value); }
-  std::string GetDescription() const { return GetText("description"); }
-  void SetDescription(std::string_view value) const { SetText("description", value); }
-  std::string GetSignature() const { return GetText("signature"); }
-  void SetSignature(std::string_view value) const { SetText("signature", value); }
+/// What an event and a method each have besides: a visibility and attributes.
+struct TQzASRMember : TQzASRDescribed {
+  using TQzASRDescribed::TQzASRDescribed;
   TMemberVisibility GetVisibility() const { return GetTyped<TMemberVisibility>("visibility"); }
   void SetVisibility(TMemberVisibility value) const { SetTyped("visibility", value); }
-  TQzASRParameters GetParameters() const { return TQzASRParameters(Child("parameters")); }
   TQzASRAttributes GetAttributes() const { return TQzASRAttributes(Child("attributes")); }
+};
+
+struct TQzASREvent : TQzASRMember {
+  using TQzASRMember::TQzASRMember;
+  TQzASRParameters GetParameters() const { return TQzASRParameters(Child("parameters")); }
 };
 
 struct TQzASREvents : TQzASRList<TQzASREvent> {
@@ -382,16 +386,10 @@ struct TQzASREvents : TQzASRList<TQzASREvent> {
   TQzASREvent AddEvent(std::string_view moduleName, const TQzASRTypes& types, const TRttiProperty& property) const;
 };
 
-struct TQzASRMethod : TQzASRElement {
-  using TQzASRElement::TQzASRElement;
-  std::string GetName() const { return GetAttr("name"); }
-  void SetName(std::string_view value) const { SetAttr("name", value); }
+struct TQzASRMethod : TQzASRMember {
+  using TQzASRMember::TQzASRMember;
   std::string GetSummary() const { return GetText("summary"); }
   void SetSummary(std::string_view value) const { SetText("summary", value); }
-  std::string GetDescription() const { return GetText("description"); }
-  void SetDescription(std::string_view value) const { SetText("description", value); }
-  std::string GetSignature() const { return GetText("signature"); }
-  void SetSignature(std::string_view value) const { SetText("signature", value); }
   std::string GetReturnTypeDescription() const { return GetText("returnTypeDescription"); }
   void SetReturnTypeDescription(std::string_view value) const { SetText("returnTypeDescription", value); }
   /// The type name of the declaring class; null without one.
@@ -400,8 +398,6 @@ struct TQzASRMethod : TQzASRElement {
   /// Null for a procedure.
   const TTypeInfo* GetReturnType() const { return GetTypeRef("returnType"); }
   void SetReturnType(const TTypeInfo* value) const { SetTypeRef("returnType", value); }
-  TMemberVisibility GetVisibility() const { return GetTyped<TMemberVisibility>("visibility"); }
-  void SetVisibility(TMemberVisibility value) const { SetTyped("visibility", value); }
   TRttiMethodKind GetMethodKind() const { return GetTyped<TRttiMethodKind>("methodKind"); }
   void SetMethodKind(TRttiMethodKind value) const { SetTyped("methodKind", value); }
   /// A description writes mkFunction or mkProcedure, and dkStatic: a described method is called through its
@@ -409,7 +405,6 @@ struct TQzASRMethod : TQzASRElement {
   TDispatchKind GetDispatchKind() const { return GetTyped<TDispatchKind>("dispatchKind"); }
   void SetDispatchKind(TDispatchKind value) const { SetTyped("dispatchKind", value); }
   TQzASRExceptions GetExceptions() const { return TQzASRExceptions(Child("exceptions")); }
-  TQzASRAttributes GetAttributes() const { return TQzASRAttributes(Child("attributes")); }
   TQzASRParameters GetAllParameters() const { return TQzASRParameters(Child("parameters")); }
   /// Those with the flag.
   TQzASRParameters GetParameters(TParamFlag flag) const;

@@ -3,6 +3,7 @@
 #include "Platform/rtl/Component.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
+#include "xml/serialization/Deserializer.h"
 #include "xml/utils/Escaping.h"
 #include "xml/utils/Numbers.h"
 #include "xml/utils/TypedValues.h"
@@ -13,6 +14,18 @@ bool IsTextKind(TTypeKind kind) {
   constexpr Set<TTypeKind> kinds = {tkInteger, tkChar,    tkEnumeration, tkFloat,   tkString, tkSet,
                                     tkWChar,   tkLString, tkWString,     tkVariant, tkInt64,  tkUString};
   return kinds.Contains(kind);
+}
+
+void ReadNamedObject(TQzDeserializer& reader, std::string_view name, TValue& value, const TTypeInfo* named) {
+  if (!MayCreateFromData(named)) {
+    value = std::string();
+    return;
+  }
+  auto object = reader.CreateUnownedInstance(named);
+  TObject* created = object.get();
+  reader.GetCreatedObjects()->Add(std::move(object));
+  value = created;
+  reader.CreateChildDeserializer(name, created);
 }
 
 bool IsValueRecord(const TTypeInfo* type) { return type == TypeOf<TValue>(); }

@@ -8,6 +8,10 @@
 
 #include "Platform/rtl/Rtti.h"
 
+namespace qz {
+class TQzDeserializer;
+}
+
 namespace qz::detail {
 
 /// Integers, floats, characters, strings, enumerations, sets and Variants: what a reader takes as a text.
@@ -24,6 +28,10 @@ std::string KindName(TTypeKind kind);
 /// The two lines of a value that has no place or no meaning. The quote after the value is missing, as it always was.
 [[noreturn]] void FailValue(std::string_view text, std::string_view reason);
 [[noreturn]] void FailEnumeration(std::string_view text);
+
+/// Gives a TValue argument a new object of the class that the data names, read by a child of `reader` and freed with
+/// its created objects, where data may make one; otherwise the argument becomes an empty text.
+void ReadNamedObject(TQzDeserializer& reader, std::string_view name, TValue& value, const TTypeInfo* named);
 
 /// Stores the XML text of an element, not yet decoded, in a simple argument or a TValue.
 void XMLTextToArgument(const TValueRef& argument, std::string_view text);

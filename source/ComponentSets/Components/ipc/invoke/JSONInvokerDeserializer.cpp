@@ -108,15 +108,7 @@ TQzCanDeserialize TQzJSONInvokerDeserializer::CanDeserialize(std::string&, std::
       std::string className;
       const TTypeInfo* named =
           ReadClassName(className) && !className.empty() ? FindType(className, tnkSchema, mtkComplex) : nullptr;
-      if (detail::MayCreateFromData(named)) {
-        auto object = CreateUnownedInstance(named);
-        TObject* created = object.get();
-        GetCreatedObjects()->Add(std::move(object));
-        *value = created;
-        CreateChildDeserializer(name, created);
-      } else {
-        *value = std::string();
-      }
+      detail::ReadNamedObject(*this, name, *value, named);
       break;
     }
     default: detail::FailUnsupportedArgument(name);

@@ -81,15 +81,7 @@ TQzCanDeserialize TQzXMLInvokerDeserializer::CanDeserialize(std::string&, std::s
           named = FindType(attribute->Value, tnkSchema);
         }
       }
-      if (detail::MayCreateFromData(named)) {
-        auto object = CreateUnownedInstance(named);
-        TObject* created = object.get();
-        GetCreatedObjects()->Add(std::move(object));
-        *value = created;
-        CreateChildDeserializer(name, created);
-      } else {
-        *value = std::string();
-      }
+      detail::ReadNamedObject(*this, name, *value, named);
       break;
     }
     default: detail::FailUnsupportedArgument(name);
