@@ -1,8 +1,14 @@
-// bench-json [file...]: reads, loads and writes the files, or else three standard texts.
+// bench-json [file...]: reads, loads and writes the files, or else the texts it makes and ships.
+//
+// Events are measured against RapidJSON's reader, trees against Boost.JSON and RapidJSON's document (both checking
+// UTF-8, RapidJSON with all the digits of a number, as we read them) and nlohmann::json, memory against Boost.JSON and
+// Poco::JSON.
 
 #include <Poco/JSON/Parser.h>
+#include <rapidjson/document.h>
 #include <rapidjson/reader.h>
 
+#include <boost/json.hpp>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -12,6 +18,8 @@
 using namespace qz;
 
 namespace {
+
+constexpr unsigned RapidFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
 
 // Counts the values, as the peer's handler does.
 struct Counter : IQzJSONContentHandler, IQzJSONErrorHandler {
@@ -56,9 +64,127 @@ size_t CountValues(const std::string& json) {
 size_t CountValuesByPeer(const std::string& json) {
   RapidCounter counter;
   rapidjson::StringStream stream(json.c_str());
-  rapidjson::Reader().Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(stream,
-                                                                                                        counter);
+  rapidjson::Reader().Parse<RapidFlags>(stream, counter);
   return counter.Values;
+}
+
+std::unique_ptr<rapidjson::Document> LoadByRapid(const std::string& json) {
+  auto document = std::make_unique<rapidjson::Document>();
+  document->Parse<RapidFlags>(json.c_str(), json.size());
+  return document;
+}
+
+// Words with a few characters beyond ASCII and a few that must be escaped, as in posts and names.
+class Words {
+ public:
+  explicit Words(unsigned seed) : FRandom(seed) {}
+
+  std::string Text(int words) {
+    static const char* const vocabulary[] = {"the",
+                                             "of",
+                                             "caf\xC3\xA9",
+                                             "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                             "news",
+                                             "\"quote\"",
+                                             "line\nbreak",
+                                             "tab\there",
+                                             "data",
+                                             "\xF0\x9F\x98\x80",
+                                             "https://example.org/a?b=c",
+                                             "release",
+                                             "and",
+                                             "#topic",
+                                             "@someone",
+                                             "back\\slash"};
+    std::string text;
+    for (int i = 0; i < words; ++i) {
+      if (i) text += ' ';
+      text += vocabulary[FRandom() % std::size(vocabulary)];
+    }
+    return text;
+  }
+  int Number(int limit) { return static_cast<int>(FRandom() % limit); }
+  bool Flip() { return FRandom() % 2; }
+
+ private:
+  std::mt19937 FRandom;
+};
+
+// A social-media feed: posts with long texts, a nested author, entities and counters (about 630 KB).
+std::string Feed() {
+  Words words(2);
+  nlohmann::json posts = nlohmann::json::array();
+  for (int id = 0; id < 450; ++id) {
+    nlohmann::json user = {{"id", 100000 + words.Number(900000)},
+                           {"name", words.Text(2)},
+                           {"screen_name", words.Text(1)},
+                           {"location", words.Text(2)},
+                           {"description", words.Text(18)},
+                           {"url", nullptr},
+                           {"followers_count", words.Number(100000)},
+                           {"friends_count", words.Number(5000)},
+                           {"created_at", "Sun Aug 31 00:29:15 +0000 2014"},
+                           {"verified", words.Flip()},
+                           {"profile_image_url", "https://example.org/images/" + std::to_string(id) + "/normal.png"},
+                           {"lang", "ja"}};
+    nlohmann::json hashtags = nlohmann::json::array();
+    for (int i = words.Number(4); i > 0; --i)
+      hashtags.push_back({{"text", words.Text(1)}, {"indices", {words.Number(100), words.Number(140)}}});
+    posts.push_back({{"metadata", {{"result_type", "recent"}, {"iso_language_code", "ja"}}},
+                     {"created_at", "Sun Aug 31 00:29:15 +0000 2014"},
+                     {"id", 505874924095815681 + id},
+                     {"id_str", std::to_string(505874924095815681 + id)},
+                     {"text", words.Text(24)},
+                     {"source", "<a href=\"https://example.org\" rel=\"nofollow\">client</a>"},
+                     {"truncated", false},
+                     {"in_reply_to_status_id", nullptr},
+                     {"user", std::move(user)},
+                     {"geo", nullptr},
+                     {"retweet_count", words.Number(1000)},
+                     {"favorite_count", words.Number(1000)},
+                     {"entities", {{"hashtags", std::move(hashtags)}, {"urls", nlohmann::json::array()}}},
+                     {"favorited", false},
+                     {"lang", "ja"}});
+  }
+  return nlohmann::json{{"statuses", std::move(posts)}}.dump(1);
+}
+
+// An event catalogue: many small objects keyed by number, and lists of little records (about 1.7 MB).
+std::string Catalogue() {
+  Words words(3);
+  nlohmann::json events = nlohmann::json::object();
+  for (int id = 0; id < 1600; ++id) {
+    nlohmann::json topics = nlohmann::json::array();
+    for (int i = words.Number(5) + 1; i > 0; --i) topics.push_back(337184000 + words.Number(1000));
+    events[std::to_string(138586341 + id)] = {
+        {"description", nullptr}, {"id", 138586341 + id},   {"logo", nullptr},     {"name", words.Text(3)},
+        {"subTopicIds", topics},  {"subjectCode", nullptr}, {"subtitle", nullptr}, {"topicIds", topics}};
+  }
+  nlohmann::json performances = nlohmann::json::array();
+  for (int id = 0; id < 950; ++id) {
+    nlohmann::json prices = nlohmann::json::array();
+    nlohmann::json categories = nlohmann::json::array();
+    for (int i = words.Number(6) + 1; i > 0; --i) {
+      const int category = 338937000 + words.Number(1000);
+      prices.push_back({{"amount", 9000 + 500 * words.Number(40)},
+                        {"audienceSubCategoryId", 337100890},
+                        {"seatCategoryId", category}});
+      categories.push_back({{"areas",
+                             {{{"areaId", 205705999}, {"blockIds", nlohmann::json::array()}},
+                              {{"areaId", 205706000 + words.Number(9)}, {"blockIds", nlohmann::json::array()}}}},
+                            {"seatCategoryId", category}});
+    }
+    performances.push_back({{"eventId", 138586341 + words.Number(1600)},
+                            {"id", 339887544 + id},
+                            {"logo", nullptr},
+                            {"name", nullptr},
+                            {"prices", std::move(prices)},
+                            {"seatCategories", std::move(categories)},
+                            {"seatMapImage", nullptr},
+                            {"start", 1372701600000LL + id * 86400000LL},
+                            {"venueCode", "PLEYEL_PLEYEL"}});
+  }
+  return nlohmann::json{{"events", std::move(events)}, {"performances", std::move(performances)}}.dump(1);
 }
 
 // Outlines on a map: lists of coordinate pairs with all the digits of a double.
@@ -74,7 +200,7 @@ std::string Outlines() {
   return outlines.dump();
 }
 
-// The tree's worst case: nothing but numbers, each of which becomes a node.
+// The tree's worst case: nothing but numbers.
 std::string Samples() {
   std::mt19937 random(1);
   nlohmann::json samples;
@@ -82,8 +208,14 @@ std::string Samples() {
   return samples.dump();
 }
 
-void Measure(const std::string& name, const std::string& json) {
+// Bytes of heap that a tree keeps per byte of its text.
+bench::Figure Density(std::string name, const auto& build, size_t bytes) {
+  return {std::move(name), bench::HeapOf(build) * (1 << 20) / static_cast<double>(bytes)};
+}
+
+void Measure(const std::string& file, const std::string& json) {
   using benchmark::DoNotOptimize;
+  const std::string name = file + " (" + std::to_string(json.size() / 1000) + " KB)";
   QZ_ASSERT(CountValues(json) == CountValuesByPeer(json));
   bench::Compare("JSON events, " + name,
                  {{"qz", [&] { DoNotOptimize(CountValues(json)); }},
@@ -91,16 +223,25 @@ void Measure(const std::string& name, const std::string& json) {
                  json.size());
 
   const auto load = [&] { return TQzJSONDocument::CreateFromJSON(json); };
+  const auto boost = [&] { return boost::json::parse(json); };
+  const auto rapid = [&] { return LoadByRapid(json); };
   bench::Compare("JSON tree load, " + name,
-                 {{"qz", load}, {"nlohmann::json", [&] { DoNotOptimize(nlohmann::json::parse(json)); }}}, json.size());
-  bench::Report(
-      "JSON tree memory, " + name, "MiB", false,
-      {{"qz", bench::HeapOf(load)}, {"Poco::JSON", bench::HeapOf([&] { return Poco::JSON::Parser().parse(json); })}});
+                 {{"qz", load},
+                  {"Boost.JSON", [&] { DoNotOptimize(boost()); }},
+                  {"RapidJSON", [&] { DoNotOptimize(rapid()); }},
+                  {"nlohmann::json", [&] { DoNotOptimize(nlohmann::json::parse(json)); }}},
+                 json.size());
+  bench::Report("JSON tree memory, " + name, "bytes per input byte", false,
+                {Density("qz", load, json.size()), Density("Boost.JSON", boost, json.size()),
+                 Density(
+                     "Poco::JSON", [&] { return Poco::JSON::Parser().parse(json); }, json.size())});
 
   const auto ours = load();
   const auto theirs = nlohmann::json::parse(json);
   QZ_ASSERT(nlohmann::json::parse(ours->GetAsJSON()) == theirs);
+  const auto boostTree = boost();
   bench::Compare("JSON write, " + name, {{"qz", [&] { DoNotOptimize(ours->GetAsJSON()); }},
+                                         {"Boost.JSON", [&] { DoNotOptimize(boost::json::serialize(boostTree)); }},
                                          {"nlohmann::json", [&] { DoNotOptimize(theirs.dump()); }}});
 }
 
@@ -109,6 +250,8 @@ void Measure(const std::string& name, const std::string& json) {
 int main(int count, char** arguments) {
   for (int i = 1; i < count; ++i) Measure(arguments[i], ReadFile(arguments[i]));
   if (count > 1) return 0;
+  Measure("feed", Feed());
+  Measure("catalogue", Catalogue());
   Measure("ISO 639-3", ReadFile("/usr/share/iso-codes/json/iso_639-3.json"));
   Measure("coordinates", Outlines());
   Measure("one array of numbers", Samples());

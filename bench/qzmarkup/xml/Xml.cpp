@@ -72,8 +72,14 @@ struct PugiWriter : pugi::xml_writer {
   std::string Text;
 };
 
-void Measure(const std::string& name, const std::string& xml) {
+// Bytes of heap that a tree keeps per byte of its text.
+bench::Figure Density(std::string name, const auto& build, size_t bytes) {
+  return {std::move(name), bench::HeapOf(build) * (1 << 20) / static_cast<double>(bytes)};
+}
+
+void Measure(const std::string& file, const std::string& xml) {
   using benchmark::DoNotOptimize;
+  const std::string name = file + " (" + std::to_string(xml.size() / 1000) + " KB)";
   QZ_ASSERT(CountElements(xml) == CountElementsByPeer(xml));
   bench::Compare("XML events, " + name,
                  {{"qz", [&] { DoNotOptimize(CountElements(xml)); }},
@@ -85,8 +91,9 @@ void Measure(const std::string& name, const std::string& xml) {
   const auto peer = [&] { return LoadByPeer(xml); };
   const auto pugi = [&] { return LoadByPugi(xml); };
   bench::Compare("XML tree load, " + name, {{"qz", ours}, {"libxml2", peer}, {"pugixml", pugi}}, xml.size());
-  bench::Report("XML tree memory, " + name, "MiB", false,
-                {{"qz", bench::HeapOf(ours)}, {"libxml2", bench::HeapOf(peer)}, {"pugixml", bench::HeapOf(pugi)}});
+  bench::Report(
+      "XML tree memory, " + name, "bytes per input byte", false,
+      {Density("qz", ours, xml.size()), Density("libxml2", peer, xml.size()), Density("pugixml", pugi, xml.size())});
 
   const auto ourTree = ours();
   const auto peerTree = peer();
