@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/rtl/Arena.h"
 #include "xml/json/NodeInterfaces.h"
 
 namespace qz {
@@ -27,6 +28,12 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   QZ_DECLARE_CLASS(TQzJSONBase);
 
   ~TQzJSONBase() override;
+
+  /// The nodes that one load makes share an arena, which goes with the last of them; others come from the heap.
+  static void* operator new(size_t size) { return TArena::Allocate(nullptr, size); }
+  static void* operator new(size_t size, TArena* arena) { return TArena::Allocate(arena, size); }
+  static void operator delete(void* node) noexcept { TArena::Free(node); }
+  static void operator delete(void* node, TArena*) noexcept { TArena::Free(node); }
 
   /// jdtNull for a member and a document.
   TQzJSONDataType GetJSONType() const final { return FJSONType; }

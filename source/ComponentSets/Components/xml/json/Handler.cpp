@@ -29,7 +29,8 @@ void TQzJSONHandler::Open(TQzJSONDataType type) {
   if (FOuterValues.empty() && dynamic_cast<TQzJSONSimpleType*>(FCurrValue)) RaiseMisplacedValue();
   TQzJSONBase* parent = NextParent();
   FOuterValues.push_back(FCurrValue);
-  FCurrValue = type == jdtObject ? static_cast<TQzJSONBase*>(new TQzJSONObject(parent)) : new TQzJSONArray(parent);
+  FCurrValue = type == jdtObject ? static_cast<TQzJSONBase*>(new (FArena) TQzJSONObject(parent))
+                                 : new (FArena) TQzJSONArray(parent);
 }
 
 void TQzJSONHandler::Close() {
@@ -41,16 +42,17 @@ void TQzJSONHandler::Close() {
 
 void TQzJSONHandler::StartMember(std::string_view name) {
   if (FCurrValue->GetJSONType() != jdtObject) throw Exception("Invalid objecttype");
+  auto* object = static_cast<TQzJSONObject*>(FCurrValue);
   if (!FIsForm && HasEscape(name)) {
-    FCurrValue->AddMember(QzJSONtoStr(name));
+    new (FArena) TQzJSONMember(object, QzJSONtoStr(name));
   } else {
-    FCurrValue->AddMember(name);
+    new (FArena) TQzJSONMember(object, name);
   }
 }
 
 void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
   if (FOuterValues.empty()) RaiseMisplacedValue();
-  auto* node = new TQzJSONSimpleType(NextParent());
+  auto* node = new (FArena) TQzJSONSimpleType(NextParent());
   // The form reader passes on unescaped what looks like JSON text.
   const bool isRaw = valueType != jdtString || (FIsForm && (value.starts_with('[') || value.starts_with('{')));
   if (!isRaw && HasEscape(value)) return node->SetText(valueType, QzJSONtoStr(value));

@@ -10,6 +10,7 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
  public:
   /// The reader's class tells how its names and values are escaped. `addTo` must outlive the parse.
   TQzJSONHandler(const TQzJSONReader* reader, TQzJSONBase* addTo);
+  ~TQzJSONHandler() override { FArena->Release(); }
 
   void SetDocumentLocator(IQzJSONLocator*) override {}
   void StartDocument() override {}
@@ -33,6 +34,7 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   void Close();
 
   const bool FIsForm;
+  TArena* const FArena = TArena::Create();
   TQzJSONBase* FCurrValue;
   /// What FCurrValue was before each container that is still open.
   TQzJSONNodeList FOuterValues;

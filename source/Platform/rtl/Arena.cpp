@@ -1,0 +1,68 @@
+#include "Platform/rtl/Arena.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace qz {
+namespace {
+
+// Each block starts with the arena that holds it, or null for the heap.
+constexpr size_t HeaderSize = sizeof(void*);
+constexpr size_t FirstChunk = 4 << 10;
+constexpr size_t LargestChunk = 256 << 10;
+
+TArena*& Owner(void* block) { return *reinterpret_cast<TArena**>(static_cast<char*>(block) - HeaderSize); }
+
+}  // namespace
+
+struct TArena::Chunk {
+  Chunk* Next;
+  size_t Size;
+};
+
+TArena* TArena::Create() { return new TArena; }
+
+void* TArena::Allocate(TArena* arena, size_t size) {
+  size = (size + 2 * HeaderSize - 1) & ~(HeaderSize - 1);
+  char* start = arena ? static_cast<char*>(arena->Cut(size)) : static_cast<char*>(::operator new(size));
+  void* block = start + HeaderSize;
+  Owner(block) = arena;
+  return block;
+}
+
+void TArena::Free(void* block) noexcept {
+  if (!block) return;
+  if (TArena* arena = Owner(block)) return arena->Leave();
+  ::operator delete(static_cast<char*>(block) - HeaderSize);
+}
+
+void* TArena::Cut(size_t size) {
+  if (static_cast<size_t>(FEnd - FNext) < size) {
+    // Each chunk twice the last, so that a large tree needs few and a small one wastes little.
+    const size_t last = FChunks ? FChunks->Size : FirstChunk / 2;
+    const size_t chunkSize = std::max(std::min(2 * last, LargestChunk), size + sizeof(Chunk) + HeaderSize);
+    auto* chunk = static_cast<Chunk*>(::operator new(chunkSize));
+    *chunk = {FChunks, chunkSize};
+    FChunks = chunk;
+    FNext = reinterpret_cast<char*>(chunk) + ((sizeof(Chunk) + HeaderSize - 1) & ~(HeaderSize - 1));
+    FEnd = reinterpret_cast<char*>(chunk) + chunkSize;
+  }
+  ++FCut;
+  return std::exchange(FNext, FNext + size);
+}
+
+void TArena::Release() noexcept {
+  if (FHolders.fetch_add(FCut - Held, std::memory_order_acq_rel) + FCut - Held == 0) Destroy();
+}
+
+void TArena::Leave() noexcept {
+  if (FHolders.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy();
+}
+
+void TArena::Destroy() noexcept {
+  for (Chunk* chunk = FChunks; chunk;) ::operator delete(std::exchange(chunk, chunk->Next));
+  delete this;
+}
+
+}  // namespace qz
