@@ -10,7 +10,8 @@ namespace {
 // Each block starts with the arena that holds it, or null for the heap.
 constexpr size_t HeaderSize = sizeof(void*);
 constexpr size_t FirstChunk = 4 << 10;
-constexpr size_t LargestChunk = 256 << 10;
+// Below the size that the heap maps afresh each time, which would cost a page fault every 4 KiB.
+constexpr size_t LargestChunk = 64 << 10;
 
 TArena*& Owner(void* block) { return *reinterpret_cast<TArena**>(static_cast<char*>(block) - HeaderSize); }
 
