@@ -199,6 +199,9 @@ TEST_F(JSONInvoker, AStreamParameterTakesARawOrBase64BodyFromItsStart) {
   EXPECT_EQ(CallJSON("Upload", {.BodyType = "application/octet-stream", .Body = std::string("a\0b", 3)}).Text,
             R"("a\u0000b")");
   EXPECT_EQ(CallJSON("Upload", {.BodyType = "text/plain; charset=utf-8", .Body = "aGVsbG8="}).Text, R"("hello")");
+  // In an XML body it is an element's Base64 text, as in SOAP.
+  EXPECT_EQ(CallJSON("Upload", {.BodyType = "text/xml", .Body = "<Upload><Data>aGVsbG8=</Data></Upload>"}).Text,
+            R"("hello")");
   // Other bodies do not reach it.
   EXPECT_EQ(CallJSON("Upload", {.BodyType = "image/png", .Body = "{}"}).Text, R"("")");
 }

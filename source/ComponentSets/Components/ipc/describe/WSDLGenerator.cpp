@@ -5,8 +5,8 @@
 #include "ipc/describe/Members.h"
 #include "ipc/describe/SessionHeader.h"
 #include "ipc/uQzWSDLGenerator.h"
-#include "xml/serialization/Hints.h"
 #include "xml/serialization/MemberPlan.h"
+#include "xml/serialization/ValueText.h"
 
 namespace qz {
 namespace {
@@ -69,19 +69,18 @@ void AddOpenContent(TQzDOMElement& element, bool mixed) {
   any->SetAttribute("processContents", "lax");
 }
 
-/// The names that data may carry for an enumerator: its own and, under a prefix hint, the one without the prefix.
+/// The names that data may carry for an enumerator: its own and, under a prefix hint, the one that the serializers
+/// write, which the invokers read as well.
 std::vector<std::string> EnumeratorNames(const TTypeInfo& type) {
   std::vector<TEnumValue> values = type.EnumValues;
   std::ranges::stable_sort(values, {}, &TEnumValue::Ordinal);
-  const SerializerHint* prefix = GetSerializerHint(type, shoEnumPrefix);
   std::vector<std::string> names;
   const auto add = [&](std::string name) {
     if (!name.empty() && std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
   };
   for (const TEnumValue& value : values) {
     add(value.Name);
-    // The serializer cuts as many characters as the prefix has, without comparing them.
-    if (prefix && !prefix->Value.empty()) add(value.Name.substr(std::min(prefix->Value.size(), value.Name.size())));
+    add(detail::OrdinalToNames(type, value.Ordinal));
   }
   return names;
 }
