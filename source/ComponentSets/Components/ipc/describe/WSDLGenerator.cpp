@@ -32,6 +32,12 @@ TQzDOMElement* FindChild(const TQzDOMNode& parent, std::string_view name, std::s
   return nullptr;
 }
 
+/// Whether a run over the document has added that entry already; a second run adds none again, since a schema or a
+/// WSDL with two declarations of one name is refused.
+bool HasNamed(const TQzDOMElement& parent, std::string_view tag, std::string_view name) {
+  return FindChild(parent, tag, "name", name, true) != nullptr;
+}
+
 TQzDOMElement* AddNamed(TQzDOMElement& parent, std::string_view tag, std::string_view name) {
   TQzDOMElement* element = parent.AddElement(tag);
   element->SetAttribute("name", name);
@@ -175,6 +181,7 @@ void AddTypeInfo(TQzDOMDocument& document, const TTypeInfo* entry, std::string_v
   const std::string prefix = std::string(serviceName) + "_";
   for (const TOfferedMethod& operation : Operations(entry)) {
     const TRttiMethod& method = *operation.Method;
+    if (HasNamed(*schema, "s:element", prefix + operation.Name)) continue;
 
     TQzDOMElement* request = AddNamed(*schema, "s:element", prefix + operation.Name)->AddElement("s:complexType");
     TQzDOMElement* sequence = nullptr;
@@ -347,6 +354,7 @@ TQzDOMElement* AddSOAPType(TQzDOMElement& schema, TQzDOMElement& parent, std::st
 void AddMessage(TQzDOMDocument& document, std::string_view serviceName, std::string_view methodName) {
   TQzDOMElement& root = Root(document);
   const std::string name = std::string(serviceName) + "_" + std::string(methodName);
+  if (HasNamed(root, "wsdl:message", name + "SoapIn")) return;
   AddNamed(root, "wsdl:message", name + "SoapIn")->AddElement("wsdl:part")->SetAttribute("name", "parameters");
   root.LastElement()->FirstElement()->SetAttribute("element", "tns:" + name);
   AddNamed(root, "wsdl:message", name + "SoapOut")->AddElement("wsdl:part")->SetAttribute("name", "parameters");
@@ -370,6 +378,7 @@ void AddMessages(TQzDOMDocument& document, const TTypeInfo* entry, std::string_v
 }
 
 void AddOperation(TQzDOMElement& portType, std::string_view serviceName, std::string_view methodName) {
+  if (HasNamed(portType, "wsdl:operation", methodName)) return;
   const std::string name = "tns:" + std::string(serviceName) + "_" + std::string(methodName);
   TQzDOMElement* operation = AddNamed(portType, "wsdl:operation", methodName);
   operation->AddElement("wsdl:input")->SetAttribute("message", name + "SoapIn");
@@ -386,6 +395,7 @@ void AddOperations(TQzDOMDocument& document, const TTypeInfo* entry, std::string
 
 void AddBindingOp(TQzDOMElement& binding, std::string_view prefix, std::string_view serviceName,
                   std::string_view methodName, const TRttiMethod& method) {
+  if (HasNamed(binding, "wsdl:operation", methodName)) return;
   const std::string p(prefix);
   TQzDOMElement* operation = AddNamed(binding, "wsdl:operation", methodName);
   TQzDOMElement* soapOperation = operation->AddElement(p + ":operation");
@@ -431,6 +441,7 @@ void AddBindings(TQzDOMDocument& document, const TTypeInfo* entry, std::string_v
 }
 
 void AddService(TQzDOMDocument& document, std::string_view serviceName, std::string_view location) {
+  if (HasNamed(Root(document), "wsdl:service", serviceName)) return;
   TQzDOMElement* service = AddNamed(Root(document), "wsdl:service", serviceName);
   for (const std::string_view prefix : {"soap", "soap12"}) {
     const std::string port = std::string(serviceName) + (prefix == "soap" ? "Soap" : "Soap12");
