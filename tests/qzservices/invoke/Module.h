@@ -124,6 +124,7 @@ struct TShop : TComponent {
     for (TPoint& point : points) point.X += by;
     return points;
   }
+  Set<TSize> Sizes(Set<TSize> sizes) { return sizes; }
   TSize Grow(TSize size) { return size == TSize::szSmall ? TSize::szLarge : TSize::szSmall; }
   int Sum(const std::vector<int>& values) {
     int sum = 0;
@@ -190,6 +191,7 @@ struct TShop : TComponent {
         .Method<&T::Numbers>("Numbers")
         .Method<&T::Shift>("Shift", {"Points", "By"})
         .Method<&T::Grow>("Grow", {"Size"})
+        .Method<&T::Sizes>("Sizes", {"Sizes"})
         .Method<&T::Sum>("Sum", {"Values"})
         .Method<&T::Bytes>("Bytes");
     t.Method<&T::Anything>("Anything", {"Value"}).Method<&T::Session>("Session", {"Header"});

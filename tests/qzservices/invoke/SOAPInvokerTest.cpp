@@ -111,6 +111,7 @@ TEST_F(SOAPInvoker, ReadsAndWritesTheFormsOfTheDescription) {
       {"Mix", "<Shades>[shRed,shBlue]</Shades>", "<MixResult>[shRed,shBlue]</MixResult>"},
       {"Mix", "<Shades> shBlue , shRed </Shades>", "<MixResult>[shRed,shBlue]</MixResult>"},
       {"Mix", "<Shades>[]</Shades>", "<MixResult>[]</MixResult>"},
+      {"Sizes", "<Sizes>[Large]</Sizes>", "<SizesResult>[szLarge]</SizesResult>"},
       // An enumerator with or without the prefix that its type's hint cuts.
       {"Grow", "<Size>Small</Size>", "<GrowResult>szLarge</GrowResult>"},
       {"Grow", "<Size>szLarge</Size>", "<GrowResult>szSmall</GrowResult>"},

@@ -48,8 +48,8 @@ void WriteValue(TQzDOMElement& element, const TValueRef& value, bool isMarkup) {
     case tkEnumeration:
       if (type->TypeKind == qtkBoolean) return element.SetNodeValue(QzBoolToXML(value.AsOrdinal() != 0));
       return element.SetNodeValue(type->EnumName(value.AsOrdinal()));
-    // The text that the description gives a set, "[shLight,shDeep]", as the serializers write it.
-    case tkSet: return element.SetNodeValue(detail::OrdinalToNames(*type, value.AsOrdinal()));
+    // The text that the description gives a set, "[shLight,shDeep]", by the declared names, as an enumerator.
+    case tkSet: return element.SetNodeValue(type->SetToString(value.AsOrdinal()));
     case tkVariant: return element.SetNodeValue(value.ToString());
     case tkClass: {
       TObject* object = value.AsObject();

@@ -19,8 +19,9 @@ using enum TQzSOAPElementType;
 ///
 /// Values travel in the forms that the WSDL generator describes, both ways: dates and times in their XML Schema forms,
 /// streams in Base64, objects and records as their elements, arrays as one element per item named after the item's
-/// type (`<int>`, `<TPoint>`), sets as the text "[a,b]" (brackets and blanks optional when read), enumerators by name,
-/// read with or without the prefix that their type's hint cuts. A string is markup only when its type is QzXMLString.
+/// type (`<int>`, `<TPoint>`), sets as the text "[a,b]" (brackets and blanks optional when read), enumerators by name.
+/// Enumerators are written by their declared names and read with or without the prefix that their type's hint cuts. A
+/// string is markup only when its type is QzXMLString.
 class TQzSOAPInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
