@@ -255,6 +255,27 @@ Shades "Light, Pale" gives "[shLight,shPale]"
   }
 }
 
+TEST_F(LiveRoundtrip, TheProxyIsScriptThatGetsBackWhatItSends) {
+  const ScratchFolder folder;
+  std::ofstream(folder / "roundtrip.js") << GenerateJS(Roundtrip.FModule);
+  const CommandResult check = RunCommand("node --check " + folder / "roundtrip.js" + " 2>&1");
+  EXPECT_EQ(check.Status, 0) << check.Output;
+  const CommandResult node = RunCommand("node " + std::string(QZ_TEST_DIR) + "/roundtrip-proxy.js " +
+                                        folder / "roundtrip.js" + " " + Root() + " 2>&1");
+  ASSERT_EQ(node.Status, 0) << node.Output;
+  // Each answer in the serializers' JSON form, which the server reads again.
+  EXPECT_EQ(node.Output,
+            R"(shades [shLight,shDeep] -> {"className":"SetOfTShade","asString":"[Light,Deep]","asInt":5} and back
+shade shDeep -> {"className":"TShade","asString":"Deep","asInt":2} and back
+shade 3 -> {"className":"TShade","asString":"Pale","asInt":3} and back
+spots [{"X":1,"Y":2},{"X":-3,"Y":4}] -> [{"className":"TSpot","x":1,"y":2},{"className":"TSpot","x":-3,"y":4}] and back
+numbers [1,2,3] -> [1,2,3] and back
+spot {"X":5,"Y":6} -> {"className":"TSpot","x":5,"y":6} and back
+moment 2024-02-28T12:34:56.789 -> 2024-02-28T12:34:56.789 and back
+bytes AAFoaf8= -> {"data":"AAFoaf8="} and back
+)");
+}
+
 /// A value of a parameter's type, for a call.
 std::string Sample(TQzJSONBase& parameter) {
   const std::string type = parameter.GetMember("type")->GetAsString();

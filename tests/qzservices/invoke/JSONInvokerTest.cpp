@@ -113,6 +113,18 @@ TEST_F(JSONInvoker, EnumerationsAndSetsComeByNameOrderOrObject) {
   EXPECT_EQ(CallJSON("Flag", {.Body = R"({"flag":"no"})"}).Text, "false");
   EXPECT_NE(CallJSON("Mix", {.Query = "shades=5"}).Text.find("[shRed,shBlue]"), std::string::npos);
   EXPECT_NE(CallJSON("Mix", {.Body = R"({"shades":"[shGreen]"})"}).Text.find(R"("asInt":2)"), std::string::npos);
+  // What an answer holds can be sent again: names without their prefix, and the object of an answer.
+  for (std::string_view size :
+       {R"("Small")", R"("szSmall")", R"({"className":"TSize","asString":"Small","asInt":0})"}) {
+    EXPECT_EQ(CallJSON("Grow", {.Body = R"({"size":)" + std::string(size) + "}"}).Text,
+              R"({"className":"TSize","asString":"Large","asInt":1})")
+        << size;
+  }
+  for (std::string_view sizes : {R"("[Large]")", R"("[szLarge]")", R"({"asString":"[Large]","asInt":2})", "2"}) {
+    EXPECT_EQ(CallJSON("Sizes", {.Body = R"({"sizes":)" + std::string(sizes) + "}"}).Text,
+              R"({"className":"SetOfTSize","asString":"[Large]","asInt":2})")
+        << sizes;
+  }
 }
 
 TEST_F(JSONInvoker, ObjectArgumentsAreReadAndMayBeOfADescendant) {
