@@ -241,6 +241,8 @@ TEST_F(LiveRoundtrip, ZeepGetsBackWhatItSendsThroughBothBindings) {
     const CommandResult zeep = RunCommand(std::string(QZ_TEST_DIR) + "/zeep-roundtrip.py '" + Root() +
                                           "soap/Roundtrip?WSDL' " + std::string(binding) + " 2>&1");
     EXPECT_EQ(zeep.Status, 0) << binding << "\n" << zeep.Output;
+    // A fault in each version's form: the class of the error, or the code of a 1.2 receiver.
+    const std::string code = binding.ends_with("12") ? "soap:Receiver" : "Exception";
     EXPECT_EQ(zeep.Output, R"(Shades equal "[shLight,shDeep]"
 Shades equal "[]"
 Shade equal "shDeep"
@@ -251,7 +253,9 @@ Moment equal "2024-02-28 12:34:56.789000"
 Bytes equal "AAFoaf8="
 Shade "Deep" gives "shDeep"
 Shades "Light, Pale" gives "[shLight,shPale]"
-)") << binding;
+Shade "Pink" fault "Failed to deserialize the value \"Pink!\r\nNo matching enumeration value found." )" +
+                               code + "\n")
+        << binding;
   }
 }
 

@@ -51,3 +51,7 @@ same("Bytes", b"\x00\x01hi\xff")
 # The other forms that the description lists.
 print("Shade", '"Deep"', "gives", text(service.Shade(Value="Deep")))
 print("Shades", '"Light, Pale"', "gives", text(service.Shades(Value="Light, Pale")))
+try:
+    service.Shade(Value="Pink")
+except zeep.exceptions.Fault as fault:
+    print("Shade", '"Pink"', "fault", json.dumps(fault.message), fault.code)
