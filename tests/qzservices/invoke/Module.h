@@ -2,6 +2,7 @@
 
 // A module with a method for each case that the invokers handle, and the helpers that drive them.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,7 @@ struct TShop : TComponent {
     return points;
   }
   Set<TSize> Sizes(Set<TSize> sizes) { return sizes; }
+  std::array<int, 2> Pair() { return {2, 1}; }
   TSize Grow(TSize size) { return size == TSize::szSmall ? TSize::szLarge : TSize::szSmall; }
   int Sum(const std::vector<int>& values) {
     int sum = 0;
@@ -192,6 +194,7 @@ struct TShop : TComponent {
         .Method<&T::Shift>("Shift", {"Points", "By"})
         .Method<&T::Grow>("Grow", {"Size"})
         .Method<&T::Sizes>("Sizes", {"Sizes"})
+        .Method<&T::Pair>("Pair")
         .Method<&T::Sum>("Sum", {"Values"})
         .Method<&T::Bytes>("Bytes");
     t.Method<&T::Anything>("Anything", {"Value"}).Method<&T::Session>("Session", {"Header"});

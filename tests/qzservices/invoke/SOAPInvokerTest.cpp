@@ -120,6 +120,8 @@ TEST_F(SOAPInvoker, ReadsAndWritesTheFormsOfTheDescription) {
       {"Shift", "<Points><TPoint><X>1</X><Y>2</Y></TPoint><TPoint><X>3</X><Y>4</Y></TPoint></Points><By>10</By>",
        "<ShiftResult><TPoint><X>11</X><Y>2</Y></TPoint><TPoint><X>13</X><Y>4</Y></TPoint></ShiftResult>"},
       {"Shift", "<Points/>", "<ShiftResult></ShiftResult>"},
+      // A static array may only be a result.
+      {"Pair", "", "<PairResult><int>2</int><int>1</int></PairResult>"},
       // A stream is Base64 both ways.
       {"Upload", "<Data>aGk=</Data>", "<UploadResult>hi</UploadResult>"},
       {"Upload", "<Data>\r\n  aG\r\n  k=\r\n</Data>", "<UploadResult>hi</UploadResult>"},
