@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "Fixture.h"
+#include "common/uQzStreams.h"
 #include "common/uQzTypes.h"
 #include "ipc/uQzAppServer.h"
 #include "ipc/uQzJSGenerator.h"
@@ -75,6 +76,39 @@ class TLiveStore : public TStoreModule {
     FModule.SetModuleName("Store");
   }
   QZ_CLASS(TLiveStore) { t.Name("Live.TStore"); }
+
+  TQzAppServerModule FModule{this};
+};
+
+/// Hands back what it is given, of every kind that a description must carry both ways.
+class TLiveRoundtrip : public TComponent {
+ public:
+  TLiveRoundtrip() {
+    SetName("Roundtrip");
+    FModule.SetModuleName("Roundtrip");
+  }
+
+  TShades Shades(TShades Value) { return Value; }
+  TShade Shade(TShade Value) { return Value; }
+  std::vector<TSpot> Spots(std::vector<TSpot> Value) { return Value; }
+  std::vector<int> Numbers(std::vector<int> Value) { return Value; }
+  TSpot Spot(TSpot Value) { return Value; }
+  TDateTime Moment(TDateTime Value) { return Value; }
+  TStream* Bytes(TStream* Value) {
+    Value->SetPosition(0);
+    return new TQzMemoryStream(Value->ReadToEnd());
+  }
+
+  QZ_CLASS(TLiveRoundtrip) {
+    t.Name("Live.TRoundtrip")
+        .Method<&TLiveRoundtrip::Shades>("Shades", {"Value"})
+        .Method<&TLiveRoundtrip::Shade>("Shade", {"Value"})
+        .Method<&TLiveRoundtrip::Spots>("Spots", {"Value"})
+        .Method<&TLiveRoundtrip::Numbers>("Numbers", {"Value"})
+        .Method<&TLiveRoundtrip::Spot>("Spot", {"Value"})
+        .Method<&TLiveRoundtrip::Moment>("Moment", {"Value"})
+        .Method<&TLiveRoundtrip::Bytes>("Bytes", {"Value"});
+  }
 
   TQzAppServerModule FModule{this};
 };
@@ -195,6 +229,55 @@ TEST_F(Live, XmllintValidatesAnswersAgainstTheCombinedWSDL) {
   const CommandResult zeep =
       RunCommand(std::string(QZ_TEST_DIR) + "/zeep-signatures.py " + folder / "services.wsdl" + " 2>&1");
   EXPECT_EQ(zeep.Status, 0) << zeep.Output;
+}
+
+class LiveRoundtrip : public Live {
+ protected:
+  TLiveRoundtrip Roundtrip;
+};
+
+TEST_F(LiveRoundtrip, ZeepGetsBackWhatItSendsThroughBothBindings) {
+  for (const std::string_view binding : {"RoundtripSoap", "RoundtripSoap12"}) {
+    const CommandResult zeep = RunCommand(std::string(QZ_TEST_DIR) + "/zeep-roundtrip.py '" + Root() +
+                                          "soap/Roundtrip?WSDL' " + std::string(binding) + " 2>&1");
+    EXPECT_EQ(zeep.Status, 0) << binding << "\n" << zeep.Output;
+    // A fault in each version's form: the class of the error, or the code of a 1.2 receiver.
+    const std::string code = binding.ends_with("12") ? "soap:Receiver" : "Exception";
+    EXPECT_EQ(zeep.Output, R"(Shades equal "[shLight,shDeep]"
+Shades equal "[]"
+Shade equal "shDeep"
+Spots equal {"TSpot": [{"X": 1, "Y": 2}, {"X": -3, "Y": 4}]}
+Numbers equal {"int": [1, 2, 3]}
+Spot equal {"X": 5, "Y": 6}
+Moment equal "2024-02-28 12:34:56.789000"
+Bytes equal "AAFoaf8="
+Shade "Deep" gives "shDeep"
+Shades "Light, Pale" gives "[shLight,shPale]"
+Shade "Pink" fault "Failed to deserialize the value \"Pink!\r\nNo matching enumeration value found." )" +
+                               code + "\n")
+        << binding;
+  }
+}
+
+TEST_F(LiveRoundtrip, TheProxyIsScriptThatGetsBackWhatItSends) {
+  const ScratchFolder folder;
+  std::ofstream(folder / "roundtrip.js") << GenerateJS(Roundtrip.FModule);
+  const CommandResult check = RunCommand("node --check " + folder / "roundtrip.js" + " 2>&1");
+  EXPECT_EQ(check.Status, 0) << check.Output;
+  const CommandResult node = RunCommand("node " + std::string(QZ_TEST_DIR) + "/roundtrip-proxy.js " +
+                                        folder / "roundtrip.js" + " " + Root() + " 2>&1");
+  ASSERT_EQ(node.Status, 0) << node.Output;
+  // Each answer in the serializers' JSON form, which the server reads again.
+  EXPECT_EQ(node.Output,
+            R"(shades [shLight,shDeep] -> {"className":"SetOfTShade","asString":"[Light,Deep]","asInt":5} and back
+shade shDeep -> {"className":"TShade","asString":"Deep","asInt":2} and back
+shade 3 -> {"className":"TShade","asString":"Pale","asInt":3} and back
+spots [{"X":1,"Y":2},{"X":-3,"Y":4}] -> [{"className":"TSpot","x":1,"y":2},{"className":"TSpot","x":-3,"y":4}] and back
+numbers [1,2,3] -> [1,2,3] and back
+spot {"X":5,"Y":6} -> {"className":"TSpot","x":5,"y":6} and back
+moment 2024-02-28T12:34:56.789 -> 2024-02-28T12:34:56.789 and back
+bytes AAFoaf8= -> {"data":"AAFoaf8="} and back
+)");
 }
 
 /// A value of a parameter's type, for a call.

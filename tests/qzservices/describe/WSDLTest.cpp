@@ -157,18 +157,19 @@ TEST(WSDL, BindsEachHeaderInItsDirection) {
   EXPECT_TRUE(schema->SelectSingleElement("s:element[@name=\"TReply\"]"));
   EXPECT_FALSE(schema->SelectSingleElement("s:element[@name=\"Hdr_Quiet\"]"));
 
-  // A second run reuses the types, the port type and the bindings, and appends the rest again.
+  // A second run finds everything that the first added, and the schema still compiles.
+  const std::string once = wsdl->GetXML();
   GenerateWSDL(*wsdl, TypeOf<THeaderModule>(), "Hdr", "http://localhost/soap/Hdr", Namespace);
-  EXPECT_EQ(root->CreateElementList("wsdl:types/s:schema")->Count(), 1);
-  EXPECT_EQ(Names(schema, "s:element"),
-            (std::vector<std::string>{"Hdr_Ping", "Hdr_PingResponse", "TTrace", "TReply", "TTrouble", "TBoth",
-                                      "TQzAppServerSessionHeader", "Hdr_Ping", "Hdr_PingResponse"}));
-  EXPECT_EQ(Names(root, "wsdl:message").size(), 9u);
-  EXPECT_EQ(Names(root, "wsdl:portType"), (std::vector<std::string>{"HdrSoap"}));
-  EXPECT_EQ(Names(root, "wsdl:portType/wsdl:operation"), (std::vector<std::string>{"Ping", "Ping"}));
-  EXPECT_EQ(Names(root, "wsdl:binding"), (std::vector<std::string>{"HdrSoap", "HdrSoap12"}));
-  EXPECT_EQ(headers("HdrSoap", "soap", "output"), (std::vector<std::string>{"TTrouble", "TBoth", "TTrouble", "TBoth"}));
-  EXPECT_EQ(Names(root, "wsdl:service"), (std::vector<std::string>{"Hdr", "Hdr"}));
+  EXPECT_EQ(wsdl->GetXML(), once);
+  const Ref<TQzDOMDocument> shop = ShopWSDL();
+  GenerateWSDL(*shop, TypeOf<TShopModule>(), "Shop", "http://localhost:8080/soap/Shop", Namespace);
+  EXPECT_EQ(Names(shop->GetRootNode(), "wsdl:service"), (std::vector<std::string>{"Shop"}));
+  const ScratchFolder folder;
+  Save(folder / "twice.xsd", SchemaText(*shop));
+  Save(folder / "add.xml", R"(<Shop_Add xmlns="urn:shop"><A>1</A><B>2</B></Shop_Add>)");
+  const CommandResult lint =
+      RunCommand("xmllint --noout --schema " + folder / "twice.xsd" + " " + folder / "add.xml" + " 2>&1");
+  EXPECT_EQ(lint.Status, 0) << lint.Output;
 }
 
 /// A module that offers SOAP nothing.

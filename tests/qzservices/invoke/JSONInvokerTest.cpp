@@ -113,6 +113,18 @@ TEST_F(JSONInvoker, EnumerationsAndSetsComeByNameOrderOrObject) {
   EXPECT_EQ(CallJSON("Flag", {.Body = R"({"flag":"no"})"}).Text, "false");
   EXPECT_NE(CallJSON("Mix", {.Query = "shades=5"}).Text.find("[shRed,shBlue]"), std::string::npos);
   EXPECT_NE(CallJSON("Mix", {.Body = R"({"shades":"[shGreen]"})"}).Text.find(R"("asInt":2)"), std::string::npos);
+  // What an answer holds can be sent again: names without their prefix, and the object of an answer.
+  for (std::string_view size :
+       {R"("Small")", R"("szSmall")", R"({"className":"TSize","asString":"Small","asInt":0})"}) {
+    EXPECT_EQ(CallJSON("Grow", {.Body = R"({"size":)" + std::string(size) + "}"}).Text,
+              R"({"className":"TSize","asString":"Large","asInt":1})")
+        << size;
+  }
+  for (std::string_view sizes : {R"("[Large]")", R"("[szLarge]")", R"({"asString":"[Large]","asInt":2})", "2"}) {
+    EXPECT_EQ(CallJSON("Sizes", {.Body = R"({"sizes":)" + std::string(sizes) + "}"}).Text,
+              R"({"className":"SetOfTSize","asString":"[Large]","asInt":2})")
+        << sizes;
+  }
 }
 
 TEST_F(JSONInvoker, ObjectArgumentsAreReadAndMayBeOfADescendant) {
@@ -199,6 +211,9 @@ TEST_F(JSONInvoker, AStreamParameterTakesARawOrBase64BodyFromItsStart) {
   EXPECT_EQ(CallJSON("Upload", {.BodyType = "application/octet-stream", .Body = std::string("a\0b", 3)}).Text,
             R"("a\u0000b")");
   EXPECT_EQ(CallJSON("Upload", {.BodyType = "text/plain; charset=utf-8", .Body = "aGVsbG8="}).Text, R"("hello")");
+  // In an XML body it is an element's Base64 text, as in SOAP.
+  EXPECT_EQ(CallJSON("Upload", {.BodyType = "text/xml", .Body = "<Upload><Data>aGVsbG8=</Data></Upload>"}).Text,
+            R"("hello")");
   // Other bodies do not reach it.
   EXPECT_EQ(CallJSON("Upload", {.BodyType = "image/png", .Body = "{}"}).Text, R"("")");
 }

@@ -2,6 +2,7 @@
 
 // A module with a method for each case that the invokers handle, and the helpers that drive them.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ namespace qz::shop {
 
 enum class TShade { shRed, shGreen, shBlue };
 inline void Describe(Type<TShade>& t) { t.Name("Shop.TShade").Names({"shRed", "shGreen", "shBlue"}); }
+
+/// Travels without its prefix, as the serializers write it.
+enum class TSize { szSmall, szLarge };
+inline void Describe(Type<TSize>& t) {
+  t.Name("Shop.TSize").Names({"szSmall", "szLarge"}).Attributes(SerializerHint(shoEnumPrefix, "sz"));
+}
 
 struct TPoint {
   int X = 0, Y = 0;
@@ -114,6 +121,13 @@ struct TShop : TComponent {
   TQzUTCDate Day() { return TQzUTCDate(45000); }
   TXsInt Maybe(bool given) { return given ? TXsInt(4) : TXsInt(); }
   std::vector<int> Numbers() { return {1, 2}; }
+  std::vector<TPoint> Shift(std::vector<TPoint> points, int by) {
+    for (TPoint& point : points) point.X += by;
+    return points;
+  }
+  Set<TSize> Sizes(Set<TSize> sizes) { return sizes; }
+  std::array<int, 2> Pair() { return {2, 1}; }
+  TSize Grow(TSize size) { return size == TSize::szSmall ? TSize::szLarge : TSize::szSmall; }
   int Sum(const std::vector<int>& values) {
     int sum = 0;
     for (const int value : values) sum += value;
@@ -177,6 +191,10 @@ struct TShop : TComponent {
         .Method<&T::Day>("Day")
         .Method<&T::Maybe>("Maybe", {"Given"})
         .Method<&T::Numbers>("Numbers")
+        .Method<&T::Shift>("Shift", {"Points", "By"})
+        .Method<&T::Grow>("Grow", {"Size"})
+        .Method<&T::Sizes>("Sizes", {"Sizes"})
+        .Method<&T::Pair>("Pair")
         .Method<&T::Sum>("Sum", {"Values"})
         .Method<&T::Bytes>("Bytes");
     t.Method<&T::Anything>("Anything", {"Value"}).Method<&T::Session>("Session", {"Header"});

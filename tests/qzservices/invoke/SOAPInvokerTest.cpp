@@ -100,7 +100,44 @@ TEST_F(SOAPInvoker, ValuesAreWrittenInTheirSchemaForms) {
   EXPECT_EQ(CallSOAP("When", Envelope("<When/>")), "<WhenResult>2023-03-15T12:00:00.000</WhenResult>");
   EXPECT_EQ(CallSOAP("Day", Envelope("<Day/>")), "<DayResult>2023-03-15Z</DayResult>");
   EXPECT_EQ(CallSOAP("Bytes", Envelope("<Bytes/>")), "<BytesResult>aGk=</BytesResult>");
-  EXPECT_RAISES(CallSOAP("Numbers", Envelope("<Numbers/>")), "Exception: DynArray AValuetypes are not supported yet!");
+}
+
+// What the service's description promises, both ways: each case is a method, its arguments and its answer.
+TEST_F(SOAPInvoker, ReadsAndWritesTheFormsOfTheDescription) {
+  const struct {
+    std::string_view Method, Arguments, Answer;
+  } cases[] = {
+      // A set is the text "[a,b]", with or without brackets and blanks.
+      {"Mix", "<Shades>[shRed,shBlue]</Shades>", "<MixResult>[shRed,shBlue]</MixResult>"},
+      {"Mix", "<Shades> shBlue , shRed </Shades>", "<MixResult>[shRed,shBlue]</MixResult>"},
+      {"Mix", "<Shades>[]</Shades>", "<MixResult>[]</MixResult>"},
+      {"Sizes", "<Sizes>[Large]</Sizes>", "<SizesResult>[szLarge]</SizesResult>"},
+      // An enumerator with or without the prefix that its type's hint cuts.
+      {"Grow", "<Size>Small</Size>", "<GrowResult>szLarge</GrowResult>"},
+      {"Grow", "<Size>szLarge</Size>", "<GrowResult>szSmall</GrowResult>"},
+      // Arrays of simple values and of records, each item named after its type.
+      {"Numbers", "", "<NumbersResult><int>1</int><int>2</int></NumbersResult>"},
+      {"Shift", "<Points><TPoint><X>1</X><Y>2</Y></TPoint><TPoint><X>3</X><Y>4</Y></TPoint></Points><By>10</By>",
+       "<ShiftResult><TPoint><X>11</X><Y>2</Y></TPoint><TPoint><X>13</X><Y>4</Y></TPoint></ShiftResult>"},
+      {"Shift", "<Points/>", "<ShiftResult></ShiftResult>"},
+      // A static array may only be a result.
+      {"Pair", "", "<PairResult><int>2</int><int>1</int></PairResult>"},
+      // A stream is Base64 both ways.
+      {"Upload", "<Data>aGk=</Data>", "<UploadResult>hi</UploadResult>"},
+      {"Upload", "<Data>\r\n  aG\r\n  k=\r\n</Data>", "<UploadResult>hi</UploadResult>"},
+  };
+  for (const auto& c : cases) {
+    const std::string method(c.Method);
+    EXPECT_EQ(CallSOAP(method, Envelope("<" + method + ">" + std::string(c.Arguments) + "</" + method + ">")), c.Answer)
+        << c.Method << " " << c.Arguments;
+  }
+  for (std::string_view shades : {"[shRed,shPink]", "shRed;shBlue"}) {
+    EXPECT_RAISES(CallSOAP("Mix", Envelope("<Mix><Shades>" + std::string(shades) + "</Shades></Mix>")),
+                  "Exception: Failed to deserialize the value \"" + std::string(shades) +
+                      "!\r\nNo matching enumeration value found.");
+  }
+  EXPECT_RAISES(CallSOAP("Grow", Envelope("<Grow><Size>Medium</Size></Grow>")),
+                "Exception: Failed to deserialize the value \"Medium!\r\nNo matching enumeration value found.");
 }
 
 TEST_F(SOAPInvoker, TheHeaderMayBeBareOrWrappedBesideForeignBlocks) {

@@ -74,6 +74,32 @@ TEST_F(ModuleTest, ModulesLeaveTheRegistryWithTheirInstance) {
   EXPECT_EQ(RegisteredModules().Count(), before);
 }
 
+TEST_F(ModuleTest, ANameThatTheDescriptionsCannotWriteIsRefused) {
+  const int before = RegisteredModules().Count();
+  for (const std::string_view name : {"Shop2", "_store", "a"}) {
+    TShop owner;
+    TQzAppServerModule module(&owner);
+    EXPECT_RAISES(module.SetModuleName(name), "nothing") << name;
+  }
+  for (const std::string_view name : {"my-store", "my store", "2nd", "a.b", "K\xC3\xA4se", "a$", "x:y"}) {
+    const std::string refused = Format(
+        "EComponentError: The module name \"%s\" cannot be used: a module's name must begin with a letter or "
+        "\"_\" and hold only letters, digits and \"_\", since its WSDL and its JavaScript proxy are named after "
+        "it!",
+        name);
+    TShop owner;
+    TQzAppServerModule module(&owner);
+    EXPECT_RAISES(module.SetModuleName(name), refused);
+    EXPECT_EQ(module.GetModuleName(), "");
+    EXPECT_RAISES(RegisterAppServerModule(&owner, name), refused);
+    // Nor may a module take such a name from its owner.
+    TShop named;
+    named.SetName(name);
+    EXPECT_RAISES(TQzAppServerModule{&named}, refused);
+  }
+  EXPECT_EQ(RegisteredModules().Count(), before);
+}
+
 TEST_F(ModuleTest, EveryModuleHasALoggerAndLogsItsLife) {
   TShop owner;
   owner.SetName("Unnamed");

@@ -34,9 +34,11 @@ std::string GenerateResourceListing(TQzAppServer& server, std::string_view baseP
 std::string GenerateApiDeclaration(TQzAppServerCustomModule& module, TQzInvokerMainType mainType,
                                    std::string_view basePath);
 
-/// The declaration of the methods, accessors and events of a module class that JSON or REST may call, one per name
-/// as a call finds it. For imtREST a name's prefix gives the verb: "Get" GET, "Create" PUT, "Update" and "Set" POST,
-/// "Delete" DELETE, "PartialUpdate" PROPPATCH. Compact JSON. Raises Exception for a member without type information.
+/// The declaration of the methods, accessors and events of a module class that JSON or REST may call, each method
+/// listed, also when its name differs from another's only in letter case (a call by either name, which ignores case,
+/// reaches the first of them). For imtREST a name's prefix gives the verb: "Get" GET, "Create" PUT, "Update" and "Set"
+/// POST, "Delete" DELETE, "PartialUpdate" PROPPATCH. Compact JSON. Raises Exception for a member without type
+/// information.
 std::string GenerateApiDeclaration(const TTypeInfo* moduleClass, TQzInvokerMainType mainType,
                                    std::string_view basePath);
 

@@ -24,7 +24,8 @@ Ref<TQzDOMDocument> QzCreateWSDLDocument(std::string_view targetNamespace);
 /// response holds "<Method>Result", then the var and out parameters in their order.
 ///
 /// A type that refers to a namespace prefix which the document does not declare is described as open content.
-/// Running it twice on one document appends the operations again. Raises Exception for a member without type
+/// Running it again over one document adds nothing that a run added before: every declaration and operation is found
+/// by its name, and only what is missing is added. Raises Exception for a member without type
 /// information; the document keeps what was added.
 void GenerateWSDL(TQzDOMDocument& document, TClass moduleClass, std::string_view serviceName, std::string_view location,
                   std::string_view targetNamespace);

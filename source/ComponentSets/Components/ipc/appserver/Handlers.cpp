@@ -10,6 +10,7 @@
 #include "ipc/appserver/Road.h"
 #include "ipc/server/Registry.h"
 #include "ipc/server/SessionManager.h"
+#include "ipc/soap/Envelope.h"
 #include "ipc/uQzWSDLGenerator.h"
 #include "xml/uQzJSON.h"
 #include "xml/uQzXMLDOM.h"
@@ -18,7 +19,6 @@
 namespace qz {
 namespace {
 
-constexpr std::string_view SoapEnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr std::string_view ModuleNotFound = "The requested module \"%s\" does not exist or is not loaded!";
 
 std::string Words(bool value) { return value ? "true" : "false"; }
@@ -71,7 +71,9 @@ void TQzAppServerHandlers::SOAP() {
   const std::string& rest = appserver::Remainder();
   std::string moduleName = rest.substr(0, rest.find_first_of(rest.find('.') != rest.npos ? "." : "/?"));
   FResponse.SetStatusCode(200);
-  FResponse.SetContentType("text/xml");
+  // A call is answered in the version it speaks.
+  const TQzSOAPVersion version = QzSOAPVersionOf(FRequest.GetKnownHeaderValue(HttpHeaderContentType));
+  FResponse.SetContentType(QzSOAPContentType(version));
 
   const std::string& query = FRequest.UrlData.QueryString;
   if (StartsText(query, "WSDL")) return WSDL(moduleName);
@@ -84,11 +86,7 @@ void TQzAppServerHandlers::SOAP() {
     return;
   }
 
-  const Ref<TQzDOMDocument> document = TQzDOMDocument::CreateFromXML(
-      Format("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-             "xmlns:soap=\"%s\"><soap:Body/></soap:Envelope>",
-             SoapEnvelopeNamespace));
+  const Ref<TQzDOMDocument> document = QzCreateSOAPEnvelope(version);
   TQzDOMElement* body = document->GetRootNode()->FindElement("soap:Body", {soQualifiedName});
   try {
     TQzAppServerCustomModule* module = &FindModule(moduleName);
@@ -132,9 +130,7 @@ void TQzAppServerHandlers::SOAP() {
     throw;
   } catch (const std::exception& error) {
     body->Clear();
-    TQzDOMElement* fault = body->AddElement("soap:Fault");
-    fault->AddElement("faultcode")->AddText(QzExceptionClassName(error));
-    fault->AddElement("faultstring")->AddText(error.what());
+    QzAddSOAPFault(*body, version, QzExceptionClassName(error), error.what());
   }
   auto stream = std::make_unique<TMemoryStream>();
   document->SaveToStream(*stream);

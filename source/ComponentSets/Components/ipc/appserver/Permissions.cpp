@@ -7,6 +7,7 @@
 #include "ipc/appserver/Handlers.h"
 #include "ipc/appserver/Road.h"
 #include "ipc/server/SessionManager.h"
+#include "ipc/soap/Envelope.h"
 #include "xml/uQzJSON.h"
 
 namespace qz {
@@ -158,9 +159,12 @@ void TQzAppServer::AnswerError(const std::exception& error, TQzHTTPServerRequest
   if (type.substr(0, 16) == "application/json") {
     body = ErrorObject(className, code, message);
   } else if (SameText(appserver::CurrentProtocol, "soap")) {
+    const TQzSOAPVersion version = QzSOAPVersionOf(request.GetKnownHeaderValue(HttpHeaderContentType));
     const std::string text = appserver::XMLEscape(message);
-    body = Format(SoapFault, text, appserver::XMLEscape(appserver::Remainder()), appserver::XMLEscape(className), text);
-    response.SetContentType("text/xml");
+    body = version == soap12 ? QzSOAP12FaultText(message, appserver::Remainder(), className)
+                             : Format(SoapFault, text, appserver::XMLEscape(appserver::Remainder()),
+                                      appserver::XMLEscape(className), text);
+    response.SetContentType(QzSOAPContentType(version));
   } else if (type.substr(0, 8) == "text/xml") {
     body = Format("<Error><ClassName>%s</ClassName><ErrorCode>%s</ErrorCode><ErrorMessage>%s</ErrorMessage></Error>",
                   appserver::XMLEscape(className), appserver::XMLEscape(code), appserver::XMLEscape(message));

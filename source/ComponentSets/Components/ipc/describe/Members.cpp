@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/rtl/Component.h"
 #include "Platform/rtl/Lists.h"
 #include "Platform/rtl/Stream.h"
 #include "Platform/rtl/Text.h"
@@ -57,6 +58,16 @@ std::vector<const TRttiProperty*> OfferedEvents(const TTypeInfo* moduleClass, TQ
     if (!property.IsReadable && IsOffered(property, protocols)) events.push_back(&property);
   }
   return events;
+}
+
+void CheckModuleName(std::string_view name) {
+  const auto isStart = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (name.empty() || (isStart(name[0]) && std::ranges::all_of(name, [&](char c) { return isStart(c) || IsDigit(c); })))
+    return;
+  throw EComponentError(Format(
+      "The module name \"%s\" cannot be used: a module's name must begin with a letter or \"_\" and hold only letters, "
+      "digits and \"_\", since its WSDL and its JavaScript proxy are named after it!",
+      name));
 }
 
 bool IsStreamType(const TTypeInfo* type) {

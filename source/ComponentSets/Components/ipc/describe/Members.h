@@ -32,6 +32,11 @@ std::vector<TOfferedMethod> OfferedMethods(const TTypeInfo* moduleClass, TQzInvo
 /// The class's own properties that cannot be read: its events.
 std::vector<const TRttiProperty*> OfferedEvents(const TTypeInfo* moduleClass, TQzInvokableMethodTypes protocols);
 
+/// Raises EComponentError unless a module's name can be written both as an XML name and as a JavaScript identifier,
+/// as the WSDL's element names and the proxy's constructor write it: an ASCII letter or "_", then ASCII letters,
+/// digits and "_". An empty name, that of a module not yet named, passes.
+void CheckModuleName(std::string_view name);
+
 /// Whether a type is a class that descends from TStream.
 bool IsStreamType(const TTypeInfo* type);
 /// Whether a type is one of the object lists or dictionaries, whose content is open.

@@ -333,7 +333,8 @@ std::string GenerateApiDeclaration(const TTypeInfo* moduleClass, TQzInvokerMainT
     api->AddMember("path", path);
     return AddArray(*api, "operations");
   };
-  for (const TOfferedMethod& offered : OfferedMethods(entry, Protocols, true)) {
+  // Every method, also one whose name differs from another's only in letter case.
+  for (const TOfferedMethod& offered : OfferedMethods(entry, Protocols, false)) {
     const TRttiMethod& method = *offered.Method;
     const TTypeInfo* result = TQzTypes::GetTypeInfo(method.ReturnType());
     if (offered.IsAccessor) {

@@ -5,8 +5,8 @@
 #include "ipc/describe/Members.h"
 #include "ipc/describe/SessionHeader.h"
 #include "ipc/uQzWSDLGenerator.h"
-#include "xml/serialization/Hints.h"
 #include "xml/serialization/MemberPlan.h"
+#include "xml/serialization/ValueText.h"
 
 namespace qz {
 namespace {
@@ -30,6 +30,12 @@ TQzDOMElement* FindChild(const TQzDOMNode& parent, std::string_view name, std::s
     if (caseSensitive ? text == value : SameText(text, value)) return element;
   }
   return nullptr;
+}
+
+/// Whether a run over the document has added that entry already; a second run adds none again, since a schema or a
+/// WSDL with two declarations of one name is refused.
+bool HasNamed(const TQzDOMElement& parent, std::string_view tag, std::string_view name) {
+  return FindChild(parent, tag, "name", name, true) != nullptr;
 }
 
 TQzDOMElement* AddNamed(TQzDOMElement& parent, std::string_view tag, std::string_view name) {
@@ -69,19 +75,18 @@ void AddOpenContent(TQzDOMElement& element, bool mixed) {
   any->SetAttribute("processContents", "lax");
 }
 
-/// The names that data may carry for an enumerator: its own and, under a prefix hint, the one without the prefix.
+/// The names that data may carry for an enumerator: its own and, under a prefix hint, the one that the serializers
+/// write, which the invokers read as well.
 std::vector<std::string> EnumeratorNames(const TTypeInfo& type) {
   std::vector<TEnumValue> values = type.EnumValues;
   std::ranges::stable_sort(values, {}, &TEnumValue::Ordinal);
-  const SerializerHint* prefix = GetSerializerHint(type, shoEnumPrefix);
   std::vector<std::string> names;
   const auto add = [&](std::string name) {
     if (!name.empty() && std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
   };
   for (const TEnumValue& value : values) {
     add(value.Name);
-    // The serializer cuts as many characters as the prefix has, without comparing them.
-    if (prefix && !prefix->Value.empty()) add(value.Name.substr(std::min(prefix->Value.size(), value.Name.size())));
+    add(detail::OrdinalToNames(type, value.Ordinal));
   }
   return names;
 }
@@ -176,6 +181,7 @@ void AddTypeInfo(TQzDOMDocument& document, const TTypeInfo* entry, std::string_v
   const std::string prefix = std::string(serviceName) + "_";
   for (const TOfferedMethod& operation : Operations(entry)) {
     const TRttiMethod& method = *operation.Method;
+    if (HasNamed(*schema, "s:element", prefix + operation.Name)) continue;
 
     TQzDOMElement* request = AddNamed(*schema, "s:element", prefix + operation.Name)->AddElement("s:complexType");
     TQzDOMElement* sequence = nullptr;
@@ -348,6 +354,7 @@ TQzDOMElement* AddSOAPType(TQzDOMElement& schema, TQzDOMElement& parent, std::st
 void AddMessage(TQzDOMDocument& document, std::string_view serviceName, std::string_view methodName) {
   TQzDOMElement& root = Root(document);
   const std::string name = std::string(serviceName) + "_" + std::string(methodName);
+  if (HasNamed(root, "wsdl:message", name + "SoapIn")) return;
   AddNamed(root, "wsdl:message", name + "SoapIn")->AddElement("wsdl:part")->SetAttribute("name", "parameters");
   root.LastElement()->FirstElement()->SetAttribute("element", "tns:" + name);
   AddNamed(root, "wsdl:message", name + "SoapOut")->AddElement("wsdl:part")->SetAttribute("name", "parameters");
@@ -371,6 +378,7 @@ void AddMessages(TQzDOMDocument& document, const TTypeInfo* entry, std::string_v
 }
 
 void AddOperation(TQzDOMElement& portType, std::string_view serviceName, std::string_view methodName) {
+  if (HasNamed(portType, "wsdl:operation", methodName)) return;
   const std::string name = "tns:" + std::string(serviceName) + "_" + std::string(methodName);
   TQzDOMElement* operation = AddNamed(portType, "wsdl:operation", methodName);
   operation->AddElement("wsdl:input")->SetAttribute("message", name + "SoapIn");
@@ -387,6 +395,7 @@ void AddOperations(TQzDOMDocument& document, const TTypeInfo* entry, std::string
 
 void AddBindingOp(TQzDOMElement& binding, std::string_view prefix, std::string_view serviceName,
                   std::string_view methodName, const TRttiMethod& method) {
+  if (HasNamed(binding, "wsdl:operation", methodName)) return;
   const std::string p(prefix);
   TQzDOMElement* operation = AddNamed(binding, "wsdl:operation", methodName);
   TQzDOMElement* soapOperation = operation->AddElement(p + ":operation");
@@ -432,6 +441,7 @@ void AddBindings(TQzDOMDocument& document, const TTypeInfo* entry, std::string_v
 }
 
 void AddService(TQzDOMDocument& document, std::string_view serviceName, std::string_view location) {
+  if (HasNamed(Root(document), "wsdl:service", serviceName)) return;
   TQzDOMElement* service = AddNamed(Root(document), "wsdl:service", serviceName);
   for (const std::string_view prefix : {"soap", "soap12"}) {
     const std::string port = std::string(serviceName) + (prefix == "soap" ? "Soap" : "Soap12");

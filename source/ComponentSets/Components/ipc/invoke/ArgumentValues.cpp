@@ -2,8 +2,10 @@
 
 #include "Platform/rtl/Component.h"
 #include "Platform/rtl/Text.h"
+#include "common/uQzEncodings.h"
 #include "common/uQzTypes.h"
 #include "xml/serialization/Deserializer.h"
+#include "xml/serialization/ValueText.h"
 #include "xml/utils/Escaping.h"
 #include "xml/utils/Numbers.h"
 #include "xml/utils/TypedValues.h"
@@ -61,11 +63,18 @@ void XMLTextToArgument(const TValueRef& argument, std::string_view text) {
   // Only strings keep their blanks, as in XML Schema.
   const std::string_view trimmed = Trim(text);
   switch (type->Kind) {
-    case tkEnumeration: {
+    case tkEnumeration:
+    case tkSet: {
       if (type->TypeKind == qtkBoolean) return argument.SetOrdinal(QzXMLToBool(trimmed));
-      const std::string name = QzXMLToStr(trimmed);
-      const auto ordinal = type->EnumValue(name);
-      if (!ordinal) FailEnumeration(name);
+      // The names as the descriptions list them: with or without a prefix, a set with or without its brackets.
+      const std::string names = QzXMLToStr(trimmed);
+      std::optional<int64_t> ordinal;
+      try {
+        ordinal = NamesToOrdinal(*type, names);
+      } catch (const EConvertError&) {
+        // A set member that the type lacks.
+      }
+      if (!ordinal) FailEnumeration(names);
       return argument.SetOrdinal(*ordinal);
     }
     case tkChar:
@@ -78,6 +87,15 @@ void XMLTextToArgument(const TValueRef& argument, std::string_view text) {
     case tkInt64:
     case tkFloat: return argument.Assign(QzXMLToValue(trimmed, type));
     case tkVariant: return argument.Assign(QzXMLToValue(text, type));
+    case tkClass:
+      // A stream travels as its Base64 text, "s:base64Binary".
+      if (auto* stream = dynamic_cast<TStream*>(argument.AsObject())) {
+        stream->SetSize(0);
+        TQzNetEncoding::Base64Ex().Decode(text, *stream);
+        stream->SetPosition(0);
+        return;
+      }
+      FailUnsupportedValue(text, type->Kind);
     default: FailUnsupportedValue(text, type->Kind);
   }
 }

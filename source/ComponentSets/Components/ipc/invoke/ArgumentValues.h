@@ -33,7 +33,7 @@ std::string KindName(TTypeKind kind);
 /// its created objects, where data may make one; otherwise the argument becomes an empty text.
 void ReadNamedObject(TQzDeserializer& reader, std::string_view name, TValue& value, const TTypeInfo* named);
 
-/// Stores the XML text of an element, not yet decoded, in a simple argument or a TValue.
+/// Stores the XML text of an element, not yet decoded, in a simple argument, a TValue or a stream (from Base64).
 void XMLTextToArgument(const TValueRef& argument, std::string_view text);
 
 }  // namespace qz::detail

@@ -3,6 +3,7 @@
 #include "ipc/invoke/JSONInvoker.h"
 #include "xml/json/FormReader.h"
 #include "xml/json/TypedValues.h"
+#include "xml/serialization/ValueText.h"
 #include "xml/uQzJSON.h"
 #include "xml/utils/Escaping.h"
 #include "xml/utils/Numbers.h"
@@ -12,34 +13,39 @@ namespace {
 
 bool IsJSONStringType(const TTypeInfo* type) { return ContainsText(type->Name, "jsonstring"); }
 
-// An enumerator by name, by ordinal, or as the object that the serializer writes. Raises for one the type lacks.
-int64_t ReadEnumeration(const TTypeInfo& type, std::string_view text) {
-  std::optional<int64_t> ordinal;
+// A number, or names with or without the prefix that the serializers cut: "[Light,Deep]" as well as "[shLight]".
+std::optional<int64_t> NumberOrNames(const TTypeInfo& type, std::string_view text) {
   if (!text.empty() && IsDigit(text[0])) {
-    ordinal = QzXMLToInt(text);
-  } else if (text.starts_with('{')) {
+    if (type.Kind != tkSet) return QzXMLToInt(text);
+    if (const auto mask = TryStrToInt<uint64_t>(text)) return static_cast<int64_t>(*mask);
+  }
+  return detail::NamesToOrdinal(type, text);
+}
+
+// An enumerator or a set by its names, by its number, or as the object that the serializer writes, so that what an
+// answer holds can be sent again. Raises for a value the type lacks.
+int64_t ReadOrdinal(const TTypeInfo& type, std::string_view text) {
+  std::optional<int64_t> ordinal;
+  if (text.starts_with('{')) {
     const auto document = TQzJSONDocument::CreateFromJSON(text);
     const TQzJSONBase* root = document->GetRootValue();
     const TQzJSONMember* name = root ? root->FindMember("asString") : nullptr;
     const TQzJSONMember* number = root ? root->FindMember("asInt") : nullptr;
     if (name) {
-      ordinal = type.EnumValue(name->GetValueObj()->GetAsString());
+      ordinal = detail::NamesToOrdinal(type, name->GetValueObj()->GetAsString());
     } else if (number) {
       ordinal = number->GetValueObj()->GetAsLargeInt();
     }
   } else {
-    ordinal = type.EnumValue(QzXMLToStr(text));
+    ordinal = NumberOrNames(type, type.Kind == tkSet ? std::string(text) : QzXMLToStr(text));
+  }
+  if (type.Kind == tkSet) {
+    if (!ordinal) detail::FailEnumeration(text);
+    return *ordinal;
   }
   // An ordinal must name a value, as a name must.
   if (!ordinal || type.EnumName(*ordinal).empty()) detail::FailEnumeration(text);
   return *ordinal;
-}
-
-uint64_t ReadSet(const TTypeInfo& type, std::string_view text) {
-  if (!text.empty() && IsDigit(text[0])) {
-    if (const auto mask = TryStrToInt<uint64_t>(text)) return *mask;
-  }
-  return type.StringToSet(text);
 }
 
 }  // namespace
@@ -143,10 +149,10 @@ void TQzJSONInvokerDeserializer::DeserializeValue(std::string_view, std::string_
     case tkEnumeration:
       if (type.TypeKind == qtkBoolean) return argument.SetOrdinal(QzXMLToBool(value));
       if (value.empty()) return;
-      return argument.SetOrdinal(ReadEnumeration(type, ValueToStr(value)));
+      return argument.SetOrdinal(ReadOrdinal(type, ValueToStr(value)));
     case tkSet:
       if (value.empty()) return argument.SetOrdinal(0);
-      return argument.SetOrdinal(static_cast<int64_t>(ReadSet(type, ValueToStr(value))));
+      return argument.SetOrdinal(ReadOrdinal(type, ValueToStr(value)));
     default: detail::FailUnsupportedValue(value, type.Kind);
   }
 }

@@ -48,6 +48,8 @@ void WriteValue(TQzDOMElement& element, const TValueRef& value, bool isMarkup) {
     case tkEnumeration:
       if (type->TypeKind == qtkBoolean) return element.SetNodeValue(QzBoolToXML(value.AsOrdinal() != 0));
       return element.SetNodeValue(type->EnumName(value.AsOrdinal()));
+    // The text that the description gives a set, "[shLight,shDeep]", by the declared names, as an enumerator.
+    case tkSet: return element.SetNodeValue(type->SetToString(value.AsOrdinal()));
     case tkVariant: return element.SetNodeValue(value.ToString());
     case tkClass: {
       TObject* object = value.AsObject();
@@ -59,7 +61,6 @@ void WriteValue(TQzDOMElement& element, const TValueRef& value, bool isMarkup) {
       if (!object) return;
       return SetMarkup(element, XMLOf(TQzBoundValue(object), true));
     }
-    case tkRecord: return SetMarkup(element, XMLOf(TValue::Borrow(value), true));
     case tkInterface: {
       TObject* object = value.AsObject();
       if (!object) return;
@@ -72,7 +73,10 @@ void WriteValue(TQzDOMElement& element, const TValueRef& value, bool isMarkup) {
       if (dynamic_cast<IQzObject*>(object)) return SetMarkup(element, XMLOf(TQzBoundValue(object), false));
       throw Exception("Only IQzSerializable interfaces can be used as function AValues for WebMethods!");
     }
-    case tkDynArray: throw Exception("DynArray AValuetypes are not supported yet!");
+    // One element per item, named as the description's "ArrayOf" type has it.
+    case tkArray:
+    case tkDynArray:
+    case tkRecord: return SetMarkup(element, XMLOf(TValue::Borrow(value), true));
     default:
       throw Exception(Format("The \"%s\" type may not be used as a function AValue type of a WebMethod!",
                              detail::KindName(type->Kind)));

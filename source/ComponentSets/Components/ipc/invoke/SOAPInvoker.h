@@ -17,8 +17,11 @@ using enum TQzSOAPElementType;
 /// Calls a member of a module for a SOAP 1.1 or 1.2 request, and writes the result and the var and out parameters into
 /// the response element. Failures are plain Exceptions; the caller answers them with a fault.
 ///
-/// Dates and times are written in their XML Schema forms, streams in Base64, objects and records as their elements;
-/// a string is markup only when its type is QzXMLString. An array result cannot be written and fails, after the call.
+/// Values travel in the forms that the WSDL generator describes, both ways: dates and times in their XML Schema forms,
+/// streams in Base64, objects and records as their elements, arrays as one element per item named after the item's
+/// type (`<int>`, `<TPoint>`), sets as the text "[a,b]" (brackets and blanks optional when read), enumerators by name.
+/// Enumerators are written by their declared names and read with or without the prefix that their type's hint cuts. A
+/// string is markup only when its type is QzXMLString.
 class TQzSOAPInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
@@ -33,8 +36,7 @@ class TQzSOAPInvoker : public TQzInvoker {
 
  protected:
   TQzInvokableMethodType GetInvokeType() const override { return invSOAP; }
-  /// Adds method + "Result" when there is a result, then an element for each var and out parameter in order. Raises
-  /// for an array result.
+  /// Adds method + "Result" when there is a result, then an element for each var and out parameter in order.
   void _Invoke(TValue& result) override;
 
   TQzDOMElement* FResponseElm = nullptr;

@@ -64,7 +64,10 @@ TQzCanDeserialize TQzXMLInvokerDeserializer::CanDeserialize(std::string&, std::s
 
   switch (type->Kind) {
     case tkClass:
-      if (TObject* object = argument.AsObject()) CreateChildDeserializer(name, object);
+      // A stream's Base64 text follows.
+      if (TObject* object = argument.AsObject(); object && !dynamic_cast<TStream*>(object)) {
+        CreateChildDeserializer(name, object);
+      }
       break;
     case tkArray:
     case tkDynArray: CreateChildDeserializer(name, FMemberValue); break;

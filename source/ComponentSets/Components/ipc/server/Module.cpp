@@ -5,6 +5,7 @@
 #include "Platform/rtl/StringList.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
+#include "ipc/describe/Members.h"
 #include "ipc/invoke/JSONInvoker.h"
 #include "ipc/invoke/RESTInvoker.h"
 #include "ipc/invoke/SOAPInvoker.h"
@@ -68,6 +69,7 @@ QZ_DESCRIBE_CLASS(TQzCustomAppServer) { t.Name("uQzAppServer.TQzCustomAppServer"
 TQzAppServerCustomModule::TQzAppServerCustomModule(TComponent* owner) : TComponent(owner), FModule(owner) {
   QZ_ASSERT(owner, "A module needs an owner!");
   FModuleName = owner->GetName();
+  describe::CheckModuleName(FModuleName);
   FModuleHandle = FindModuleInstance(reinterpret_cast<const void*>(&qz::AppServer));
   // A logger from the start, so that a module that is never named can still log.
   FLogger = Logger().GetLogger(FModuleName);
@@ -101,6 +103,7 @@ QZ_DESCRIBE_CLASS(TQzAppServerCustomModule) {
 }
 
 void TQzAppServerCustomModule::SetModuleName(std::string_view value) {
+  describe::CheckModuleName(value);
   FModuleName = value;
   FLogger = Logger().GetLogger(FModuleName);
   FInvokerLogger = FLogger->GetLogger("Invoker");

@@ -143,7 +143,9 @@ class TQzAppServerCustomModule : public TComponent, public virtual IQzObjectFree
   /// The library or executable that holds the module's class, where its resources are looked up.
   TModuleInstance GetModuleHandle() const { return FModuleHandle; }
   const std::string& GetModuleName() const { return FModuleName; }
-  /// Also takes the loggers of that name and logs the module's creation. Set it before the server serves.
+  /// Also takes the loggers of that name and logs the module's creation. Set it before the server serves. A name that
+  /// cannot stand as an XML name and a JavaScript identifier, such as "my-store", raises EComponentError, here and
+  /// when the module is made with its owner's name.
   void SetModuleName(std::string_view value);
   /// The child "Invoker" of the logger named after the module.
   IQzLogger* GetInvokerLogger() const { return FInvokerLogger; }

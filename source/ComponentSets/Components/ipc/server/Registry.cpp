@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ipc/describe/Members.h"
+
 namespace qz {
 namespace {
 
@@ -55,6 +57,7 @@ TQzAppServerModules::~TQzAppServerModules() {
 TQzAppServerCustomModule* TQzAppServerModules::RegisterModule(TComponent* instance, std::string_view moduleName) {
   QZ_ASSERT(instance, "RegisterModule needs an instance!");
   const std::string name(moduleName.empty() ? std::string_view(instance->GetName()) : moduleName);
+  describe::CheckModuleName(name);
   FLogger->Info("Module " + name + " registered");
   auto* module = new TQzAppServerCustomModule(this);
   module->SetInstance(instance);
