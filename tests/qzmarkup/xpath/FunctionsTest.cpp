@@ -5,6 +5,13 @@
 #include "xml/uQzXPath.h"
 
 namespace qz {
+namespace startup {
+void uQzXPath();
+}
+namespace shutdown {
+void uQzXPath();
+}
+
 namespace {
 
 // Hands its argument's value to the test.
@@ -78,6 +85,12 @@ const Case Cases[] = {
     {"boolean((missing))", "true"},
     {"not(())", "true"},
     {"not(i)", "FORG0006 An invalid parameter was passed to fn:boolean(arg)"},
+    // A call is judged by its value, so that not(true()) is false rather than an error.
+    {"not(true())", "false"},
+    {"boolean(false())", "false"},
+    {R"(not(string-length("ab")))", "false"},
+    {R"(boolean(substring("ab",3)))", "false"},
+    {R"(not(number("x")))", "FORG0006 An invalid parameter was passed to fn:boolean(arg)"},
 
     // Texts
     {"codepoints-to-string((65, 128512, 55357, 56832, 9999999999))", "'A😀😀\uFFFD'"},
@@ -140,6 +153,8 @@ const Case Cases[] = {
     {"half-to-even(3.5)", "4"},
     {"round(9007199254740993)", "9007199254740993"},
     {"round()", R"x(EQzDomSyntax The "fn:round(num)" function must contain 1 parameter!)x"},
+    // A number is a run of digits and points: the exponent is read as a second argument, the path E3.
+    {"abs(1E3)", R"x(EQzDomSyntax The "fn:abs(num)" function must contain 1 parameter!)x"},
     {"number()", "null"},
 
     // Durations
@@ -191,6 +206,18 @@ TEST(XPathFunctions, GiveTheirValues) {
 TEST(XPathFunctions, TheFirstRegistrationOfANameStays) {
   RegisterXPathFunction<TKeep>("false");
   EXPECT_EQ(Outcome("false(1)"), "false");
+}
+
+TEST(XPathFunctions, TheRegistriesAreEmptiedWhenTheLibraryIsUnloaded) {
+  RegisterXPathFunction<TKeep>("kept");
+  shutdown::uQzXPath();
+  EXPECT_EQ(Outcome("contains(\"a\",\"a\")"), "EQzDomSyntax The filter contains an unsupported function (contains)!");
+  EXPECT_RAISES(FindXPathCollation("http://www.w3.org/2005/xpath-functions/collation/codepoint"),
+                R"(EQzDomSyntax: The collation "http://www.w3.org/2005/xpath-functions/collation/codepoint" is )"
+                "not supported!");
+  startup::uQzXPath();
+  EXPECT_EQ(Outcome(R"(compare("a","A","http://www.w3.org/2005/xpath-functions/collation/codepoint"))"), "-1");
+  EXPECT_EQ(Outcome("kept()"), "EQzDomSyntax The filter contains an unsupported function (kept)!");
 }
 
 TEST(XPathFunctions, TraceLogsAndPassesItsValueOn) {
