@@ -9,6 +9,9 @@
 namespace qz {
 
 // Every node and list counts its own references, so each class is its own interface: hold it as Ref<IQzDOMElement>.
+// A document's LoadFromStream and SaveToStream with a code page therefore work through IQzDOMNode as on the class,
+// which its derived documents and the generic interfaces' loadFromStream rely on; a load with them adds to the
+// document, and LoadFromStreamEx replaces it.
 using IQzDOMNode = TQzDOMNode;
 using IQzDOMCharacterData = TQzDOMCharacterData;
 using IQzDOMText = TQzDOMText;
