@@ -79,6 +79,10 @@ TEST(XsInteger, ArithmeticWrapsAndShiftsAreLogical) {
       {-TXsLong(INT64_MIN), INT64_MIN},
       {TXsInt(-7).IntDivide(2), -3},
       {TXsInt(-7) % 2, -1},
+      {TXsInt(7).IntDivide(-2), -3},
+      {TXsInt(7) % -2, 1},
+      {TXsByte(-128) % -1, 0},
+      {+TXsUnsignedShort(7), 7},
       {TXsByte(-128).IntDivide(-1), -128},
       {TXsUnsignedByte(1) << 8, 0},
       {TXsInt(1) << 32, 1},
@@ -91,6 +95,8 @@ TEST(XsInteger, ArithmeticWrapsAndShiftsAreLogical) {
   for (const auto& c : cases) EXPECT_EQ(c.first, c.second) << "case " << &c - cases;
 
   EXPECT_TRUE(TXsUnsignedInt(UINT32_MAX) > 1);
+  EXPECT_TRUE(TXsInt(-1) < 1);
+  EXPECT_EQ(TXsInt(42).ToVariant().GetText(), "42");
   EXPECT_EQ((TXsInt(7) / 2).AsFloat(), 3.5);
   EXPECT_GT((TXsUnsignedLong(UINT64_MAX) / 1).AsFloat(), 1.8e19);
   EXPECT_THROW(-TXsUnsignedByte(1), ENotSupportedException);
@@ -178,6 +184,13 @@ TEST(XsRational, BoundsAndPatternGuardEveryAssignment) {
 
   number = TXsDecimal(0) + 20;
   EXPECT_TRUE(number.Restrictions.MaxInclusive.IsNull());
+
+  TXsDouble checked;
+  checked.Restrictions.MaxInclusive = 10;
+  checked.FromString("12.5");
+  EXPECT_EQ(checked.GetValue(), 12.5);
+  checked.Restrictions.TotalDigits = 2;
+  EXPECT_RAISES(checked = 12.5, Refused + "The value contains more digits than the maximum amount of allowed digits!");
 }
 
 TEST(XsRational, ComputesAndConverts) {
