@@ -14,11 +14,12 @@ const std::string TooSmall = Refused + "The specified value is smaller than the 
 const std::string NotAbove = Refused + "The specified value is smaller than, or equal to, the minimal value!";
 const std::string NoMatch = Refused + "The specified value does not match the specified pattern!";
 
-TEST(XsInteger, ARefusedValueChangesNothing) {
+TEST(XsInteger, ARefusedValueIsNotStoredButMakesTheRecordPresent) {
   TXsInt number;
   number.Restrictions.MaxInclusive = 10;
   EXPECT_RAISES(number = 11, TooLarge);
-  EXPECT_TRUE(number.IsNull());
+  EXPECT_FALSE(number.IsNull());
+  EXPECT_EQ(number.ToString(), "0");
 
   number = 9;
   EXPECT_RAISES(number = 11, TooLarge);
@@ -29,6 +30,7 @@ TEST(XsInteger, ARefusedValueChangesNothing) {
 
   number.Clear();
   EXPECT_RAISES(TValueRef::Of(number).Assign(TValue(11)), TooLarge);
+  EXPECT_EQ(number.ToVariant().GetText(), "0");
   number.Create(11);
   number.FromString("12");
   EXPECT_EQ(number.GetValue(), 12);
@@ -77,6 +79,10 @@ TEST(XsInteger, ArithmeticWrapsAndShiftsAreLogical) {
       {-TXsLong(INT64_MIN), INT64_MIN},
       {TXsInt(-7).IntDivide(2), -3},
       {TXsInt(-7) % 2, -1},
+      {TXsInt(7).IntDivide(-2), -3},
+      {TXsInt(7) % -2, 1},
+      {TXsByte(-128) % -1, 0},
+      {+TXsUnsignedShort(7), 7},
       {TXsByte(-128).IntDivide(-1), -128},
       {TXsUnsignedByte(1) << 8, 0},
       {TXsInt(1) << 32, 1},
@@ -89,6 +95,8 @@ TEST(XsInteger, ArithmeticWrapsAndShiftsAreLogical) {
   for (const auto& c : cases) EXPECT_EQ(c.first, c.second) << "case " << &c - cases;
 
   EXPECT_TRUE(TXsUnsignedInt(UINT32_MAX) > 1);
+  EXPECT_TRUE(TXsInt(-1) < 1);
+  EXPECT_EQ(TXsInt(42).ToVariant().GetText(), "42");
   EXPECT_EQ((TXsInt(7) / 2).AsFloat(), 3.5);
   EXPECT_GT((TXsUnsignedLong(UINT64_MAX) / 1).AsFloat(), 1.8e19);
   EXPECT_THROW(-TXsUnsignedByte(1), ENotSupportedException);
@@ -96,22 +104,40 @@ TEST(XsInteger, ArithmeticWrapsAndShiftsAreLogical) {
   EXPECT_THROW(TXsInt(INT32_MIN).IntDivide(-1), EIntOverflow);
 }
 
-TEST(XsInteger, TextCoversTheTrueRange) {
-  TXsUnsignedLong wide;
-  for (const char* text : {"18446744073709551615", "-1"}) {
-    wide.FromString(text);
-    EXPECT_EQ(wide.ToVariant().GetText(), "18446744073709551615");
+// What FromString leaves, as ToString writes it, after "refused, " when it raised EConvertError.
+template <class Record>
+std::string Read(std::string_view text, Record number = {}) {
+  try {
+    number.FromString(text);
+  } catch (const EConvertError&) {
+    return "refused, " + number.ToString();
   }
-  wide.FromString("");
-  EXPECT_TRUE(wide.IsNull());
+  return number.ToString();
+}
 
-  TXsUnsignedInt cardinal;
-  cardinal.FromString("3000000000");
-  EXPECT_EQ(cardinal.GetValue(), 3000000000u);
+TEST(XsInteger, TextIsReadAt32BitsUpTo32Bits) {
+  const std::pair<std::string, std::string> cases[] = {
+      {Read<TXsUnsignedByte>("300"), "44"},
+      {Read<TXsUnsignedByte>("-1"), "255"},
+      {Read<TXsByte>("200"), "-56"},
+      {Read<TXsUnsignedShort>("70000"), "4464"},
+      {Read<TXsUnsignedInt>("-1"), "4294967295"},
+      {Read<TXsUnsignedInt>("3000000000"), "refused, 0"},
+      {Read<TXsInt>("2147483648"), "refused, 0"},
+      {Read<TXsInt>("x", 7), "refused, 7"},
+      {Read<TXsLong>("8589934592"), "8589934592"},
+      // Written in full, and read back so.
+      {Read<TXsUnsignedLong>("-1"), "18446744073709551615"},
+      {Read<TXsUnsignedLong>("18446744073709551615"), "18446744073709551615"},
+      {Read<TXsUnsignedLong>("18446744073709551616"), "refused, 0"},
+      {Read<TXsUnsignedByte>("", 5), "NaN"},
+  };
+  for (const auto& [read, expected] : cases) EXPECT_EQ(read, expected) << "case " << &read - &cases[0].first;
 
   TXsUnsignedByte byte;
-  for (const char* text : {"300", "-1", "x"}) EXPECT_THROW(byte.FromString(text), EConvertError);
-  EXPECT_TRUE(byte.IsNull());
+  byte.Restrictions.MaxInclusive = 10;
+  byte.FromString("300");
+  EXPECT_EQ(byte.GetValue(), 44);
 }
 
 template <class Record>
@@ -122,19 +148,23 @@ bool Fits(auto value, uint8_t total, uint8_t fraction) {
   return Raised([&] { number = value; }) == "nothing";
 }
 
-TEST(XsRational, DigitsAreCountedOnThePlainText) {
+TEST(XsRational, DigitsAreCountedOnTheTextOfToString) {
   const struct {
     double Value;
     uint8_t Total, Fraction;
-  } cases[] = {{19.99, 4, 2}, {-1.255, 4, 3}, {0.5, 2, 1}, {700, 3, 0}, {1.5e20, 21, 0}, {1e-5, 6, 5}, {0, 1, 0}};
+  } cases[] = {{19.99, 4, 2},  {123.45, 5, 2}, {-1.255, 4, 3}, {0.5, 2, 1}, {700, 3, 0},
+               {1.5e20, 5, 0}, {1e-5, 4, 5},   {1.5e-7, 5, 8}, {0, 1, 0}};
   for (const auto& [value, total, fraction] : cases) {
     SCOPED_TRACE(value);
     EXPECT_TRUE(Fits<TXsDouble>(value, total, fraction));
-    EXPECT_TRUE(Fits<TXsFloat>(value, total, fraction));
     EXPECT_TRUE(Fits<TXsDecimal>(value, total, fraction));
     EXPECT_FALSE(Fits<TXsDouble>(value, total - 1, fraction));
     EXPECT_FALSE(fraction > 0 && Fits<TXsDouble>(value, total, fraction - 1));
   }
+  // A float has the digits of the double it widens to: 1.1 is 1.10000002384186.
+  EXPECT_FALSE(Fits<TXsFloat>(1.1, 15, 2));
+  EXPECT_TRUE(Fits<TXsFloat>(1.1, 15, 14));
+  EXPECT_TRUE(Fits<TXsFloat>(-1.25, 3, 2));
 }
 
 TEST(XsRational, BoundsAndPatternGuardEveryAssignment) {
@@ -154,6 +184,13 @@ TEST(XsRational, BoundsAndPatternGuardEveryAssignment) {
 
   number = TXsDecimal(0) + 20;
   EXPECT_TRUE(number.Restrictions.MaxInclusive.IsNull());
+
+  TXsDouble checked;
+  checked.Restrictions.MaxInclusive = 10;
+  checked.FromString("12.5");
+  EXPECT_EQ(checked.GetValue(), 12.5);
+  checked.Restrictions.TotalDigits = 2;
+  EXPECT_RAISES(checked = 12.5, Refused + "The value contains more digits than the maximum amount of allowed digits!");
 }
 
 TEST(XsRational, ComputesAndConverts) {
@@ -169,7 +206,12 @@ TEST(XsRational, ComputesAndConverts) {
 
   TXsDouble number;
   EXPECT_THROW(number.FromString("x"), EConvertError);
-  EXPECT_TRUE(number.IsNull());
+  EXPECT_EQ(number.ToString(), "0");
+  number.Restrictions.MaxExclusive = 1;
+  EXPECT_RAISES(number = TXsInt(1), TooLarge);
+  number.Clear();
+  EXPECT_RAISES(number = 1.0, TooLarge);
+  EXPECT_EQ(number.ToString(), "0");
 }
 
 TEST(XsBinaryString, HoldsTheEncodedText) {

@@ -224,9 +224,11 @@ TEST(DOMVendor, LoadsAndSavesThroughItsPersistence) {
   const test::ScratchFolder folder;
   const auto document = Load("<a/>");
   const Ref<IDOMPersist> persist = document.As<IDOMPersist>();
-  // Text that is not XML is never taken for a file name, and a file that is missing fails.
+  // Loading nothing is no success: loadxml never takes its text for a file name, a missing file fails, and a file
+  // that fails is not tried again with its name as the text.
   WriteFile(folder / "b.xml", "<b/>");
   EXPECT_RAISES(persist->loadxml(folder / "b.xml"), Unexpected);
+  EXPECT_RAISES(persist->loadxml("plain words"), Unexpected);
   EXPECT_RAISES(persist->load(folder / "missing.xml"), Unexpected);
   WriteFile(folder / "broken.xml", "<b>");
   EXPECT_RAISES(persist->load(folder / "broken.xml"), Unexpected);
@@ -234,10 +236,12 @@ TEST(DOMVendor, LoadsAndSavesThroughItsPersistence) {
   EXPECT_EQ(persist->get_xml(), "<b />");
   EXPECT_EQ(persist->get_asyncLoadState(), 2);
 
-  // A stream's encoding is found from its declaration, and the document is saved in it.
+  // A stream's encoding is found from its declaration, since read as UTF-8 the letter would be lost, and the content
+  // is replaced rather than given a second root. The document is saved in that encoding.
   TMemoryStream latin1(std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c>\xE9</c>"));
   EXPECT_TRUE(persist->loadFromStream(latin1));
   EXPECT_EQ(document->get_documentElement().As<IDOMNodeEx>()->get_text(), "\xC3\xA9");
+  EXPECT_EQ(document->get_childNodes()->get_length(), 2);
   TMemoryStream saved;
   persist->save(Variant::FromInterface(&saved));
   EXPECT_EQ(saved.View(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c>\xE9</c>");
@@ -252,6 +256,21 @@ TEST(DOMVendor, LoadsAndSavesThroughItsPersistence) {
   TMemoryStream element;
   root.As<IDOMPersist>()->saveToStream(element);
   EXPECT_EQ(element.View(), "<c><d />text</c>");
+}
+
+// The document is its own interface, so the node's forms with a code page work on it too.
+TEST(DOMInterfaces, LoadADocumentThroughTheNodeFormsWithACodePage) {
+  const Ref<IQzDOMDocument> document = TQzDOMDocument::Create();
+  IQzDOMNode& node = *document;
+  TMemoryStream input(std::string("<a>\xC3\xA9</a>"));
+  node.LoadFromStream(input, cpUTF8);
+  TMemoryStream output;
+  node.SaveToStream(output, cpUTF8, false);
+  EXPECT_EQ(output.View(), "<a>\xC3\xA9</a>");
+
+  TMemoryStream other(std::string("<b/>"));
+  document->LoadFromStreamEx(other);
+  EXPECT_EQ(document->GetXML(), "<b />");
 }
 
 }  // namespace

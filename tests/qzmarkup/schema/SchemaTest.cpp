@@ -4,6 +4,8 @@
 namespace qz {
 namespace {
 
+using namespace std::literals;
+
 // What a generated binding looks like: numbered entries and typed properties over them.
 class TItem : public TQzXMLSchemaElement {
  public:
@@ -105,6 +107,22 @@ TEST(SchemaElement, ConvertsTypedValues) {
   EXPECT_EQ(item.GetBase64binaryValue(TItem::eB), ByteString("\xC3\xA9t\xC3\xA9"));
   item.SetStringValue(TItem::eC, "x");
   EXPECT_RAISES(item.GetIntValue(TItem::eC), "EConvertError: 'x' is not a valid integer value");
+}
+
+// The bytes are stored as text, so only bytes that an XML document gives back unchanged are taken.
+TEST(SchemaElement, RefusesBytesThatAreNoXMLText) {
+  for (const std::string& bytes : {"\xFF\xFE\x00\x01"s, "\x01"s, "a\x00"s, "\xC3"s, "\xEF\xBF\xBE"s, "\xED\xA0\x80"s}) {
+    Bound e("<e><b>kept</b></e>");
+    EXPECT_RAISES(e.Item.SetBase64binaryValue(TItem::eB, ByteString(bytes)),
+                  "EQzDomException: The bytes for entry 1 are not text that an XML document can hold!");
+    EXPECT_EQ(e.Item.GetXML(), "<e><b>kept</b></e>");
+  }
+  for (const std::string& bytes : {"\t\r\n<&>"s, "\xF0\x9F\x98\x80"s, ""s}) {
+    Bound e("<e><b>old</b></e>");
+    e.Item.SetBase64binaryValue(TItem::eB, ByteString(bytes));
+    const auto reread = TQzDOMDocument::CreateFromXML(e.Document->GetXML());
+    EXPECT_EQ(TItem(reread->GetRootNode()).GetBase64binaryValue(TItem::eB), ByteString(bytes));
+  }
 }
 
 TEST(SchemaElement, FindsNodesByNameOrLocalName) {

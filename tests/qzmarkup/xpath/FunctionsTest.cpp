@@ -5,6 +5,13 @@
 #include "xml/uQzXPath.h"
 
 namespace qz {
+namespace startup {
+void uQzXPath();
+}
+namespace shutdown {
+void uQzXPath();
+}
+
 namespace {
 
 // Hands its argument's value to the test.
@@ -78,6 +85,12 @@ const Case Cases[] = {
     {"boolean((missing))", "true"},
     {"not(())", "true"},
     {"not(i)", "FORG0006 An invalid parameter was passed to fn:boolean(arg)"},
+    // A call is judged by its value, so that not(true()) is false rather than an error.
+    {"not(true())", "false"},
+    {"boolean(false())", "false"},
+    {R"(not(string-length("ab")))", "false"},
+    {R"(boolean(substring("ab",3)))", "false"},
+    {R"(not(number("x")))", "FORG0006 An invalid parameter was passed to fn:boolean(arg)"},
 
     // Texts
     {"codepoints-to-string((65, 128512, 55357, 56832, 9999999999))", "'A😀😀\uFFFD'"},
@@ -92,6 +105,7 @@ const Case Cases[] = {
     {R"(concat(1, 2,missing,"x"))", "'12x'"},
     {R"(string-join(("a",1),"-"))", "'a-1'"},
     {R"(string-join("aéc","-"))", "'a-é-c'"},
+    {R"(string-join("abc",""))", "'abc'"},
     {R"(substring("aébc",2))", "'ébc'"},
     {R"(substring("abc",0,2))", "'ab'"},
     {R"(substring("abc"))", "''"},
@@ -133,6 +147,10 @@ const Case Cases[] = {
     {"abs(number(@n))", "5"},
     {"abs(floor(number(@n)))", "5"},
     {"abs(true())", "1"},
+    // A number has no sign: -5 is the path of the children named so.
+    {"abs(-5)", "null"},
+    {"ceiling(2.1)", "3"},
+    {"number(\"x\")", "null"},
     {"ceiling(5000000000.1)", "5000000001"},
     {R"(floor(number("-2.1")))", "-3"},
     {R"(floor(number("1E30")))", "1E30"},
@@ -140,6 +158,8 @@ const Case Cases[] = {
     {"half-to-even(3.5)", "4"},
     {"round(9007199254740993)", "9007199254740993"},
     {"round()", R"x(EQzDomSyntax The "fn:round(num)" function must contain 1 parameter!)x"},
+    // A number is a run of digits and points: the exponent is read as a second argument, the path E3.
+    {"abs(1E3)", R"x(EQzDomSyntax The "fn:abs(num)" function must contain 1 parameter!)x"},
     {"number()", "null"},
 
     // Durations
@@ -156,6 +176,7 @@ const Case Cases[] = {
     {R"(dateTime("2004-05-12Z","18:17:15"))", "'2004-05-12T18:17:15.000Z'"},
     {R"(dateTime("-0044-03-15+01:00","12:00:00-05:30"))", "'-0044-03-15T12:00:00.000-05:30'"},
     {R"(dateTime("2004-05-12Z","18:17:15+01:00"))", "FORG0008 An invalid parameter was passed to fn:dateTime(arg)"},
+    {R"(dateTime("2004-05-12","18:17:15-05:00"))", "'2004-05-12T18:17:15.000-05:00'"},
     {R"(year-from-dateTime("2004-05-12T18:17:15"))", "2004"},
     {R"(month-from-dateTime("2004-05-12T18:17:15"))", "5"},
     {R"(day-from-dateTime("2004-05-12T18:17:15"))", "12"},
@@ -163,6 +184,8 @@ const Case Cases[] = {
     {R"(minutes-from-dateTime("2004-05-12T18:17:15"))", "17"},
     {R"(seconds-from-dateTime("2004-05-12T18:17:15"))", "15"},
     {R"(timezone-from-dateTime("2004-05-12T18:17:15-01:30"))", "'-PT1H30M'"},
+    {R"(timezone-from-dateTime("2004-05-12T18:17:15+01:30"))", "'PT1H30M'"},
+    {R"(timezone-from-dateTime("2004-05-12T18:17:15"))", "null"},
     {R"(year-from-date("-0044-03-15"))", "-44"},
     {R"(month-from-date("2004-05-12"))", "5"},
     {R"(day-from-date("2004-05-12"))", "12"},
@@ -191,6 +214,18 @@ TEST(XPathFunctions, GiveTheirValues) {
 TEST(XPathFunctions, TheFirstRegistrationOfANameStays) {
   RegisterXPathFunction<TKeep>("false");
   EXPECT_EQ(Outcome("false(1)"), "false");
+}
+
+TEST(XPathFunctions, TheRegistriesAreEmptiedWhenTheLibraryIsUnloaded) {
+  RegisterXPathFunction<TKeep>("kept");
+  shutdown::uQzXPath();
+  EXPECT_EQ(Outcome("contains(\"a\",\"a\")"), "EQzDomSyntax The filter contains an unsupported function (contains)!");
+  EXPECT_RAISES(FindXPathCollation("http://www.w3.org/2005/xpath-functions/collation/codepoint"),
+                R"(EQzDomSyntax: The collation "http://www.w3.org/2005/xpath-functions/collation/codepoint" is )"
+                "not supported!");
+  startup::uQzXPath();
+  EXPECT_EQ(Outcome(R"(compare("a","A","http://www.w3.org/2005/xpath-functions/collation/codepoint"))"), "-1");
+  EXPECT_EQ(Outcome("kept()"), "EQzDomSyntax The filter contains an unsupported function (kept)!");
 }
 
 TEST(XPathFunctions, TraceLogsAndPassesItsValueOn) {

@@ -89,6 +89,7 @@ TEST(XPathPredicates, FilterByPositionAndValue) {
                    {R"(i[../i="c"])", "a B c"},
                    {"i[@n=//@n]", "a B"},
                    {R"(i[..[i[@n=10]]][2])", "c"},
+                   {R"(i[contains(.,"A")", "a"},
                });
 }
 
@@ -116,6 +117,16 @@ TEST(XPathPredicates, JoinFromLeftToRight) {
                    {"i[(@n=1) or 2]", "c"},
                    {"i[not(@n=9)]", "B"},
                });
+}
+
+TEST(XPathPredicates, GroupsMayStandOnEitherSide) {
+  Check(R"(<r><i n="1"><b/><c/></i><i n="2"><b/><d/></i><i n="3"><c/></i><i n="4"><![CDATA[x]]></i><i n="5">t</i></r>)",
+        {{"i[b and (c or d)]/@n", "1 2"},
+         {"i[(c or d) and b]/@n", "1 2"},
+         {"i[not(b) and c]/@n", "3"},
+         // Only a text node counts, not CDATA.
+         {"i[not(text())]/@n", "1 2 3 4"},
+         {"i[text()]/@n", "5"}});
 }
 
 TEST(XPathPredicates, QuotedTextIsAtomic) {

@@ -2,4 +2,4 @@ qz_package(qzmarkup
   FOLDERS xml
   LINKS qz::common
   STARTUP uQzJSON uQzXMLDOM uQzXPath uQzSerializer uQzSerializerHelpers uQzJSONSerializer uQzXMLSerializer
-  SHUTDOWN uQzXMLDOM)
+  SHUTDOWN uQzXPath uQzXMLDOM)

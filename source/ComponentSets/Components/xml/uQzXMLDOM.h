@@ -9,6 +9,8 @@
 namespace qz {
 
 // Every node and list counts its own references, so each class is its own interface: hold it as Ref<IQzDOMElement>.
+// A document's LoadFromStream and SaveToStream with a code page therefore work through IQzDOMNode as they do on the
+// class, which derived documents override, rather than refusing in favour of LoadFromStreamEx and SaveToStreamEx.
 using IQzDOMNode = TQzDOMNode;
 using IQzDOMCharacterData = TQzDOMCharacterData;
 using IQzDOMText = TQzDOMText;

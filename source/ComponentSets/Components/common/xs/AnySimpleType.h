@@ -24,6 +24,10 @@ class TXsAnySimpleType {
   const T& GetValue() const { return FValue; }
   operator T() const { return FValue; }
 
+ protected:
+  /// Present, with the value it had: zero when it was null.
+  void MarkPresent() { FHasValue = true; }
+
  private:
   T FValue{};
   bool FHasValue = false;

@@ -63,12 +63,20 @@ class TXsInteger : public detail::TXsNumber<TXsInteger<T>, T, T, TXsIntegerRestr
     return this->Computed([](Bits value, Bits by) { return value >> by % Width; }, count);
   }
 
-  /// Empty text gives null, and no facet is checked. Raises EConvertError for what T cannot hold, except that a 64-bit
-  /// unsigned record takes a negative number as its bit pattern.
+  /// Empty text gives null, and no facet is checked. Up to 32 bits the text is read as a 32-bit signed number whose
+  /// low bits are kept: an 8-bit unsigned record takes "300" as 44 and "-1" as 255, a 32-bit unsigned one takes "-1"
+  /// as 4294967295 but refuses "3000000000". A 64-bit unsigned record takes a negative number as its bit pattern, and
+  /// every text that ToString writes. Other text raises EConvertError, and the record is then present with the value
+  /// it had: zero when it was null.
   void FromString(std::string_view text) {
     if (text.empty()) return this->Clear();
-    const auto pattern = std::is_same_v<T, uint64_t> ? TryStrToInt<int64_t>(text) : std::nullopt;
-    this->Create(pattern ? static_cast<T>(*pattern) : StrToInt<T>(text));
+    this->MarkPresent();
+    if constexpr (sizeof(T) <= 4) {
+      this->Create(static_cast<T>(StrToInt<int32_t>(text)));
+    } else {
+      const auto pattern = std::is_same_v<T, uint64_t> ? TryStrToInt<int64_t>(text) : std::nullopt;
+      this->Create(pattern ? static_cast<T>(*pattern) : StrToInt<T>(text));
+    }
   }
 
  private:

@@ -20,8 +20,10 @@ class TXsNumber : public TXsAnySimpleType<T> {
   /// result of an operator has those of its left operand, and has been checked against them.
   Facets Restrictions;
 
-  /// What assigning a plain value does. A value that a facet refuses leaves the record as it was.
+  /// What assigning a plain value does. A value that a facet refuses is not stored, but the record is present from
+  /// then on: a null one holds zero.
   void SetValue(T value) {
+    this->MarkPresent();
     Restrictions.CheckLimits(value);
     this->Create(value);
   }
@@ -34,7 +36,9 @@ class TXsNumber : public TXsAnySimpleType<T> {
   TXsBoolean operator<(const auto& right) const { return Compare(std::less(), right); }
   TXsBoolean operator<=(const auto& right) const { return Compare(std::less_equal(), right); }
 
-  /// "NaN" when null.
+  /// "NaN" when null. A number has at most 15 significant digits, as in "2.5" and "1.5E20"; a float is written as the
+  /// double it widens to. A 64-bit unsigned integer is written in full, the largest as 18446744073709551615 rather than
+  /// as the -1 of its bit pattern, which would read back as another number elsewhere.
   std::string ToString() const {
     if (this->IsNull()) return "NaN";
     if constexpr (std::is_integral_v<T>) {

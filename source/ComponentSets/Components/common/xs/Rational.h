@@ -31,6 +31,7 @@ class TXsRational : public detail::TXsNumber<TXsRational<T>, T, double, TXsRatio
     this->SetValue(static_cast<T>(value));
     return *this;
   }
+  /// Like a plain number, a refused integer is not stored.
   template <class X>
   TXsRational& operator=(const TXsInteger<X>& value) {
     value.IsNull() ? this->Clear() : this->SetValue(static_cast<T>(value.GetValue()));
@@ -56,9 +57,12 @@ class TXsRational : public detail::TXsNumber<TXsRational<T>, T, double, TXsRatio
     return *whole;
   }
 
-  /// Empty text gives null, and no facet is checked. Raises EConvertError for what is no number.
+  /// Empty text gives null, and no facet is checked. Raises EConvertError for what is no number, and the record is
+  /// then present with the value it had: zero when it was null.
   void FromString(std::string_view text) {
-    text.empty() ? this->Clear() : this->Create(static_cast<T>(StrToFloat(text)));
+    if (text.empty()) return this->Clear();
+    this->MarkPresent();
+    this->Create(static_cast<T>(StrToFloat(text)));
   }
 };
 

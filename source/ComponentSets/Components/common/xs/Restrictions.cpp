@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/rtl/Regex.h"
+#include "Platform/rtl/Text.h"
 
 namespace qz {
 namespace {
@@ -17,28 +18,20 @@ auto Comparable(T value) {
   return static_cast<std::conditional_t<std::is_integral_v<T>, T, double>>(value);
 }
 
-// The number that was meant: 1.1f stands for 1.1, not for 1.10000002384186.
-template <class T>
-double Intended(T value) {
-  if (!std::is_same_v<T, float> || !std::isfinite(Comparable(value))) return Comparable(value);
-  char text[32];
-  return StrToFloat({text, std::to_chars(text, std::end(text), static_cast<float>(value)).ptr});
-}
-
 struct DigitCounts {
   int Total, Fraction;
 };
 
-DigitCounts CountDigits(double value) {
-  if (!std::isfinite(value)) return {3, 0};  // The letters of "NaN" and "INF".
-  char buffer[32];
-  const std::string_view text(
-      buffer, std::to_chars(buffer, std::end(buffer), std::abs(value), std::chars_format::scientific, 14).ptr);
-  const size_t letter = text.find('e');
-  const int exponent = StrToInt(text.substr(letter + 1));
-  const int afterPoint = static_cast<int>(text.find_last_not_of('0', letter - 1)) - 1;
-  const int fraction = std::max(afterPoint - exponent, 0);
-  return {std::max(exponent + 1, 1) + fraction, fraction};
+DigitCounts CountDigits(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const auto total = std::count_if(text.begin(), text.end(), [](char c) { return c != '.'; });
+  if (!IsDigit(text.front())) return {static_cast<int>(total), 0};  // NaN, INF
+  const size_t letter = text.find('E');
+  const std::string_view mantissa = text.substr(0, letter);
+  const size_t point = mantissa.find('.');
+  const int behindPoint = point == mantissa.npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int exponent = letter == text.npos ? 0 : StrToInt(text.substr(letter + 1));
+  return {static_cast<int>(total), std::max(behindPoint - exponent, 0)};
 }
 
 }  // namespace
@@ -68,15 +61,16 @@ void TXsIntegerRestrictions<T>::CheckLimits(T value) const {
 
 template <class T>
 void TXsRationalRestrictions<T>::CheckLimits(T value) const {
+  const std::string text = FloatToStr(static_cast<double>(value));
   if (!TotalDigits.IsNull() || !FractionDigits.IsNull()) {
-    const DigitCounts digits = CountDigits(Intended(value));
+    const DigitCounts digits = CountDigits(text);
     Require(TotalDigits.IsNull() || digits.Total <= TotalDigits,
             "The value contains more digits than the maximum amount of allowed digits!");
     Require(FractionDigits.IsNull() || digits.Fraction <= FractionDigits,
             "The value contains more digits than the maximum amount of allowed fraction digits!");
   }
   this->CheckBounds(value);
-  if (!this->Pattern.empty()) this->CheckPattern(FloatToStr(Intended(value)));
+  if (!this->Pattern.empty()) this->CheckPattern(text);
 }
 
 template struct TXsIntegerRestrictions<int8_t>;

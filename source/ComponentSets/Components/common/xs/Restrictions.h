@@ -42,8 +42,10 @@ struct TXsIntegerRestrictions : detail::TXsRestrictions<T> {
   void Clear() { *this = {}; }
 };
 
-/// Digits are counted on the value written out in full to 15 significant digits (a float to as few as identify it),
-/// and a leading zero counts: 0.5 has two. NaN passes every bound.
+/// Digits are counted on the text that ToString writes, so a float has those of the double it widens to and 1.1 has 14
+/// fraction digits. Every character but the point and the sign counts, a leading zero and the exponent's too: 0.5 has
+/// two digits and 1.5E20 five. The fraction digits are those behind the point, and those a negative exponent adds:
+/// 1E-5 has five. The pattern is searched for in that text as well. NaN passes every bound.
 template <class T>
 struct TXsRationalRestrictions : detail::TXsRestrictions<T> {
   TXsAnySimpleType<uint8_t> TotalDigits, FractionDigits;

@@ -6,6 +6,18 @@
 // Every operation of those interfaces that fails raises ESafecallException with the code E_UNEXPECTED, whatever the
 // failure was: firstChild of a node without children, for one, raises rather than giving null. Character offsets
 // count UTF-16 units from 1, as the DOM's own do.
+//
+// Where the plain reading of an operation would report a failure as success, or spoil the document, it does not:
+// - load takes a text that does not start with "<" as a file name, and a missing file fails rather than loading
+//   nothing. A file that fails to load is not tried again as XML text, which would trade the file's error for one
+//   about its name, or load the name itself.
+// - loadxml always reads its text as the document, never as a file name: so it neither loads nothing and succeeds,
+//   nor opens a file that the text happens to name.
+// - loadFromStream of a document finds the encoding as LoadFromStream does, from a byte order mark or the declaration,
+//   and replaces the content: read as UTF-8, the letters of another encoding would be lost, and a second root added
+//   to a loaded document would make it unreadable. On an element it reads UTF-8 and adds to the element.
+// - setAttributeNode, setAttributeNodeNS and setNamedItem replace an attribute of the same name, which a second one
+//   would make malformed, and return the node they were given.
 
 #include <string_view>
 

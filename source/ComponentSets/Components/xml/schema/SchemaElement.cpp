@@ -8,6 +8,19 @@
 #include "xml/utils/Numbers.h"
 
 namespace qz {
+namespace {
+
+// What comes back from a document as it went in: UTF-8 without NUL and the other control codes that XML 1.0 forbids.
+bool IsXMLText(std::string_view text) {
+  if (!IsValidUtf8(text)) return false;
+  for (size_t offset = 0; offset < text.size();) {
+    const char32_t c = DecodeUtf8(text, offset);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 QZ_DESCRIBE_CLASS(TQzXMLSchemaElement) { t.Name("uQzXMLSchema.TQzXMLSchemaElement"); }
 
@@ -218,7 +231,12 @@ void TQzXMLSchemaElement::SetDatetimeValue(int index, TDateTime value) {
   SetValue(index, QzDateTimeToXML(value, tzfUTC));
 }
 void TQzXMLSchemaElement::SetBooleanValue(int index, bool value) { SetValue(index, QzBoolToXML(value)); }
-void TQzXMLSchemaElement::SetBase64binaryValue(int index, const ByteString& value) { SetValue(index, value.str()); }
+void TQzXMLSchemaElement::SetBase64binaryValue(int index, const ByteString& value) {
+  if (!IsXMLText(value.str())) {
+    throw EQzDomException(Format("The bytes for entry %d are not text that an XML document can hold!", index));
+  }
+  SetValue(index, value.str());
+}
 void TQzXMLSchemaElement::SetGuidValue(int index, const TGUID& value) { SetValue(index, GUIDToString(value)); }
 
 }  // namespace qz

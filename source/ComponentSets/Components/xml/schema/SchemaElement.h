@@ -168,7 +168,8 @@ class TQzXMLSchemaElement : public TQzObjectEx {
   void SetDurationValue(int index, std::string_view value) { SetValue(index, value); }
   void SetXmlValue(int index, std::string_view value) { SetValue(index, value); }
   void SetJsonValue(int index, std::string_view value) { SetValue(index, value); }
-  /// The bytes as UTF-8 text, not encoded in Base64.
+  /// The bytes as UTF-8 text, not encoded in Base64. Bytes that are not such text, or hold a control code that XML
+  /// cannot carry, would come back changed or spoil the document: they raise EQzDomException, and nothing is stored.
   void SetBase64binaryValue(int index, const ByteString& value);
   void SetGuidValue(int index, const TGUID& value);
 

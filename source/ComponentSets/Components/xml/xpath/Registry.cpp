@@ -20,6 +20,11 @@ Class Find(std::string_view name, std::string_view error) {
   return found->second;
 }
 
+void ClearRegistries() {
+  Registered<TQzXPathFunctionClass>().clear();
+  Registered<TQzXPathCollationClass>().clear();
+}
+
 }  // namespace
 
 void RegisterXPathFunction(std::string_view name, TQzXPathFunctionClass functionClass) {
@@ -46,6 +51,7 @@ TQzXPathCollationClass FindXPathCollation(std::string_view uri) {
 namespace startup {
 
 void uQzXPath() {
+  ClearRegistries();
   RegisterXPathCollation("http://www.w3.org/2005/xpath-functions/collation/html-ascii-case-insensitive",
                          TQzXPathCollationASCIICI::Class());
   RegisterXPathCollation("http://www.w3.org/2005/xpath-functions/collation/codepoint",
@@ -60,4 +66,10 @@ void uQzXPath() {
 }
 
 }  // namespace startup
+
+namespace shutdown {
+
+void uQzXPath() { ClearRegistries(); }
+
+}  // namespace shutdown
 }  // namespace qz

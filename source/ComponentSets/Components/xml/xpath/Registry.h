@@ -7,7 +7,7 @@
 #include "xml/xpath/Function.h"
 
 // The registries take no lock, so register before other threads select. Names are case-sensitive, and the first
-// registration of a name stays in use.
+// registration of a name stays in use. Unloading the library empties both, an application's entries too.
 
 namespace qz {
 

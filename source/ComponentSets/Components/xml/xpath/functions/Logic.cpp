@@ -34,18 +34,25 @@ struct TQzXPathFnFalse : TQzXPathFunction {
   Variant Value(const Context&) override { return false; }
 };
 
-// Goes by how the argument is written: only a list or a constant can be judged.
+// Goes by how the argument is written: a list by its first item, a constant or a call by its value; a path cannot
+// be judged. A call is judged so that not(true()) is false and not an error.
 struct TQzXPathFnBoolean : TQzXPathFunction {
   Variant Value(const Context& context) override {
     RequireCount(1, 1, "The \"fn:boolean(arg)\" function must have 1 parameter!");
     if (const auto* list = ParamAs<TQzXPathListTerm>(0)) {
       return list->GetCount() > 0 && dynamic_cast<TQzXPathValueTerm*>(&list->GetTerm(0));
     }
-    if (!ParamAs<TQzXPathConstantTerm>(0)) {
-      throw EQzXPathException("FORG0006", "An invalid parameter was passed to fn:boolean(arg)");
+    if (ParamAs<TQzXPathConstantTerm>(0) || ParamAs<TQzXPathFunctionTerm>(0)) {
+      const Variant value = ValueOf(0, context);
+      switch (value.GetKind()) {
+        case vkInteger:
+        case vkFloat: return value.ToDouble() != 0;
+        case vkText: return !value.GetText().empty();
+        case vkBoolean: return value.ToBoolean();
+        default: break;
+      }
     }
-    const Variant value = ValueOf(0, context);
-    return value.IsText() ? !value.GetText().empty() : value.ToBoolean();
+    throw EQzXPathException("FORG0006", "An invalid parameter was passed to fn:boolean(arg)");
   }
 };
 
