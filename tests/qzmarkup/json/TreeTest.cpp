@@ -74,6 +74,8 @@ TEST(JSONDocument, LoadsIntoAnyNodeWithoutTouchingItsNeighbours) {
 
   EXPECT_FAILS(document->SetAsJSON(R"({"a":1,"b":?})"), "code 2");
   EXPECT_EQ(document->FindMember("b")->GetAsString(), "");
+  EXPECT_FAILS(document->SetAsJSON(R"({"a":[1,[2,{"b":3,"c":?)"), "code 2");
+  EXPECT_EQ(document->GetAsJSON(), R"({"a": [1, [2, {"b": 3, "c": null}]]})");
   document->SetAsJSON("");
   EXPECT_EQ(document->GetAsJSON(), "");
   EXPECT_FAILS(document->Item(0), "code 10");

@@ -155,6 +155,8 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   TQzJSONDataType FJSONType;
 
  private:
+  friend class TQzJSONHandler;
+
   TQzJSONBase* FOwner = nullptr;
 };
 

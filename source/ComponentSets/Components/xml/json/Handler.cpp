@@ -25,17 +25,40 @@ TQzJSONBase* TQzJSONHandler::NextParent() const {
   return member;
 }
 
+// What was built before an error stays, entries included.
+TQzJSONHandler::~TQzJSONHandler() {
+  while (!FOuterValues.empty()) Close();
+  FArena->Release();
+}
+
+template <class Node, class... Arguments>
+Node* TQzJSONHandler::Add(TQzJSONBase* parent, Arguments&&... arguments) {
+  if (FOuterValues.empty() || parent != FCurrValue) {
+    return new (FArena) Node(parent, std::forward<Arguments>(arguments)...);
+  }
+  auto* node = new (FArena) Node(nullptr, std::forward<Arguments>(arguments)...);
+  node->FOwner = parent;
+  FEntries.push_back(node);
+  return node;
+}
+
 void TQzJSONHandler::Open(TQzJSONDataType type) {
   if (FOuterValues.empty() && dynamic_cast<TQzJSONSimpleType*>(FCurrValue)) RaiseMisplacedValue();
   TQzJSONBase* parent = NextParent();
+  TQzJSONBase* container =
+      type == jdtObject ? static_cast<TQzJSONBase*>(Add<TQzJSONObject>(parent)) : Add<TQzJSONArray>(parent);
   FOuterValues.push_back(FCurrValue);
-  FCurrValue = type == jdtObject ? static_cast<TQzJSONBase*>(new (FArena) TQzJSONObject(parent))
-                                 : new (FArena) TQzJSONArray(parent);
+  FFirstEntries.push_back(FEntries.size());
+  FCurrValue = container;
 }
 
 void TQzJSONHandler::Close() {
   if (FOuterValues.empty()) return;
-  static_cast<TQzJSONContainer*>(FCurrValue)->Compact();
+  const auto first = FEntries.begin() + static_cast<ptrdiff_t>(FFirstEntries.back());
+  TQzJSONNodeList& entries = static_cast<TQzJSONContainer*>(FCurrValue)->FObjects;
+  entries.insert(entries.end(), first, FEntries.end());
+  FEntries.erase(first, FEntries.end());
+  FFirstEntries.pop_back();
   FCurrValue = FOuterValues.back();
   FOuterValues.pop_back();
 }
@@ -43,16 +66,13 @@ void TQzJSONHandler::Close() {
 void TQzJSONHandler::StartMember(std::string_view name) {
   if (FCurrValue->GetJSONType() != jdtObject) throw Exception("Invalid objecttype");
   auto* object = static_cast<TQzJSONObject*>(FCurrValue);
-  if (!FIsForm && HasEscape(name)) {
-    new (FArena) TQzJSONMember(object, QzJSONtoStr(name));
-  } else {
-    new (FArena) TQzJSONMember(object, name);
-  }
+  object->FLastMember =
+      !FIsForm && HasEscape(name) ? Add<TQzJSONMember>(object, QzJSONtoStr(name)) : Add<TQzJSONMember>(object, name);
 }
 
 void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
   if (FOuterValues.empty()) RaiseMisplacedValue();
-  auto* node = new (FArena) TQzJSONSimpleType(NextParent());
+  auto* node = Add<TQzJSONSimpleType>(NextParent());
   // The form reader passes on unescaped what looks like JSON text.
   const bool isRaw = valueType != jdtString || (FIsForm && (value.starts_with('[') || value.starts_with('{')));
   if (!isRaw && HasEscape(value)) return node->SetText(valueType, QzJSONtoStr(value));

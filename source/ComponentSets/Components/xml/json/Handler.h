@@ -10,7 +10,7 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
  public:
   /// The reader's class tells how its names and values are escaped. `addTo` must outlive the parse.
   TQzJSONHandler(const TQzJSONReader* reader, TQzJSONBase* addTo);
-  ~TQzJSONHandler() override { FArena->Release(); }
+  ~TQzJSONHandler() override;
 
   void SetDocumentLocator(IQzJSONLocator*) override {}
   void StartDocument() override {}
@@ -30,6 +30,9 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
  private:
   /// The node that takes the next value as its child.
   TQzJSONBase* NextParent() const;
+  /// A new node under that parent. The entries of a container made here wait until it closes, to be stored at once.
+  template <class Node, class... Arguments>
+  Node* Add(TQzJSONBase* parent, Arguments&&... arguments);
   void Open(TQzJSONDataType type);
   void Close();
 
@@ -38,6 +41,9 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   TQzJSONBase* FCurrValue;
   /// What FCurrValue was before each container that is still open.
   TQzJSONNodeList FOuterValues;
+  /// The entries of the containers still open, innermost last, and where each container's begin.
+  TQzJSONNodeList FEntries;
+  std::vector<size_t> FFirstEntries;
 };
 
 }  // namespace qz

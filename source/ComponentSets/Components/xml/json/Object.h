@@ -52,6 +52,8 @@ class TQzJSONObject : public TQzJSONContainer, public virtual IQzJSONObject {
   void RemoveObject(TQzJSONBase* child) override;
 
  private:
+  friend class TQzJSONHandler;
+
   TQzJSONBase* FLastMember = nullptr;
 };
 

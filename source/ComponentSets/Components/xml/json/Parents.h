@@ -52,6 +52,8 @@ class TQzJSONContainer : public TQzJSONBase {
   TQzJSONNodeList FObjects;
 
  private:
+  friend class TQzJSONHandler;
+
   void FreeEntries();
 };
 
