@@ -59,7 +59,10 @@ int main() {
   const Bytes secret = csp.Random(32);
   const auto key = csp.ImportKey(algAES_256, secret);
 
-  const auto hash = [&](TStream& stream) { csp.HashStream(stream, hashSHA_256); };
+  const auto hash = [&](TStream& stream) {
+    stream.SetPosition(0);
+    csp.HashStream(stream, hashSHA_256);
+  };
   const auto aes = [&](TStream& stream) {
     stream.SetPosition(0);
     dest.SetPosition(0);

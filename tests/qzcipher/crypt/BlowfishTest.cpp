@@ -19,20 +19,39 @@ TEST_F(Blowfish, MatchesThePublishedVectors) {
   }
 }
 
-TEST_F(Blowfish, StreamsAreReadFromTheirPositionAndLeftUnchanged) {
+TEST_F(Blowfish, TheStreamFormPadsItsSource) {
+  const std::string thirteen = Pattern(13), sixteen = Pattern(16);
+  const std::tuple<std::string, TPadding, const char*> cases[] = {
+      {sixteen, padCount, ""},       {thirteen, padCount, "030303"},
+      {thirteen, pad80, "800303"},   {thirteen, padZeroCount, "000003"},
+      {thirteen, padZero, "000000"}, {thirteen, padSpace, "202020"}};
+  for (const auto& [plain, padding, tail] : cases) {
+    TMemoryStream source(plain), cipher, back;
+    QzBlowFishEnc(Key, source, cipher, padding);
+    EXPECT_EQ(Hex(source.GetMemory()), Hex(AsBytes(plain)) + tail);
+    EXPECT_EQ(cipher.GetSize(), 16);
+    cipher.SetPosition(0);
+    QzBlowFishDec(Key, cipher, back);
+    EXPECT_TRUE(back.View() == source.View());
+  }
+  TMemoryStream empty, untouched("kept"), refused(thirteen);
+  QzBlowFishEnc(ByteString("bad"), empty, untouched, padCount);
+  EXPECT_TRUE(empty.View().empty() && untouched.View() == "kept");
+  EXPECT_RAISES(QzBlowFishEnc(ByteString("bad"), refused, untouched, padCount), "Exception: Invalid keylength");
+  EXPECT_TRUE(refused.View() == thirteen && untouched.View() == "kept");
+}
+
+TEST_F(Blowfish, AStreamIsReadFromItsPositionAndPaddedToWholeBlocksFromThere) {
   const std::string plain = Pattern(40'021);
   TricklingStream source("abc" + plain);
   source.SetPosition(3);
-  TMemoryStream cipher, back;
+  TMemoryStream cipher;
   QzBlowFishEnc(Key, source, cipher, padCount);
-  EXPECT_EQ(source.GetSize(), 40'024);
+  EXPECT_TRUE(source.View() == "abc" + plain + "\3\3\3");
 
   Put("plain", plain);
   OpenSsl("enc -provider legacy -provider default -bf-ecb -in plain -out cipher -K " + Hex(Key.bytes()));
   EXPECT_TRUE(cipher.View() == Text("cipher"));
-  cipher.SetPosition(0);
-  QzBlowFishDec(Key, cipher, back);
-  EXPECT_TRUE(back.View() == plain + "\3\3\3");
 }
 
 TEST_F(Blowfish, OnlyZeroPaddingIsStripped) {

@@ -14,11 +14,22 @@ using blowfish::BlockSize;
 constexpr size_t ChunkSize = 2048 * BlockSize;
 
 void Pad(std::span<uint8_t> gap, TPadding padding) {
-  if (gap.empty()) return;
   const auto count = static_cast<uint8_t>(gap.size());
   std::ranges::fill(gap, padding == padSpace ? ' ' : padding == padCount || padding == pad80 ? count : 0);
   if (padding == pad80) gap.front() = 0x80;
   if (padding == padZeroCount) gap.back() = count;
+}
+
+// Block by block until the source runs out; a partial block at its end is left out.
+template <class Step>
+void Transform(TStream& source, TStream& dest, const Step& step) {
+  SecretBytes chunk(ChunkSize);
+  for (size_t size = ChunkSize; size == ChunkSize;) {
+    size = source.ReadUpTo(chunk.data(), ChunkSize);
+    const auto blocks = std::span(chunk).first(size / BlockSize * BlockSize);
+    step(blocks);
+    dest.WriteBuffer(blocks);
+  }
 }
 
 ByteString EncipherToText(const ByteString& key, ByteSpan data, TQzBinEncoding encoding, TPadding padding) {
@@ -42,15 +53,18 @@ std::basic_string<Char> Unpadded(std::basic_string<Char> text, size_t origSize) 
 }  // namespace
 
 void QzBlowFishEnc(const ByteString& key, TStream& source, TStream& dest, TPadding padding) {
-  if (source.GetSize() == 0) return;
+  const int64_t size = source.GetSize();
+  if (size == 0) return;
   const blowfish::Cipher cipher(key.bytes());
-  SecretBytes chunk(ChunkSize);
-  while (const size_t size = source.ReadUpTo(chunk.data(), ChunkSize)) {
-    const auto blocks = std::span(chunk).first((size + BlockSize - 1) / BlockSize * BlockSize);
-    Pad(blocks.subspan(size), padding);
-    cipher.Encrypt(blocks);
-    dest.WriteBuffer(blocks);
+  const int64_t start = source.GetPosition();
+  if (const size_t rest = std::max<int64_t>(size - start, 0) % BlockSize) {
+    SecretBytes gap(BlockSize - rest);
+    Pad(gap, padding);
+    source.Seek(0, soEnd);
+    source.WriteBuffer(gap);
+    source.SetPosition(start);
   }
+  Transform(source, dest, [&](std::span<uint8_t> blocks) { cipher.Encrypt(blocks); });
 }
 
 ByteString QzBlowFishEnc(const ByteString& key, const ByteString& data, TQzBinEncoding encoding, TPadding padding) {
@@ -64,12 +78,7 @@ ByteString QzBlowFishEnc(const ByteString& key, std::u16string_view data, TQzBin
 void QzBlowFishDec(const ByteString& key, TStream& source, TStream& dest) {
   if (source.GetSize() == 0) return;
   const blowfish::Cipher cipher(key.bytes());
-  SecretBytes chunk(ChunkSize);
-  while (const size_t size = source.ReadUpTo(chunk.data(), ChunkSize)) {
-    const auto blocks = std::span(chunk).first(size / BlockSize * BlockSize);
-    cipher.Decrypt(blocks);
-    dest.WriteBuffer(blocks);
-  }
+  Transform(source, dest, [&](std::span<uint8_t> blocks) { cipher.Decrypt(blocks); });
 }
 
 void QzBlowFishDec(const ByteString& key, const ByteString& data, TQzBinEncoding encoding, ByteString& output,

@@ -28,8 +28,9 @@ using enum TPadding;
 enum class TCipherOp : uint8_t { coECB, coCBC, coCFB, coOFB };
 using enum TCipherOp;
 
-/// From the source's position to the destination's. The padding follows the bytes from that position, and goes into a
-/// block of its own: the source is left as it was.
+/// From the source's position to the destination's. The padding is **written at the end of the source**, which grows
+/// by it (and must be able to). It makes the bytes from the position whole blocks: a source that starts elsewhere
+/// than 0 still loses nothing.
 void QzBlowFishEnc(const ByteString& key, TStream& source, TStream& dest, TPadding padding);
 ByteString QzBlowFishEnc(const ByteString& key, const ByteString& data, TQzBinEncoding encoding, TPadding padding);
 /// Enciphers the text's UTF-16LE bytes.
