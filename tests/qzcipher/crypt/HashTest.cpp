@@ -26,16 +26,29 @@ TEST_F(Hashes, AStringIsHashedAsUtf16) {
   EXPECT_EQ(digest.View(), OpenSsl("dgst -sha256 -binary wide"));
 }
 
-TEST_F(Hashes, AStreamIsHashedWholeOnBothPaths) {
+TEST_F(Hashes, AStreamUpToOneBufferIsHashedWholeAndALargerOneFromItsPositionToTheFirstShortRead) {
   const std::string data = Pattern(20);
-  const std::pair<uint64_t, std::vector<uint64_t>> cases[] = {{20, {0, 20}}, {0, {0, 20}}, {10, {0, 7, 14, 20}}};
-  for (const auto& [bufferSize, expected] : cases) {
-    TricklingStream stream(data);
-    stream.SetPosition(5);
+  struct Case {
+    bool trickling;
+    int64_t position;
+    uint64_t bufferSize;
+    size_t from, to;
+    std::vector<uint64_t> progress;
+  };
+  const Case cases[] = {{false, 5, 20, 0, 20, {0, 20}},
+                        {true, 5, 0, 0, 20, {0, 20}},
+                        {false, 0, 10, 0, 20, {0, 10, 20}},
+                        {false, 5, 10, 5, 20, {0, 10, 15}},
+                        {true, 5, 10, 5, 12, {0, 7}}};
+  for (const auto& [trickling, position, bufferSize, from, to, progress] : cases) {
+    std::unique_ptr<TMemoryStream> stream =
+        trickling ? std::make_unique<TricklingStream>(data) : std::make_unique<TMemoryStream>(data);
+    stream->SetPosition(position);
     std::vector<uint64_t> reported;
-    EXPECT_EQ(Csp.HashStream(stream, hashSHA1, bufferSize, [&](TObject*, uint64_t done) { reported.push_back(done); }),
-              Csp.HashBuffer(AsBytes(data), hashSHA1));
-    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(Csp.HashStream(*stream, hashSHA1, bufferSize, [&](TObject*, uint64_t done) { reported.push_back(done); }),
+              Csp.HashBuffer(AsBytes(data.substr(from, to - from)), hashSHA1))
+        << bufferSize << " from " << position;
+    EXPECT_EQ(reported, progress);
   }
 }
 

@@ -80,7 +80,9 @@ class TQzCSP : public TComponent {
   Bytes HashString(std::string_view text, TQzHashingAlgorithm algorithm);
   ByteString HashString(std::string_view text, TQzBinEncoding encoding, TQzHashingAlgorithm algorithm);
   int64_t HashString(std::string_view text, TStream& dest, TQzHashingAlgorithm algorithm);
-  /// The whole stream, wherever it stands, in chunks of `bufferSize` bytes; 0 picks a size.
+  /// A stream of up to `bufferSize` bytes is hashed whole, wherever it stands. A larger one is read in chunks of that
+  /// size from its position, **until a read gives less**: one that delivers a few bytes at a time is hashed only so
+  /// far. 0 picks a size. Progress comes with 0 first, then with the bytes hashed so far.
   Bytes HashStream(TStream& source, TQzHashingAlgorithm algorithm, uint64_t bufferSize = 0,
                    const TQzCSPHashProgress& progress = {});
   ByteString HashStream(TStream& source, TQzBinEncoding encoding, TQzHashingAlgorithm algorithm,

@@ -67,8 +67,9 @@ Bytes TQzCSP::HashStream(TStream& source, TQzHashingAlgorithm algorithm, uint64_
   }
   Bytes value(DigestSize(algorithm)), chunk(bufferSize);
   TScopedHash hash(context, algorithm);
-  source.SetPosition(0);
-  for (uint64_t total = 0; const size_t size = source.Read(chunk.data(), chunk.size());) {
+  for (uint64_t total = 0, size = bufferSize; size == bufferSize;) {
+    size = source.Read(chunk.data(), chunk.size());
+    if (size == 0) break;
     hash.Add(ByteSpan(chunk).first(size));
     progress(this, total += size);
   }
