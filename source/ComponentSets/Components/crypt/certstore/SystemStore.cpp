@@ -70,7 +70,9 @@ void TQzSystemCertStore::InitializeCSP() {
 }
 
 void TQzSystemCertStore::OpenStore() {
-  FStore = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, CertEncoding, GetLocationID(), FSystemStoreName);
+  const TQzSystemCertStoreLocation* location = FLocations.FindLocationByName(FLocation);
+  FStore = location ? CertOpenStore(CERT_STORE_PROV_SYSTEM_W, CertEncoding, location->ID, FSystemStoreName)
+                    : CertOpenSystemStore(FSystemStoreName);
 }
 
 const TQzCertificateList& TQzSystemCertStore::MailCertificates() {
