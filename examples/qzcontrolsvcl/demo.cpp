@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 
 #include "common/uQzLogger.h"
 #include "controls/fmx/uQzControls.h"

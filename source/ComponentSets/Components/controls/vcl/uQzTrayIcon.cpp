@@ -1,6 +1,7 @@
 #include "controls/vcl/uQzTrayIcon.h"
 
 #include <QCursor>
+#include <QTimer>
 
 #include "Platform/rtl/Settings.h"
 #include "Platform/ui/Guard.h"
@@ -8,8 +9,6 @@
 
 namespace qz::vcl {
 namespace {
-
-constexpr int BalloonMilliseconds = 5000;
 
 QString Cut(std::string_view text, size_t length) { return ToQString(Utf16Substr(text, 0, length)); }
 
@@ -22,13 +21,13 @@ bool BalloonsAllowed() {
          read(R"(Explorer\Advanced)", "EnableBalloonTips") != 0;
 }
 
-QSystemTrayIcon::MessageIcon ToQt(TQzTrayIconBalloonType type) {
+QString IconName(TQzTrayIconBalloonType type) {
   using enum TQzTrayIconBalloonType;
   switch (type) {
-    case btInfo: return QSystemTrayIcon::Information;
-    case btWarning: return QSystemTrayIcon::Warning;
-    case btError: return QSystemTrayIcon::Critical;
-    default: return QSystemTrayIcon::NoIcon;
+    case btInfo: return "dialog-information";
+    case btWarning: return "dialog-warning";
+    case btError: return "dialog-error";
+    default: return {};
   }
 }
 
@@ -40,10 +39,7 @@ TQzTrayIcon::TQzTrayIcon(TComponent* owner) : TComponent(owner) {
     // Later, when the tray's own window is done with the click: a handler may delete it.
     QTimer::singleShot(0, &FTray, Guard([this, reason] { Activated(reason); }));
   });
-  QObject::connect(&FTray, &QSystemTrayIcon::messageClicked, &FTray, [this] { EndBalloon(OnBalloonClicked); });
-  // The desktop does not report that a balloon has run out.
-  FBalloonTimer.setInterval(BalloonMilliseconds);
-  QObject::connect(&FBalloonTimer, &QTimer::timeout, &FTray, [this] { EndBalloon(OnBalloonClose); });
+  FBalloon.OnEnd = [this](TNotificationEnd how) { BalloonEnded(how); };
 }
 
 void TQzTrayIcon::SetActive(bool value) {
@@ -57,10 +53,9 @@ void TQzTrayIcon::SetIconHint(std::string_view value) {
 }
 
 bool TQzTrayIcon::ShowBalloonTip(TQzTrayIconBalloonType type, std::string_view title, std::string_view message) {
-  if (!BalloonsAllowed() || !GetIconVisible() || !QSystemTrayIcon::supportsMessages()) return false;
-  EndBalloon(OnBalloonHide);
-  FTray.showMessage(Cut(title, 63), Cut(message, 255), ToQt(type), BalloonMilliseconds);
-  FBalloonTimer.start();
+  if (!BalloonsAllowed() || !GetIconVisible() || !FBalloon.Show(Cut(title, 63), Cut(message, 255), IconName(type))) {
+    return false;
+  }
   Post(OnBalloonShow);
   return true;
 }
@@ -68,7 +63,7 @@ bool TQzTrayIcon::ShowBalloonTip(TQzTrayIconBalloonType type, std::string_view t
 void TQzTrayIcon::UpdateNotifyData() {
   if (!IsLive() || FIcon.GetEmpty()) {
     FTray.hide();
-    return EndBalloon(OnBalloonHide);
+    return FBalloon.Close();
   }
   FTray.setIcon(QPixmap::fromImage(FIcon.GetImage()));
   FTray.setToolTip(Cut(std::string_view(FIconHint).substr(0, FIconHint.find('|')), 127));
@@ -85,10 +80,13 @@ void TQzTrayIcon::DoubleClick() {
   action && action->isEnabled() ? action->trigger() : OnDblClick(this);
 }
 
-void TQzTrayIcon::EndBalloon(const TNotifyEvent& how) {
-  if (!FBalloonTimer.isActive()) return;
-  FBalloonTimer.stop();
-  Post(how);
+void TQzTrayIcon::BalloonEnded(TNotificationEnd how) {
+  switch (how) {
+    case neClicked: return Post(OnBalloonClicked);
+    case neClosed: return Post(OnBalloonHide);
+    case neExpired:
+    case neDismissed: return Post(OnBalloonClose);
+  }
 }
 
 void TQzTrayIcon::Post(const TNotifyEvent& event) {
