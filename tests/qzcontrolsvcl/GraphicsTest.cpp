@@ -1,4 +1,7 @@
+#include <optional>
+
 #include "Platform/rtl/Settings.h"
+#include "controls/fmx/BitmapCodec.h"
 #include "controls/fmx/uQzGraphics.h"
 #include "controls/vcl/uQzGraphics.h"
 #include "support/UiTesting.h"
@@ -125,16 +128,25 @@ struct TImagingJpeg : TBitmap {
   QZ_CLASS(TImagingJpeg) { t.Name("Test.TImagingJpeg"); }
 };
 
-TEST_F(Graphics, ChoosesTheClassByTheDataAtThePosition) {
-  const std::string jp2("\0\0\0\x0CjP  \r\n", 10);
-  TMemoryStream stream("header" + jp2);
+TEST_F(Graphics, ChoosesTheClassByTheDataAtThePositionAndJpeg2000ByTheStreamsStart) {
+  const std::string jp2("\0\0\0\x0CjP  \r\n", 10), icon = SavedBytes(TIcon(Quarters(32, 32)));
   RegisterType(TypeOf<TImagingJpeg>());
-  stream.SetPosition(6);
-  EXPECT_EQ(dynamic_cast<TImagingJpeg&>(*QzCreateImage(stream)).Loaded, jp2);
-
-  TMemoryStream icon("....jP  " + SavedBytes(TIcon(Quarters(32, 32))));
-  icon.SetPosition(8);
-  EXPECT_EQ(Look(dynamic_cast<TIcon&>(*QzCreateImage(icon))), "32x32 RGBW");
+  // What the JPEG 2000 class loaded, or nothing for an icon.
+  const std::tuple<std::string, int, std::optional<std::string>> cases[] = {
+      {jp2, 0, jp2},
+      {"....jP  " + icon, 8, icon},
+      {"header" + icon, 6, std::nullopt},
+  };
+  for (const auto& [data, position, loaded] : cases) {
+    TMemoryStream stream(data);
+    stream.SetPosition(position);
+    const auto graphic = QzCreateImage(stream);
+    const auto* jpeg = dynamic_cast<const TImagingJpeg*>(graphic.get());
+    EXPECT_EQ(jpeg ? std::optional(jpeg->Loaded) : std::nullopt, loaded) << position;
+    if (!loaded) {
+      EXPECT_EQ(Look(dynamic_cast<TIcon&>(*graphic)), "32x32 RGBW");
+    }
+  }
 
   TMemoryStream png(SavedBytes(TPNGImage(Bitmap.GetImage())));
   EXPECT_RAISES(QzCreateImage(png), "EInvalidGraphic: Class TImagingPNG not found");
@@ -159,21 +171,67 @@ TEST_F(Graphics, LoadsFromTextResourcesAndFiles) {
 }
 
 TEST_F(Graphics, ConvertsAStreamInPlaceOrLeavesItAlone) {
-  using Twin = std::pair<void (*)(TStream&, int), void (*)(TStream&)>;
-  for (const auto& [toJpeg, toBmp] :
-       {Twin{QzConvertBmpToJpeg, QzConvertJpegToBmp}, Twin{fmx::QzConvertBmpToJpeg, fmx::QzConvertJpegToBmp}}) {
+  struct Twin {
+    void (*toJpeg)(TStream&, int);
+    void (*toBmp)(TStream&);
+    std::string_view jpeg, bmp;
+  };
+  const auto pixels = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+  // An FMX bitmap saves itself as PNG, whatever it was made of.
+  const Twin twins[] = {{QzConvertBmpToJpeg, QzConvertJpegToBmp, "\xFF\xD8", "BM"},
+                        {fmx::QzConvertBmpToJpeg, fmx::QzConvertJpegToBmp, "\x89PNG", "\x89PNG"}};
+  for (const auto& [toJpeg, toBmp, jpeg, bmp] : twins) {
     TMemoryStream stream("ab" + SavedBytes(Bitmap));
     stream.SetPosition(2);
-    toJpeg(stream, 90);
-    EXPECT_TRUE(stream.View().starts_with("ab\xFF\xD8") && stream.View().ends_with("\xFF\xD9"));
+    toJpeg(stream, 5);
+    ASSERT_TRUE(stream.View().starts_with("ab") && stream.View().substr(2).starts_with(jpeg));
+    const QImage compressed = DecodeImage(stream.View().substr(2));
+    EXPECT_EQ(Look(TBitmap(compressed)), "200x100 RGBW");
+    EXPECT_NE(pixels(compressed), pixels(Bitmap.GetImage()));
     stream.SetPosition(2);
     toBmp(stream);
-    EXPECT_EQ(Look(TBitmap(DecodeImage(stream.View().substr(2), "bmp"))), "200x100 RGBW");
+    ASSERT_TRUE(stream.View().starts_with("ab") && stream.View().substr(2).starts_with(bmp));
+    EXPECT_EQ(pixels(DecodeImage(stream.View().substr(2))), pixels(compressed));
 
     const std::string tooWide = SavedBytes(TBitmap(Quarters(70'000, 2)));
     TMemoryStream failing(tooWide);
     EXPECT_THROW(toJpeg(failing, 90), EInvalidGraphic);
     EXPECT_TRUE(failing.View() == tooWide);
+  }
+}
+
+TEST_F(Graphics, TheFmxEncoderOnlyWritesAndTakesTheContainerFromTheExtension) {
+  const fmx::TBitmap bitmap(Quarters(40, 20));
+  const std::pair<const char*, std::string_view> containers[] = {
+      {".JPG", "\xFF\xD8"}, {".jpeg", "\xFF\xD8"}, {".bmp", "BM"},      {".Tif", "II*"},
+      {".tiff", "II*"},     {".gif", "GIF8"},      {".png", "\x89PNG"}, {".other", "\x89PNG"}};
+  for (const auto& [extension, start] : containers) {
+    TMemoryStream stream;
+    EXPECT_TRUE(fmx::TQzBitmapCodecWIC::SaveToStream(stream, bitmap, extension));
+    EXPECT_TRUE(stream.View().starts_with(start)) << extension;
+  }
+  TMemoryStream none;
+  EXPECT_FALSE(fmx::TQzBitmapCodecWIC::SaveToStream(none, bitmap, ".wmp"));
+  EXPECT_EQ(none.GetSize(), 0);
+
+  const ScratchFolder folder;
+  EXPECT_TRUE(fmx::TQzBitmapCodecWIC::SaveToFile(folder / "logo.QZpng", bitmap));
+  EXPECT_TRUE(fmx::TQzBitmapCodecWIC::SaveToFile(folder / "photo.qzjpg", bitmap, 50));
+  EXPECT_TRUE(ReadFile(folder / "logo.png").starts_with("\x89PNG"));
+  EXPECT_TRUE(ReadFile(folder / "photo.jpg").starts_with("\xFF\xD8"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "logo.QZpng"));
+
+  using Codec = fmx::TQzBitmapCodecWIC;
+  fmx::TBitmap target;
+  TMemoryStream stream;
+  const std::pair<std::function<void()>, const char*> loads[] = {
+      {[] { Codec::GetImageSize("a.png"); }, "GetImageSize"},
+      {[&] { Codec::IsValid(stream); }, "IsValid"},
+      {[&] { Codec::LoadFromFile("a.png", target); }, "LoadFromFile"},
+      {[&] { Codec::LoadFromStream(stream, target); }, "LoadFromStream"},
+      {[&] { Codec::LoadThumbnailFromFile("a.png", 16, 16, target); }, "LoadThumbnailFromFile"}};
+  for (const auto& [load, name] : loads) {
+    EXPECT_RAISES(load(), Format("ENotImplemented: The TQzBitmapCodecWIC.%s() has not been implemented!", name));
   }
 }
 

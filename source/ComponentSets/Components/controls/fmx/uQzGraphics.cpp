@@ -1,14 +1,16 @@
 #include "controls/fmx/uQzGraphics.h"
 
+#include "controls/fmx/BitmapCodec.h"
+
 namespace qz::fmx {
 namespace {
 
-const char* FormatOfMimeType(std::string_view mimeType) {
-  if (mimeType == "image/bmp") return "bmp";
-  if (mimeType == "image/jpeg") return "jpeg";
-  if (mimeType == "image/gif") return "gif";
-  if (mimeType == "image/x-png") return "png";
-  if (mimeType == "image/tiff") return "tiff";
+const char* ExtensionOfMimeType(std::string_view mimeType) {
+  if (mimeType == "image/bmp") return ".bmp";
+  if (mimeType == "image/jpeg") return ".jpeg";
+  if (mimeType == "image/gif") return ".gif";
+  if (mimeType == "image/x-png") return ".png";
+  if (mimeType == "image/tiff") return ".tiff";
   controls::FailMimeType(mimeType);
 }
 
@@ -31,12 +33,19 @@ std::unique_ptr<TBitmap> QzCreateImage(std::string_view fileName, TFileMode mode
 }
 
 std::unique_ptr<TBitmap> QzCreateJpeg(const TBitmap& bitmap, int quality) {
-  return Decode(EncodeImage(bitmap.GetImage(), "jpeg", quality));
+  TMemoryStream jpeg;
+  TQzBitmapCodecWIC::SaveToStream(jpeg, bitmap, ".jpeg", quality);
+  return Decode(jpeg.View());
 }
 
-void QzConvertBmpToJpeg(TStream& stream, int quality) { controls::ConvertImage(stream, nullptr, "jpeg", quality); }
+void QzConvertBmpToJpeg(TStream& stream, int quality) {
+  controls::ReplaceRest(
+      stream, [&](std::string_view image) { return controls::SavedBytes(*QzCreateJpeg(*Decode(image), quality)); });
+}
 
-void QzConvertJpegToBmp(TStream& stream) { controls::ConvertImage(stream, nullptr, "bmp"); }
+void QzConvertJpegToBmp(TStream& stream) {
+  controls::ReplaceRest(stream, [](std::string_view image) { return controls::SavedBytes(*Decode(image)); });
+}
 
 std::unique_ptr<TBitmap> QzResizeImage(const TBitmap& graphic, int width, int height) {
   auto bitmap = std::make_unique<TBitmap>();
@@ -49,7 +58,7 @@ void QzResizeImage(const TBitmap& graphic, TBitmap& bitmap, int width, int heigh
 }
 
 void QzSaveImageToStream(const TBitmap& graphic, TStream& stream, std::string_view mimeType) {
-  stream.WriteBuffer(EncodeImage(graphic.GetImage(), FormatOfMimeType(mimeType)));
+  TQzBitmapCodecWIC::SaveToStream(stream, graphic, ExtensionOfMimeType(mimeType));
 }
 
 }  // namespace qz::fmx

@@ -21,7 +21,9 @@ inline std::unique_ptr<TBitmap> QzCreateBitmap(const ByteString& text, TQzBinEnc
 /// The bitmap as it looks after JPEG compression at a quality of 1 to 100. Like any bitmap it saves as PNG.
 std::unique_ptr<TBitmap> QzCreateJpeg(const TBitmap& bitmap, int quality);
 
-/// Replace the image at the stream's position, and all after it. If they raise, the stream is as it was.
+/// Replace the image at the stream's position, and all after it, with a bitmap **saved as bitmaps save themselves, in
+/// PNG**: the first as it looks after JPEG compression at that quality, the second as it is. Any format is read. If
+/// they raise, the stream is as it was.
 void QzConvertBmpToJpeg(TStream& stream, int quality);
 void QzConvertJpegToBmp(TStream& stream);
 

@@ -76,11 +76,11 @@ std::string SavedBytes(const TGraphic& graphic) {
   return saved.Take();
 }
 
-void ConvertImage(TStream& stream, const char* from, const char* to, int quality) {
+void ReplaceRest(TStream& stream, const std::function<std::string(std::string_view)>& convert) {
   const int64_t start = stream.GetPosition();
-  const std::string old = stream.ReadToEnd();
+  const std::string replacement = convert(stream.ReadToEnd());
   stream.SetPosition(start);
-  stream.WriteBuffer(EncodeImage(DecodeImage(old, from), to, quality));
+  stream.WriteBuffer(replacement);
   stream.SetSize(stream.GetPosition());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,9 +33,8 @@ ByteString QzImageToBase64(const TGraphic& graphic);
 /// The first word at the stream's position, which does not move; 0xFFFF when there is none.
 uint16_t PeekWord(TStream& stream);
 std::string SavedBytes(const TGraphic& graphic);
-/// Replaces the image at the stream's position, and all after it, once the new bytes are ready. A null `from` takes
-/// any format.
-void ConvertImage(TStream& stream, const char* from, const char* to, int quality = DefaultQuality);
+/// Replaces the bytes from the stream's position on with what `convert` makes of them, once that is ready.
+void ReplaceRest(TStream& stream, const std::function<std::string(std::string_view)>& convert);
 /// An image of that size and colour, with `picture` drawn at its top left or stretched over it.
 QImage DrawOn(QSize size, QColor background, const QImage& picture);
 QImage StretchOn(QSize size, QColor background, const QImage& picture);

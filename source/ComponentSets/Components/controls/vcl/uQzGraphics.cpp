@@ -20,12 +20,14 @@ std::unique_ptr<TGraphic> CreateGraphic(TClass graphicClass) {
   return std::unique_ptr<TGraphic>(static_cast<TGraphic*>(object.release()));
 }
 
+// The signature box's type, at offset 4 of the stream itself.
 bool IsJpeg2000(TStream& stream) {
   const int64_t start = stream.GetPosition();
-  std::string head(8, '\0');
-  stream.ReadUpTo(head.data(), head.size());
+  std::string type(4, '\0');
+  stream.SetPosition(4);
+  type.resize(stream.ReadUpTo(type.data(), type.size()));
   stream.SetPosition(start);
-  return head.ends_with("jP  ");
+  return type == "jP  ";
 }
 
 TClass ClassOfImage(TStream& stream) {
@@ -104,9 +106,14 @@ std::unique_ptr<TJPEGImage> QzCreateJpeg(const TBitmap& bitmap, int quality) {
   return jpeg;
 }
 
-void QzConvertBmpToJpeg(TStream& stream, int quality) { controls::ConvertImage(stream, "bmp", "jpeg", quality); }
+void QzConvertBmpToJpeg(TStream& stream, int quality) {
+  controls::ReplaceRest(stream,
+                        [&](std::string_view bmp) { return EncodeImage(DecodeImage(bmp, "bmp"), "jpeg", quality); });
+}
 
-void QzConvertJpegToBmp(TStream& stream) { controls::ConvertImage(stream, "jpeg", "bmp"); }
+void QzConvertJpegToBmp(TStream& stream) {
+  controls::ReplaceRest(stream, [](std::string_view jpeg) { return EncodeImage(DecodeImage(jpeg, "jpeg"), "bmp"); });
+}
 
 void QzConvertBitmapTo8BitGrayscale(TBitmap& bitmap) {
   // The second step keeps the bytes and adds the palette of 256 grays.

@@ -16,7 +16,8 @@ extern TClass GifImageClass, PngImageClass, Jp2ImageClass;
 
 /// Loads the image at the stream's position into a graphic of the class for its format. Where that class is null, or
 /// the format unknown, the class registered as "TImagingPNG", "TImagingJpeg" (JPEG 2000) or "TImagingGraphic" serves;
-/// EInvalidGraphic is raised when there is none.
+/// EInvalidGraphic is raised when there is none. Data that starts with two zero bytes is JPEG 2000 when the stream
+/// holds its signature at **offset 4 from the stream's start**, and an icon otherwise.
 std::unique_ptr<TGraphic> QzCreateImage(TStream& stream);
 std::unique_ptr<TGraphic> QzCreateImage(const ByteString& text, TQzBinEncoding encoding);
 std::unique_ptr<TGraphic> QzCreateImage(TModuleInstance instance, std::string_view resourceName);
