@@ -118,6 +118,20 @@ TEST_F(WebBrowser, RaisesInsteadOfWaitingForEver) {
   EXPECT_RAISES(Browser->Clear(), "EQzWebBrowser: The browser was destroyed");
 }
 
+TEST_F(WebBrowser, GivesUpOnAPageThatNeverAnswersWithinItsPatienceInAll) {
+  auto& page = dynamic_cast<TBrowserPage&>(*Browser->GetDocument());
+  EXPECT_EQ(page.GetPatience(), 120'000);
+  page.SetPatience(3000);
+  Visit("<p>Answers</p>");
+  const std::string file = Folder / "hangs.html";
+  WriteFile(file, "<title>hangs</title><script>for (;;);</script>");
+  Browser->Navigate(file);
+  ASSERT_TRUE(WaitFor([&] { return page.title() == "hangs"; }));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_RAISES(Browser->GetSource(), "EQzWebBrowser: The browser engine has not answered within 3000 ms");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+}
+
 TEST(WebBrowserOnTwoForms, GoesIntoItsOwnFormAndNotTheActiveOne) {
   TForm form, active;
   auto* browser = new TQzWebBrowser(&form);

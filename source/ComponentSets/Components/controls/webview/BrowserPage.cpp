@@ -1,7 +1,6 @@
 #include "controls/webview/BrowserPage.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -14,8 +13,6 @@
 
 namespace qz::fmx {
 namespace {
-
-constexpr int PatienceMilliseconds = 120'000;
 
 QUrl BlankPage() { return QUrl("about:blank"); }
 
@@ -36,23 +33,25 @@ void TBrowserPage::Navigate(const QUrl& url) {
 
 void TBrowserPage::LoadBlank() {
   // Two loads of the same address at once could not be told apart.
+  const QDeadlineTimer deadline(FPatience);
   const auto noBlankLoad = [this] { return FBlankLoad == TBlankLoad::None; };
-  if (!noBlankLoad()) WaitUntil(noBlankLoad);
+  if (!noBlankLoad()) WaitUntil(noBlankLoad, deadline);
 
   Navigate(BlankPage());
   FBlankLoad = TBlankLoad::Quiet;
   const int navigation = FNavigations;
-  WaitUntil(noBlankLoad);
+  WaitUntil(noBlankLoad, deadline);
   if (!FHasDocument || navigation != FNavigations) throw EQzWebBrowser("The blank page could not be loaded");
 }
 
 QVariant TBrowserPage::Evaluate(const QString& script) {
-  // A document that is being replaced may never answer; its successor is asked then.
+  // A document that is being replaced may never answer; its successor is asked then, within the same time.
+  const QDeadlineTimer deadline(FPatience);
   for (;;) {
     const auto answer = std::make_shared<std::optional<QVariant>>();
     const int endedLoads = FEndedLoads;
     runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) { *answer = value; });
-    WaitUntil([&] { return answer->has_value() || FEndedLoads != endedLoads; });
+    WaitUntil([&] { return answer->has_value() || FEndedLoads != endedLoads; }, deadline);
     if (answer->has_value()) return **answer;
   }
 }
@@ -81,9 +80,9 @@ void TBrowserPage::EngineDied() {
   FBlankLoad = TBlankLoad::None;
 }
 
-void TBrowserPage::WaitUntil(const std::function<bool()>& condition) {
+void TBrowserPage::WaitUntil(const std::function<bool()>& condition, const QDeadlineTimer& deadline) {
   const QPointer alive = this;
-  const QDeadlineTimer deadline(PatienceMilliseconds);
+  const int patience = FPatience;
   QTimer wakeUp;
   wakeUp.start(10);
   for (;; QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents)) {
@@ -91,7 +90,9 @@ void TBrowserPage::WaitUntil(const std::function<bool()>& condition) {
     if (!alive) throw EQzWebBrowser("The browser was destroyed");
     if (FEngineDead) throw EQzWebBrowser("The browser engine has stopped");
     if (condition()) return;
-    if (deadline.hasExpired()) throw EQzWebBrowser("The browser engine does not answer");
+    if (deadline.hasExpired()) {
+      throw EQzWebBrowser(Format("The browser engine has not answered within %d ms", patience));
+    }
   }
 }
 

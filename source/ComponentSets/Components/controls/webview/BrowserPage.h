@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QWebEnginePage>
 #include <functional>
 
@@ -14,8 +15,9 @@ QZ_EXCEPTION(EQzWebBrowser, Exception);
 
 /// The page of a TQzWebBrowser: it opens no dialogs, and offers the engine's asynchronous work as calls that wait.
 ///
-/// Those calls handle the application's events meanwhile. They raise EQzWebBrowser when the engine dies or stays
-/// silent for two minutes, and when an event destroys the page.
+/// Those calls handle the application's events meanwhile. They raise EQzWebBrowser when the engine dies, when it has
+/// not answered after two minutes in all (however often the page is replaced meanwhile), and when an event destroys
+/// the page.
 class TBrowserPage : public QWebEnginePage {
  public:
   explicit TBrowserPage(QObject* parent);
@@ -24,6 +26,9 @@ class TBrowserPage : public QWebEnginePage {
   Event<const QUrl&> OnLoaded;
 
   bool HasDocument() const { return FHasDocument; }
+  /// How long one call waits in all, in milliseconds.
+  int GetPatience() const { return FPatience; }
+  void SetPatience(int milliseconds) { FPatience = milliseconds; }
   /// Counts from the next load.
   void SetScriptEnabled(bool value) { FScriptEnabled = value; }
 
@@ -47,7 +52,7 @@ class TBrowserPage : public QWebEnginePage {
   void ApplySettings();
   void LoadingChanged(const QWebEngineLoadingInfo& info);
   void EngineDied();
-  void WaitUntil(const std::function<bool()>& condition);
+  void WaitUntil(const std::function<bool()>& condition, const QDeadlineTimer& deadline);
 
   /// The load of about:blank that is under way.
   TBlankLoad FBlankLoad = TBlankLoad::None;
@@ -56,6 +61,7 @@ class TBrowserPage : public QWebEnginePage {
   bool FHasDocument = false;
   bool FEngineDead = false;
   bool FScriptEnabled = true;
+  int FPatience = 120'000;
 };
 
 }  // namespace qz::fmx

@@ -13,7 +13,8 @@ using TQzWebBrowserOnComplete = Event<TObject*, const std::string&>;
 /// Shows HTML. Navigate, Document, Source, Clear and EditState raise EQzWebBrowser before Initialize.
 ///
 /// Source, Clear and EditState wait for the engine and handle the application's events meanwhile. They raise
-/// EQzWebBrowser when the engine dies or one of those events destroys the control.
+/// EQzWebBrowser when the engine dies, when it has not answered after two minutes in all (a page that keeps
+/// replacing itself never does), or when one of those events destroys the control.
 class TQzWebBrowser : public TControl<QWidget> {
  public:
   explicit TQzWebBrowser(TComponent* owner = nullptr) : TControl(owner) {}
