@@ -67,11 +67,19 @@ struct TrayIcon : testing::Test {
     ASSERT_TRUE(WaitFor(HasNotificationService));
   }
 
-  // The balloon is dunst's window, so the picture is of the whole screen.
+  // The balloon is dunst's window, so the picture is taken from the screen.
   static void SaveScreen(const std::string& name) {
-    ASSERT_EQ(RunCommand("xdotool search --sync --onlyvisible --class dunst").Status, 0);
+    const auto [status, shell] =
+        RunCommand("xdotool search --sync --onlyvisible --class dunst getwindowgeometry --shell");
+    ASSERT_EQ(status, 0);
+    std::map<std::string, int> geometry;
+    for (const QString& line : QString::fromStdString(shell).split('\n', Qt::SkipEmptyParts)) {
+      geometry[line.section('=', 0, 0).toStdString()] = line.section('=', 1).toInt();
+    }
     if (const char* folder = getenv("QZ_SCREENSHOTS")) {
-      QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1/%2.png").arg(folder, name.c_str()));
+      QGuiApplication::primaryScreen()
+          ->grabWindow(0, geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"])
+          .save(QString("%1/%2.png").arg(folder, name.c_str()));
     }
   }
 

@@ -28,13 +28,15 @@ class TQzURLLabel : public TInputControl<QLabel> {
   /// Fires before the address is opened.
   TNotifyEvent OnClick;
 
-  /// The address without "http://" or "mailto:". An "https://" stays part of it.
+  /// The address without "http://" or "mailto:". An "https://" stays part of it, and is opened as it is.
   const std::string& GetURL() const { return FURL; }
-  /// A prefix decides the link type. Without one a "/" makes it a web address, or else an "@" a mail address.
+  /// A leading "mailto:" makes it a mail address, whatever follows, so that "mailto:me@a.example?subject=1/2" is not
+  /// opened as a web page. Without it a "/" makes it a web address, or else an "@" a mail address. The type so set
+  /// decides Linkable anew.
   void SetURL(std::string_view value);
   TQzLinkType GetLinkType() const { return FLinkType; }
   void SetLinkType(TQzLinkType value);
-  /// Whether the opener had a program for the link type when that was last set.
+  /// Whether the opener had a program for the link type when that was last set, also by SetURL.
   bool GetLinkable() const { return FLinkable; }
   /// ultAuto makes the label a link when it is Linkable.
   TQzURLLabelType GetLabelType() const { return FLabelType; }
