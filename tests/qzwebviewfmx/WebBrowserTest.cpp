@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <csignal>
+#include <optional>
 
 #include "Platform/rtl/Stream.h"
 #include "controls/webview/uQzWebBrowser.h"
@@ -122,14 +124,26 @@ TEST_F(WebBrowser, GivesUpOnAPageThatNeverAnswersWithinItsPatienceInAll) {
   auto& page = dynamic_cast<TBrowserPage&>(*Browser->GetDocument());
   EXPECT_EQ(page.GetPatience(), 120'000);
   page.SetPatience(3000);
+  std::optional<QWebEngineLoadingInfo> loaded;
+  QObject::connect(&page, &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) loaded = info;
+  });
   Visit("<p>Answers</p>");
+  ASSERT_TRUE(loaded);
   const std::string file = Folder / "hangs.html";
   WriteFile(file, "<title>hangs</title><script>for (;;);</script>");
   Browser->Navigate(file);
   ASSERT_TRUE(WaitFor([&] { return page.title() == "hangs"; }));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_RAISES(Browser->GetSource(), "EQzWebBrowser: The browser engine has not answered within 3000 ms");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  // Also when loads keep ending meanwhile, as they do for a page that keeps replacing itself: each one makes the call
+  // ask again.
+  QTimer replaced;
+  QObject::connect(&replaced, &QTimer::timeout, [&] { page.loadingChanged(*loaded); });
+  for (const bool replacing : {false, true}) {
+    if (replacing) replaced.start(200);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_RAISES(Browser->GetSource(), "EQzWebBrowser: The browser engine has not answered within 3000 ms");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  }
 }
 
 TEST(WebBrowserOnTwoForms, GoesIntoItsOwnFormAndNotTheActiveOne) {
