@@ -19,11 +19,26 @@ TCodePage QzDeclaredCodePage(std::string_view declaration);
 /// The UTF-16 code page that a zero in the first character of a markup text gives away, else cpDefault.
 TCodePage QzDetectUtf16(std::string_view bytes);
 
+namespace detail {
+
+/// The bytes to read and their code page, decided before the text parser borrows them.
+struct TQzXMLSource {
+  TQzXMLSource(ByteSpan buffer, TCodePage codePage);
+
+  std::string_view Bytes;
+  TCodePage CodePage;
+  /// The bytes with every sequence that is not UTF-8 replaced by U+FFFD, when they are read as UTF-8 and need it.
+  std::string Repaired;
+};
+
+}  // namespace detail
+
 /// The character source of the XML reader.
-class TQzXMLParser : public TQzTextParser {
+class TQzXMLParser : private detail::TQzXMLSource, public TQzTextParser {
  public:
   /// Under code page 0 the encoding is that of a byte order mark, else UTF-16 if the text looks so, else that of the
-  /// XML declaration, else UTF-8.
+  /// XML declaration, else UTF-8. Bytes read as UTF-8 that are not reach nobody as such: each bad sequence becomes
+  /// U+FFFD, as in every other code page.
   TQzXMLParser(ByteSpan buffer, TCodePage codePage);
 
   /// Whether `expected` is the current character. Raises EQzXMLParseError instead of answering no, when told to.
@@ -40,7 +55,6 @@ class TQzXMLParser : public TQzTextParser {
  private:
   bool CheckMismatch(char expected, bool raise) const;
   void CheckUnusualNameStart() const;
-  TCodePage DetectCodePage() const;
 };
 
 }  // namespace qz
