@@ -38,17 +38,22 @@ TEST(DOMLoad, BuildsWhatTheReadersReport) {
   EXPECT_TRUE(json->GetUseSchemaInstance());
 }
 
-TEST(DOMLoad, ReplacesTheContentAndTellsADescendant) {
+TEST(DOMLoad, StreamsAddToTheContentAndTextReplacesIt) {
   struct TCounting : TQzDOMDocument {
     int Loads = 0;
     void DoXMLLoaded() override { ++Loads; }
   } document;
-  TMemoryStream first(std::string("<a/>")), second(std::string("<b/>"));
+  TMemoryStream first(std::string("<a/>")), second(std::string("<b/>")), third(std::string("<c/>"));
   document.LoadFromStream(first, cpUTF8);
   EXPECT_EQ(document.GetLoadState(), lsUninitialized);
   document.LoadFromStream(second);
-  EXPECT_EQ(document.GetXML(), "<b />");
+  EXPECT_EQ(document.GetXML(), "<a /><b />");
+  EXPECT_EQ(document.GetRootNode()->GetQualifiedName(), "a");
   EXPECT_EQ(document.GetLoadState(), lsLoaded);
+  document.LoadFromStream(third, cpUTF8);
+  EXPECT_EQ(document.GetXML(), "<a /><b /><c />");
+  document.LoadFromXML("<d/>");
+  EXPECT_EQ(document.GetXML(), "<d />");
   document.LoadFromXML("");
   EXPECT_EQ(document.GetRootNode(), nullptr);
 
@@ -57,7 +62,7 @@ TEST(DOMLoad, ReplacesTheContentAndTellsADescendant) {
   EXPECT_EQ(document.GetXML(), "<r><a /></r>");
   document.OnParseFatalError = [](IQzSAXLocator*, std::string_view, bool& handled) { handled = true; };
   EXPECT_THROW(document.LoadFromXML("<r>"), EQzTextParserEOF);
-  EXPECT_EQ(document.Loads, 2);
+  EXPECT_EQ(document.Loads, 4);
 }
 
 TEST(DOMLoad, RefusesDepthButNotBreadth) {

@@ -14,7 +14,9 @@ using TQzDOMParseError = Event<IQzSAXLocator*, std::string_view, bool&>;
 
 /// The top of a tree, with the settings that all its nodes follow.
 ///
-/// Every load replaces the content and takes XML or JSON; see TQzDOMNode::LoadFromStream for its failures.
+/// Every load takes XML or JSON; see TQzDOMNode::LoadFromStream for its failures. LoadFromXML, and what calls it,
+/// replaces the content. The other loads add to it: loading into a document that has a root adds a second element
+/// beside it, and the root stays the first.
 class TQzDOMDocument : public TQzDOMNode {
  public:
   static constexpr std::string_view IID = "{D45D3D71-6B97-4FCD-96A6-DFBBAA9849B8}";
@@ -134,7 +136,7 @@ class TQzDOMDocument : public TQzDOMNode {
  private:
   friend class TQzDOMParser;
 
-  void Replace(const TQzSAXInput& input, bool trackState);
+  void LoadInput(const TQzSAXInput& input, bool trackState);
   std::string DeclaredEncoding() const;
   void UpdateDeclaration();
 
