@@ -60,9 +60,32 @@ TEST(DOMLoad, StreamsAddToTheContentAndTextReplacesIt) {
   EXPECT_RAISES(document.LoadFromXML("<r>\n<a/><1/></r>"),
                 "EQzDomSyntax: Line 2, column 6: The current character \"1\" is not a valid NameStartChar!");
   EXPECT_EQ(document.GetXML(), "<r><a /></r>");
-  document.OnParseFatalError = [](IQzSAXLocator*, std::string_view, bool& handled) { handled = true; };
+  document.OnParseFatalError() = [](IQzSAXLocator*, std::string_view, bool& handled) { handled = true; };
   EXPECT_THROW(document.LoadFromXML("<r>"), EQzTextParserEOF);
   EXPECT_EQ(document.Loads, 4);
+}
+
+// Any node that is loaded into tells of what goes wrong, not only a document.
+TEST(DOMLoad, EveryNodeFiresTheParseEvents) {
+  const auto root = Root("<r/>");
+  std::string log;
+  root->OnParseFatalError() = [&](IQzSAXLocator* locator, std::string_view message, bool& handled) {
+    log = Format("%d:%d %s", locator->GetLineNr(), locator->GetColNr(), message);
+    handled = log.starts_with("1:");
+  };
+  EXPECT_THROW(root->SetInnerXML("<a/><b"), EQzTextParserEOF);
+  EXPECT_EQ(log, "1:5 Unexpected end of the text!");
+  EXPECT_EQ(root->GetXML(), "<r><a /></r>");
+  EXPECT_RAISES(root->SetInnerXML("<a>\n<1/>"),
+                "EQzDomSyntax: Line 2, column 2: The current character \"1\" is not a valid NameStartChar!");
+  EXPECT_EQ(log, "2:2 The current character \"1\" is not a valid NameStartChar!");
+
+  const auto element = MakeRef<TQzDOMElement>("e");
+  TMemoryStream stream(std::string("<a></"));
+  bool fired = false;
+  element->OnParseFatalError() = [&](IQzSAXLocator*, std::string_view, bool&) { fired = true; };
+  EXPECT_THROW(element->LoadFromStream(stream, cpUTF8), EQzDomSyntax);
+  EXPECT_TRUE(fired);
 }
 
 TEST(DOMLoad, RefusesDepthButNotBreadth) {

@@ -118,11 +118,13 @@ void TQzDOMDocument::LoadInput(const TQzSAXInput& input, bool trackState) {
 }
 
 void TQzDOMDocument::LoadFromXML(std::string_view xml) {
+  const Ref<TQzDOMNode> self = this;  // The content may have been all that kept the document alive.
   Clear();
   if (!xml.empty()) LoadInput({xml, cpUTF8}, true);
 }
 
 void TQzDOMDocument::LoadFromXML(const ByteString& xml) {
+  const Ref<TQzDOMNode> self = this;
   Clear();
   LoadInput({xml.str(), cpDefault}, true);
 }
@@ -147,18 +149,6 @@ void TQzDOMDocument::LoadXML(std::string_view fileName, TFileMode mode) {
 void TQzDOMDocument::LoadFromFile(std::string_view fileName, TFileMode mode) {
   LoadXML(fileName, mode);
   FDocumentURI = fileName;
-}
-
-void TQzDOMDocument::DoDOMParseWarning(IQzSAXLocator* locator, std::string_view message, bool& handled) {
-  OnParseWarning(locator, message, handled);
-}
-
-void TQzDOMDocument::DoDOMParseError(IQzSAXLocator* locator, std::string_view message, bool& handled) {
-  OnParseError(locator, message, handled);
-}
-
-void TQzDOMDocument::DoDOMParseFatalError(IQzSAXLocator* locator, std::string_view message, bool& handled) {
-  OnParseFatalError(locator, message, handled);
 }
 
 void TQzDOMDocument::SaveToStream(TStream& stream, bool formatted, bool writeBOM) const {

@@ -9,9 +9,6 @@
 
 namespace qz {
 
-/// Gets the locator, the message and `handled`.
-using TQzDOMParseError = Event<IQzSAXLocator*, std::string_view, bool&>;
-
 /// The top of a tree, with the settings that all its nodes follow.
 ///
 /// Every load takes XML or JSON; see TQzDOMNode::LoadFromStream for its failures. LoadFromXML, and what calls it,
@@ -70,9 +67,6 @@ class TQzDOMDocument : public TQzDOMNode {
   void SetFormattedXML(std::string_view xml) { LoadFromXML(xml); }
 
   TQzDOMLoadState GetLoadState() const override { return FLoadState; }
-  /// Setting `handled` lets the reader's own exception end the load, in place of EQzDomSyntax.
-  TQzDOMParseError OnParseFatalError;
-  TQzDOMParseError OnParseWarning, OnParseError;
 
   // Saving.
 
@@ -129,9 +123,6 @@ class TQzDOMDocument : public TQzDOMNode {
   Ref<TQzDOMNode> CreateClone() const override;
   void ChildAdded(TQzDOMNode& child) override;
   void ChildRemoved(TQzDOMNode& child) override;
-  void DoDOMParseWarning(IQzSAXLocator* locator, std::string_view message, bool& handled) override;
-  void DoDOMParseError(IQzSAXLocator* locator, std::string_view message, bool& handled) override;
-  void DoDOMParseFatalError(IQzSAXLocator* locator, std::string_view message, bool& handled) override;
 
  private:
   friend class TQzDOMParser;

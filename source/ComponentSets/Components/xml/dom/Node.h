@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Platform/rtl/CodePage.h"
+#include "Platform/rtl/Event.h"
 #include "Platform/rtl/Stream.h"
 #include "xml/dom/Chain.h"
 #include "xml/dom/Object.h"
@@ -14,6 +15,9 @@ namespace qz {
 
 class IQzSAXLocator;
 class TQzDOMNodeImpl;
+
+/// Gets the locator, the message and `handled`.
+using TQzDOMParseError = Event<IQzSAXLocator*, std::string_view, bool&>;
 class TQzDOMNodeListBase;
 struct TQzSAXInput;
 
@@ -113,6 +117,11 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Appends the XML, or JSON (see TQzSAXJSONReader), in the rest of the stream. Blank text is dropped unless space is
   /// preserved. Bad input, or nesting beyond MaxNestingDepth, raises EQzDomSyntax; what was built until then stays.
   virtual void LoadFromStream(TStream& stream, TCodePage codePage);
+  /// The events of a load into this node, whatever its kind. Setting `handled` in the fatal one lets the reader's own
+  /// exception end the load, in place of EQzDomSyntax. The readers give no occasion for the other two.
+  TQzDOMParseError& OnParseFatalError();
+  TQzDOMParseError& OnParseWarning();
+  TQzDOMParseError& OnParseError();
   /// Formatting starts each element on a new line, except at the very start of the stream. A character that the code
   /// page lacks is written as a reference. What cannot be written, such as "-->" in a comment, raises
   /// EQzDomInvalidCharacter, and nothing is written.
@@ -151,9 +160,10 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   virtual void KeepNamespaces(const TQzDOMNode& /*source*/) {}
 
   void Load(const TQzSAXInput& input);
-  virtual void DoDOMParseWarning(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
-  virtual void DoDOMParseError(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
-  virtual void DoDOMParseFatalError(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
+  /// Fire the events above.
+  virtual void DoDOMParseWarning(IQzSAXLocator* locator, std::string_view message, bool& handled);
+  virtual void DoDOMParseError(IQzSAXLocator* locator, std::string_view message, bool& handled);
+  virtual void DoDOMParseFatalError(IQzSAXLocator* locator, std::string_view message, bool& handled);
 
  private:
   friend class TQzDOMAttribute;
@@ -164,6 +174,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   struct TExtras;
 
   TExtras& Extras() const;
+  void FireParseEvent(size_t index, IQzSAXLocator* locator, std::string_view message, bool& handled) const;
   TQzDOMNodeListBase* GetList(TQzDOMListContent content);
   void SetName(std::string_view name);
   void Link(TQzDOMNode& child, TQzDOMNode* before);
