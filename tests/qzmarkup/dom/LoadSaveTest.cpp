@@ -262,7 +262,7 @@ TEST(DOMTransform, RaisesAndReachesNoFile) {
     EXPECT_THROW(XsltTransform("<r/>", sheet), EXsltError) << sheet;
   }
   EXPECT_EQ(ReadFile(other), Stylesheet(""));
-  EXPECT_THROW(Root("<r a='' a=''/>")->Transform(other), EXsltError);
+  EXPECT_THROW(Root("<r>&#1;</r>")->Transform(other), EXsltError);
 }
 
 }  // namespace

@@ -52,13 +52,15 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Only a document's ever changes.
   virtual TQzDOMLoadState GetLoadState() const { return lsUninitialized; }
 
-  // Names. They are not checked, and the views are good until the node is renamed.
+  // Names. The views are good until the node is renamed. An element, an attribute or a processing instruction that is
+  // renamed, or that joins a parent through any of the operations below, must have a name that the reader would take
+  // back whole (QzIsXMLName), or EQzDomInvalidCharacter is raised. What a load builds is not checked.
 
   const std::string& GetQualifiedName() const { return FName; }
   const std::string& GetNodeName() const { return FName; }
   std::string_view GetLocalName() const { return std::string_view(FName).substr(FLocalNameStart); }
   std::string_view GetPrefix() const { return {FName.data(), FLocalNameStart > 0 ? FLocalNameStart - 1 : 0}; }
-  virtual void SetQualifiedName(std::string_view name) { SetName(name); }
+  virtual void SetQualifiedName(std::string_view name);
   virtual void SetPrefix(std::string_view prefix) { SetQualifiedName(JoinQualifiedName(prefix, GetLocalName())); }
   /// What the prefix stands for at this place in the tree.
   virtual std::string GetNamespaceURI() const { return FParent ? FParent->GetNamespaceURI() : ""; }
@@ -177,6 +179,8 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   void FireParseEvent(size_t index, IQzSAXLocator* locator, std::string_view message, bool& handled) const;
   TQzDOMNodeListBase* GetList(TQzDOMListContent content);
   void SetName(std::string_view name);
+  /// Raises unless a node of this kind could be written with this name.
+  void CheckName(std::string_view name) const;
   void Link(TQzDOMNode& child, TQzDOMNode* before);
   void Unlink(TQzDOMNode& child);
   void CheckCanAdopt(const TQzDOMNode* node) const;

@@ -20,6 +20,22 @@ bool IsValidNameChar(char32_t c) {
          c == 0x203F || c == 0x2040;
 }
 
+bool QzIsXMLName(std::string_view name) {
+  bool atStart = true, inPrefix = true;
+  for (size_t offset = 0; offset < name.size();) {
+    const char32_t c = DecodeUtf8(name, offset);
+    if (c == ':' && !atStart && inPrefix) {
+      atStart = true;
+      inPrefix = false;
+    } else if (atStart ? IsValidNameStartChar(c) : IsValidNameChar(c) || c == ':' || (c >= 0x10000 && c <= 0xEFFFF)) {
+      atStart = false;
+    } else {
+      return false;
+    }
+  }
+  return !atStart;
+}
+
 std::optional<std::string_view> QzDeclaredEncoding(std::string_view declaration) {
   const size_t equals = declaration.find('=', FindText(declaration, "encoding"));
   if (equals == declaration.npos) return std::nullopt;

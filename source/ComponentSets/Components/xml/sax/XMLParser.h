@@ -10,6 +10,9 @@ namespace qz {
 /// The name characters of XML 1.0, without the colon and those beyond U+FFFF.
 bool IsValidNameStartChar(char32_t c);
 bool IsValidNameChar(char32_t c);
+/// Whether the reader takes `name` whole as an element's or an attribute's name: a prefix and a colon, if any, and a
+/// local part, each starting with a name-start character. The local part may hold more colons.
+bool QzIsXMLName(std::string_view name);
 
 /// The encoding that the content of an XML declaration names, as a view into that content.
 std::optional<std::string_view> QzDeclaredEncoding(std::string_view declaration);
