@@ -43,8 +43,14 @@ TEST(DOMNamespaces, BuildingDeclaresWhatTheWrittenPrefixNeeds) {
            {[](auto& a) { a.ElementByName("v", "b", coCreate); }, R"(<a><b xmlns="v" /></a>)"},
            {[](auto& a) { a.ElementByName("u", "q:b", true); }, R"(<a><q:b xmlns:q="u" /></a>)"},
            {[](auto& a) { a.AddAttribute("u", "p:x"); }, R"(<a p:x="" />)"},
-           {[](auto& a) { a.SetAttributeNS("u", "q:x", "1"); }, R"(<a xmlns:q="u" q:x="1" />)"},
+           {[](auto& a) { a.AddAttribute("v", "q:x"); }, R"(<a xmlns:q="v" q:x="" />)"},
+           // A namespace that is declared already is not declared again: the attribute takes its prefix.
+           {[](auto& a) { a.AddAttribute("u", "q:x"); }, R"(<a p:x="" />)"},
+           {[](auto& a) { a.SetAttributeNS("u", "q:x", "1"); }, R"(<a p:x="1" />)"},
            {[](auto& a) { a.SetAttributeNS("u", "x", "1"); }, R"(<a p:x="1" />)"},
+           {[](auto& a) { a.AddAttribute("d", "x"); }, R"(<a x="" />)"},
+           // The default declaration gives no prefix to lend.
+           {[](auto& a) { a.AddAttribute("d", "q:x"); }, R"(<a xmlns:q="d" q:x="" />)"},
        }) {
     const Ref<TQzDOMElement> a = Root("<r xmlns='d' xmlns:p='u'><a/></r>")->FirstElement();
     edit(*a);
@@ -55,6 +61,8 @@ TEST(DOMNamespaces, BuildingDeclaresWhatTheWrittenPrefixNeeds) {
   EXPECT_EQ(root->ElementByName("d", "b", coCreate), root->ElementByName("d", "b", coCreate));
   EXPECT_THROW(root->AddAttribute("v", "p:x"), EQzDomNamespace);
   EXPECT_EQ(root->AttributeCount(), 2);
+  root->SetAttribute("xmlns:s", "v");
+  EXPECT_EQ(root->AddAttribute("v", "p:x")->GetQualifiedName(), "s:x");
 }
 
 TEST(DOMNamespaces, MovedAndClonedNodesTakeTheirNamespacesAlong) {
