@@ -208,6 +208,18 @@ TEST(DOMLists, OwnListsEditTheTreeAndFreeOnesDoNot) {
                 "EQzDomNotFound: Failed to get the first node!\r\nThe list contains no nodes.");
 }
 
+TEST(DOMLists, EveryListIsANamedList) {
+  static_assert(IQzDOMNamedNodeList::IID != IQzDOMNodeList::IID);
+  const auto root = Root("<r a='1'><b/><c/><b/></r>");
+  const auto named = Ref<TQzDOMElementList>(root->GetElements()).Query<IQzDOMNamedNodeList>();
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->Find("b"), root->LastElement());
+  EXPECT_EQ(named->Delete("", "c")->GetQualifiedName(), "c");
+  EXPECT_EQ(root->GetXML(), "<r a=\"1\"><b /><b /></r>");
+  EXPECT_TRUE(Ref<TQzDOMAttrList>(root->GetAttributes()).As<IQzDOMNamedNodeList>()->Find("a"));
+  EXPECT_TRUE(root->CreateNodeList("b").As<IQzDOMNamedNodeList>()->Find("B"));
+}
+
 TEST(DOMLookup, TakesTheLastMatchUnderTheDocumentsSettings) {
   const auto root = Root("<r xmlns:p='u'><b>1</b><B>2</B><p:b>3</p:b><É>4</É></r>");
   const auto found = [&](std::string_view name, TQzDOMSelectOptions options = {}) {
