@@ -1,7 +1,9 @@
 #include "Documents.h"
 #include "Platform/rtl/StringList.h"
 #include "Platform/rtl/Text.h"
+#include "common/uQzStringUtils.h"
 #include "common/uQzTextParser.h"
+#include "xml/sax/XMLParser.h"
 
 namespace qz::test {
 namespace {
@@ -146,6 +148,17 @@ TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
   EXPECT_EQ(document.GetProcessingInstruction("xml"), "version='1.0' encoding=\"windows-1252\" standalone='yes'");
   EXPECT_RAISES(document.SetEncoding("x"), "EQzDomNotSupported: The specified encoding (x) is not supported!");
   EXPECT_EQ(document.GetCodePage(), cpWindows1252);
+  // A code page leaves a declaration alone that names it already, and else keeps it true.
+  document.SetEncoding("CP1252");
+  for (const auto& [codePage, declared] : std::initializer_list<std::pair<TCodePage, std::string_view>>{
+           {cpWindows1252, "CP1252"}, {cpLatin1, "ISO-8859-1"}, {cpUTF8, "UTF-8"}, {cpUTF8, "UTF-8"}}) {
+    document.SetCodePage(codePage);
+    EXPECT_EQ(document.GetEncoding(), QzCodePage(codePage));
+    EXPECT_EQ(QzDeclaredEncoding(document.GetProcessingInstruction("xml")).value_or(""), declared);
+  }
+  document.SetProcessingInstruction("xml", "version='1.0'");
+  document.SetCodePage(cpUTF8);
+  EXPECT_EQ(document.GetProcessingInstruction("xml"), "version='1.0'");
   EXPECT_THROW(document.GetProcessingInstruction("c"), EQzDomNotFound);
 }
 

@@ -211,7 +211,10 @@ void TQzDOMDocument::SetEncoding(std::string_view name) {
 void TQzDOMDocument::SetCodePage(TCodePage codePage) {
   FEncoding = QzCodePage(codePage);
   FCodePage = codePage;
-  UpdateDeclaration();
+  // A declaration that already names this code page, or names none while it is UTF-8, stays as it is.
+  const auto* declaration = FindProcessingInstruction(DeclarationTarget);
+  const auto declared = declaration ? QzDeclaredEncoding(declaration->GetData()) : std::nullopt;
+  if (declared ? FindCodePage(*declared) != codePage : codePage != cpUTF8) UpdateDeclaration();
 }
 
 void TQzDOMDocument::SetCollation(TQzXPathCollationClass collation) {

@@ -93,7 +93,9 @@ class TQzDOMDocument : public TQzDOMNode {
   void SetEncoding(std::string_view name);
   /// 0 until it or the encoding is set; a load does not change it.
   TCodePage GetCodePage() const { return FCodePage; }
-  /// Also sets the encoding, and updates a declaration if there is one.
+  /// Also sets the encoding. A declaration, if there is one, is left alone while it names an encoding of this code
+  /// page, or none and the code page is UTF-8; otherwise it is rewritten, since the saved text would declare an
+  /// encoding that it is not in.
   void SetCodePage(TCodePage codePage);
 
   TQzDOMDocument* GetDocument() const final { return const_cast<TQzDOMDocument*>(this); }
