@@ -81,7 +81,8 @@ class TQzDOMDocument : public TQzDOMNode {
   void SaveToFile(std::string_view fileName, bool formatted = false, bool writeBOM = false) const;
   /// The declaration is written as it stands, even when it names another encoding.
   virtual void SaveToStream(TStream& stream, TCodePage codePage, bool formatted, bool writeBOM) const;
-  /// In UTF-8.
+  /// In UTF-8, as an object around the root's member, so that the text is JSON on its own. Serialize(sfJSON) gives
+  /// the same, and the bare member with "excluderoot=true", which is what a serializer embeds.
   void SaveToJSONStream(TStream& stream, bool formatted = false, bool writeBOM = false) const;
   std::string GetAsFormattedJSON() const;
 
