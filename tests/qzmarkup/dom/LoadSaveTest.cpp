@@ -134,7 +134,20 @@ TEST(DOMEncoding, ASavedDocumentAgreesWithItsDeclaration) {
 }
 
 TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
-  EXPECT_EQ(Load("<r encodingStyle=\"x\">é</r>")->GetRootNode()->GetAsString(), "é");
+  // Only a declaration names the encoding, quoted either way: an "encoding" elsewhere would misread the text, and a
+  // name in apostrophes left aside would turn its letters into U+FFFD.
+  for (const std::string_view text : std::initializer_list<std::string_view>{
+           "<r encodingStyle=\"x\">\xC3\xA9</r>",
+           "<r a='encoding \"ISO-8859-1\"'>\xC3\xA9</r>",
+           "<!-- encoding=\"ISO-8859-1\" --><r>\xC3\xA9</r>",
+           "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>",
+           " \n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
+           std::string_view("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18),
+           // Without a byte order mark, UTF-16 still shows in the zeros of its first character.
+           std::string_view("<\0r\0>\0\xE9\0<\0/\0r\0>\0", 16),
+       }) {
+    EXPECT_EQ(Load(std::string(text))->GetRootNode()->GetAsString(), "é") << testing::PrintToString(text);
+  }
   EXPECT_THROW(Load("<?xml encoding='bogus'?><r/>"), EEncodingError);
   EXPECT_EQ(TQzDOMDocument::CreateFromXML("<?xml encoding='bogus'?><r/>")->GetEncoding(), "UTF-8");
 

@@ -10,6 +10,7 @@ TEST(DOMNamespaces, PrefixesFollowTheDeclarationsAsTheyChange) {
     for (int i = 0; i < padding; ++i) root->AddAttribute(Format("n%d", i));
     TQzDOMElement* const a = root->FirstElement();
     TQzDOMElement* const b = a->FirstElement();
+    // A child without a prefix is in its parent's default namespace, as XML says.
     EXPECT_EQ(a->GetNamespaceURI(), "d");
     EXPECT_EQ(a->FindAttribute("x")->GetNamespaceURI(), "d");
     EXPECT_EQ(a->FindAttribute("xml:lang")->GetNamespaceURI(), "http://www.w3.org/XML/1998/namespace");

@@ -16,14 +16,17 @@ TEST(XMLReader, ReportsEventsRawAndInOrder) {
            {"<p:a xmlns:p='u'>x&amp;y</p:a>", "+p:u <{u}p:a=a @xmlns:p=p(u) text(x&amp;y) {u}p:a=a> -p"},
            {"<?xml version='1.0' ?>junk< <a/>\n<!--c--> <?p?>\n", "?xml(version='1.0' ) <a a> comment(c) ?p()"},
            {"<a> <b/> x\r\n</a>", "<a blank( ) <b b> text( x\r\n) a>"},
+           // Any blank may follow a name; were only spaces passed over, these would raise code 7.
            {"<a\n><b\t/></a\r\n>", "<a <b b> a>"},
+           // An instruction's data runs to "?>", so that a "?" inside it is kept.
            {"<a><!----><![CDATA[]]>x!<?p\tq?r?>y?<![CDATA[]]]]></a>",
             "<a comment() [ text() ] text(x!) ?p(q?r) text(y?) [ text(]]) ] a>"},
            {"<a b = 'x\"<'c=\"\" b='2'/>", "<a @b(x\"<) @c() @b(2) a>"},
            {"<a:b:c></z>", "<a:b:c=b:c z>"},
            {"<\xC3\xA9/>", "<\xC3\xA9 \xC3\xA9>"},
            {"<!DOCTYPE\na [<!ENTITY e '>\"'><!-- it's > --><?p '?>]><a>&e;</a>", "dtd /dtd <a text(&e;) a>"},
-           // Prefixes ignore case, may be declared after their use, and the default namespace covers attributes.
+           // Prefixes ignore case, and the default namespace covers attributes. A declaration covers the element's own
+           // attributes, also those before it, as XML has it.
            {"<a Q:x='1' y='2' xmlns:q='u' xmlns='d'/>",
             "+q:u +:d <{d}a @{u}Q:x=x(1) @{d}y(2) @xmlns:q=q(u) @xmlns(d) {d}a> - -q"},
            {"<a xmlns='1'><b xmlns='2'/><c/></a>",
@@ -48,6 +51,7 @@ TEST(XMLReader, RefusesWhatItCannotRead) {
            {"</a>", "code 8"},
            {"<a/><b/>", "code 9"},
            {"<a/>text", "code 12"},
+           // Ending inside open elements is an error, not a quiet end of the document.
            {"<a><b/>", "EOF"},
        }) {
     EXPECT_EQ(Read(TQzSAXXMLReader(), text), expected) << text;
