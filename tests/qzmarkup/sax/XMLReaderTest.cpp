@@ -23,6 +23,9 @@ TEST(XMLReader, ReportsEventsRawAndInOrder) {
             "<a comment() [ text() ] text(x!) ?p(q?r) text(y?) [ text(]]) ] a>"},
            {"<a b = 'x\"<'c=\"\" b='2'/>", "<a @b(x\"<) @c() @b(2) a>"},
            {"<a:b:c></z>", "<a:b:c=b:c z>"},
+           {"abc<a b='1'c='2'/>", "<a @b(1) @c(2) a>"},
+           {"<a>  </a><!--c--><?p d?> \n", "<a blank(  ) a> comment(c) ?p(d)"},
+           {"<a> x <![CDATA[]]></a>", "<a text( x ) [ text() ] a>"},
            {"<\xC3\xA9/>", "<\xC3\xA9 \xC3\xA9>"},
            {"<!DOCTYPE\na [<!ENTITY e '>\"'><!-- it's > --><?p '?>]><a>&e;</a>", "dtd /dtd <a text(&e;) a>"},
            // Prefixes ignore case, and the default namespace covers attributes. A declaration covers the element's own
@@ -207,18 +210,18 @@ TEST(XMLReader, ReportsEveryFailureAfterTheHandlerChecks) {
   // The encoding is decided first, without a word to any handler.
   const std::string_view unknown = "<?xml version='1.0' encoding='bogus'?><a/>";
   EXPECT_THROW(reader.ParseBuffer(AsBytes(unknown)), EEncodingError);
-  Recorder recorder;
-  recorder.Listen(reader);
+  const auto recorder = MakeRef<Recorder>();
+  recorder->Listen(reader);
   EXPECT_THROW(reader.ParseBuffer(AsBytes(unknown)), EEncodingError);
-  EXPECT_EQ(recorder.Events + recorder.Failure, "");
+  EXPECT_EQ(recorder->Events + recorder->Failure, "");
 
   struct Failing : Recorder {
     void Characters(std::string_view) override { throw EQzException("handler failed"); }
   };
-  Failing failing;
-  failing.Listen(reader);
+  const auto failing = MakeRef<Failing>();
+  failing->Listen(reader);
   EXPECT_RAISES(reader.Parse("<a>\n x</a>"), "EQzException: handler failed");
-  EXPECT_EQ(failing.Failure, "2:3 handler failed");
+  EXPECT_EQ(failing->Failure, "2:3 handler failed");
 
   std::string log;
   TQzSAXParser parser;
