@@ -67,6 +67,21 @@ TEST(DOMLoad, StreamsAddToTheContentAndTextReplacesIt) {
   EXPECT_EQ(document.Loads, 4);
 }
 
+// A tree holds UTF-8 only, as the readers deliver nothing else.
+TEST(DOMLoad, BytesThatAreNotUTF8BecomeReplacementCharacters) {
+  constexpr std::string_view bad = "\xEF\xBF\xBD";
+  for (const auto& document :
+       {Load("<\xC2z b='\xFF'>caf\xE9</\xC2z>"), TQzDOMDocument::CreateFromXML("<\xC2z b='\xFF'>caf\xE9</\xC2z>"),
+        TQzDOMDocument::CreateFromJSON("{\"\xC2z\": \"caf\xE9\"}")}) {
+    const TQzDOMElement* element = document->GetRootNode();
+    if (element->HasChildElements()) element = element->FirstElement();
+    EXPECT_EQ(element->GetQualifiedName(), Format("%sz", bad));
+    EXPECT_EQ(element->GetNodeValue(), Format("caf%s", bad));
+    EXPECT_TRUE(IsValidUtf8(document->GetXML()));
+  }
+  EXPECT_EQ(Load("<a b='\xFF'/>")->GetRootNode()->GetAttribute("b"), bad);
+}
+
 // Any node that is loaded into tells of what goes wrong, not only a document.
 TEST(DOMLoad, EveryNodeFiresTheParseEvents) {
   const auto root = Root("<r/>");
