@@ -245,6 +245,10 @@ TEST(DOMJSON, HasItsShape) {
             R"({"i.j": ["1",{"i_j_k": "2","c": null,"c": null}]})"},
            {R"(<a\ b\="&quot;"/>)", R"({"a\\": null, "a\\_b\\": "\""})"},
            {R"(<b xsi:type="xsd:boolean">1</b><n xsi:nil="true">x</n>)", R"({"b": true,"n": null})"},
+           // What JSON has no number for stays a string, and so does a value of a kind without a JSON form, rather
+           // than be lost as null.
+           {R"(<d xsi:type="xsd:base64Binary">QQ==</d><t xsi:type="xsd:dateTime">2026-01-02T03:04:05</t>)",
+            R"({"d": "QQ==","t": "2026-01-02T03:04:05"})"},
            {R"(<n xsi:type="xsd:int">-5</n><n xsi:type="xsd:int">+5</n><n xsi:type="xsd:int">1,2</n>)"
             R"(<n xsi:type="xsd:double">1.5E-3</n><n xsi:type="xsd:double">INF</n><n xsi:type="xsd:int">01</n>)",
             R"({"n": [-5,"+5","1,2",1.5E-3,"INF","01"]})"},
