@@ -64,6 +64,10 @@ TEST(DOMNamespaces, BuildingDeclaresWhatTheWrittenPrefixNeeds) {
   EXPECT_EQ(root->AttributeCount(), 2);
   root->SetAttribute("xmlns:s", "v");
   EXPECT_EQ(root->AddAttribute("v", "p:x")->GetQualifiedName(), "s:x");
+  // A default declaration for an attribute would take the element and its unprefixed children along.
+  EXPECT_THROW(root->AddAttribute("w", "y"), EQzDomNamespace);
+  EXPECT_THROW(Root("<p:r xmlns:p='u'><c/></p:r>")->AddAttribute("w", "y"), EQzDomNamespace);
+  EXPECT_EQ(root->GetXML(), R"(<r xmlns="d" xmlns:p="u" xmlns:s="v" s:x=""><b /></r>)");
 }
 
 TEST(DOMNamespaces, MovedAndClonedNodesTakeTheirNamespacesAlong) {

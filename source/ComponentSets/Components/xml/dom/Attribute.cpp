@@ -50,8 +50,13 @@ const TQzDOMAttribute* TQzDOMAttribute::FindUsableDeclaration(const TQzDOMElemen
 }
 
 void TQzDOMAttribute::CheckPrefixIsFree(const TQzDOMElement& owner, std::string_view namespaceURI) const {
+  if (namespaceURI.empty() || IsNamespace() || FindUsableDeclaration(owner, namespaceURI)) return;
   const std::string_view prefix = GetPrefix();
-  if (prefix.empty() || namespaceURI.empty() || IsNamespace() || FindUsableDeclaration(owner, namespaceURI)) return;
+  // Its own default declaration would move the element, and its unprefixed descendants, into the namespace.
+  if (prefix.empty()) {
+    throw EQzDomNamespace(Format(
+        "An attribute without a prefix cannot be in the namespace \"%s\", which is not declared!", namespaceURI));
+  }
   const auto bound = owner.ResolvePrefix(prefix);
   if (bound && bound != namespaceURI && (owner.GetPrefix() == prefix || owner.FindOwnDeclaration(prefix))) {
     throw EQzDomNamespace(Format("The prefix \"%s\" already stands for the namespace \"%s\"!", prefix, *bound));
@@ -68,7 +73,6 @@ void TQzDOMAttribute::SetNamespaceURI(std::string_view namespaceURI) {
   // A declaration in scope serves under its own prefix, rather than a second one under the prefix asked for.
   if (const auto* inScope = FindUsableDeclaration(*owner, namespaceURI)) return SetPrefix(inScope->NamespacePrefix());
   CheckPrefixIsFree(*owner, namespaceURI);
-  if (GetPrefix().empty() && owner->FindOwnDeclaration({})) return;
   owner->Declare(GetPrefix(), namespaceURI, this);
 }
 

@@ -27,7 +27,8 @@ class TQzDOMAttribute : public TQzDOMNode {
   /// Has the attribute's element, now or once it has one, declare the namespace unless it is in scope already: then
   /// the attribute takes the prefix that it is declared under, so that `p:a` in a namespace that is declared as q
   /// becomes `q:a`. An attribute with a prefix does not take the default namespace's empty one. Raises
-  /// EQzDomNamespace when the namespace must be declared and the element itself binds the prefix to another.
+  /// EQzDomNamespace when the namespace must be declared and the element itself binds the prefix to another, or the
+  /// attribute has no prefix: a default declaration would move the element into the namespace too.
   void SetNamespaceURI(std::string_view namespaceURI);
 
   /// Whether this is a declaration: "xmlns" or "xmlns:prefix", in any case.
