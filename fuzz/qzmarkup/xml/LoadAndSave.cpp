@@ -1,5 +1,6 @@
 #include "Platform/rtl/Text.h"
 #include "xml/sax/Input.h"
+#include "xml/uQzSAX.h"
 #include "xml/uQzXMLDOM.h"
 
 using namespace qz;
@@ -18,27 +19,59 @@ bool Succeeds(const auto& action) {
   }
 }
 
+// Asserts that every text the reader hands over is UTF-8, whatever the bytes were.
+struct UTF8Checker : TQzObject, IQzSAXContentHandler, IQzSAXLexicalHandler, IQzSAXErrorHandler {
+  static void Check(std::string_view text) { QZ_ASSERT(IsValidUtf8(text)); }
+
+  void StartPrefixMapping(std::string_view prefix, std::string_view uri) override { Check(prefix), Check(uri); }
+  void EndPrefixMapping(std::string_view prefix) override { Check(prefix); }
+  void StartElement(std::string_view uri, std::string_view localName, std::string_view qName,
+                    const IQzSAXAttributes& attributes) override {
+    Check(uri), Check(localName), Check(qName);
+    for (auto* a = attributes.FirstAttribute(); a; a = a->Next) Check(a->URI), Check(a->QName), Check(a->Value);
+  }
+  void EndElement(std::string_view uri, std::string_view localName, std::string_view qName) override {
+    Check(uri), Check(localName), Check(qName);
+  }
+  void Characters(std::string_view text) override { Check(text); }
+  void IgnorableWhitespace(std::string_view text) override { Check(text); }
+  void ProcessingInstruction(std::string_view target, std::string_view data) override { Check(target), Check(data); }
+  void Comment(std::string_view text) override { Check(text); }
+  void FatalError(IQzSAXLocator*, std::string_view message) override { Check(message); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  for (const TCodePage codePage : {cpDefault, cpUTF8, cpWindows1252}) {
+    const auto checker = MakeRef<UTF8Checker>();
+    TQzSAXXMLReader reader;
+    reader.SetContentHandler(checker);
+    reader.SetLexicalHandler(checker);
+    reader.SetErrorHandler(checker);
+    Succeeds([&] { reader.ParseBuffer(ByteSpan(data, size), codePage); });
+  }
+
   const auto document = TQzDOMDocument::Create();
   TMemoryStream input(ByteSpan(data, size)), output;
   const bool loaded = Succeeds([&] { document->LoadFromStream(input); });
 
-  // The part that was built before a failure must be sound too.
-  const std::string xml = document->GetXML();
+  // The part that was built before a failure must be sound too. What XML has no form for, such as "--" in a
+  // comment, which the reader lets pass, is refused.
+  std::string xml;
+  const bool written = Succeeds([&] { xml = document->GetXML(); });
   QZ_ASSERT(IsValidUtf8(xml));
   Succeeds([&] { document->SaveToStream(output, true, true); });
   Succeeds([&] { QZ_ASSERT(IsValidUtf8(document->GetAsFormattedJSON())); });
-  if (loaded && TQzSAXInput(input.View(), cpDefault).IsXML) {
+  if (loaded && written && TQzSAXInput(input.View(), cpDefault).IsXML) {
     QZ_ASSERT(TQzDOMDocument::CreateFromXML(xml)->GetXML() == xml);
   }
 
   // An element takes a fragment: any number of elements and text, through the reader's other mode.
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto fragment = MakeRef<TQzDOMElement>("f");
-  if (Succeeds([&] { fragment->SetInnerXML(text); })) {
-    const std::string inner = fragment->GetXML();
+  std::string inner;
+  if (Succeeds([&] { fragment->SetInnerXML(text); }) && Succeeds([&] { inner = fragment->GetXML(); })) {
     QZ_ASSERT(IsValidUtf8(inner));
     // JSON's empty strings leave empty text nodes, written as <a></a>, which read back as nothing; from then on the
     // text is stable.

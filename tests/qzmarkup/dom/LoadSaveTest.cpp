@@ -1,7 +1,9 @@
 #include "Documents.h"
 #include "Platform/rtl/StringList.h"
 #include "Platform/rtl/Text.h"
+#include "common/uQzStringUtils.h"
 #include "common/uQzTextParser.h"
+#include "xml/sax/XMLParser.h"
 
 namespace qz::test {
 namespace {
@@ -38,26 +40,69 @@ TEST(DOMLoad, BuildsWhatTheReadersReport) {
   EXPECT_TRUE(json->GetUseSchemaInstance());
 }
 
-TEST(DOMLoad, ReplacesTheContentAndTellsADescendant) {
+TEST(DOMLoad, StreamsAddToTheContentAndTextReplacesIt) {
   struct TCounting : TQzDOMDocument {
     int Loads = 0;
     void DoXMLLoaded() override { ++Loads; }
   } document;
-  TMemoryStream first(std::string("<a/>")), second(std::string("<b/>"));
+  TMemoryStream first(std::string("<a/>")), second(std::string("<b/>")), third(std::string("<c/>"));
   document.LoadFromStream(first, cpUTF8);
   EXPECT_EQ(document.GetLoadState(), lsUninitialized);
   document.LoadFromStream(second);
-  EXPECT_EQ(document.GetXML(), "<b />");
+  EXPECT_EQ(document.GetXML(), "<a /><b />");
+  EXPECT_EQ(document.GetRootNode()->GetQualifiedName(), "a");
   EXPECT_EQ(document.GetLoadState(), lsLoaded);
+  document.LoadFromStream(third, cpUTF8);
+  EXPECT_EQ(document.GetXML(), "<a /><b /><c />");
+  document.LoadFromXML("<d/>");
+  EXPECT_EQ(document.GetXML(), "<d />");
   document.LoadFromXML("");
   EXPECT_EQ(document.GetRootNode(), nullptr);
 
   EXPECT_RAISES(document.LoadFromXML("<r>\n<a/><1/></r>"),
                 "EQzDomSyntax: Line 2, column 6: The current character \"1\" is not a valid NameStartChar!");
   EXPECT_EQ(document.GetXML(), "<r><a /></r>");
-  document.OnParseFatalError = [](IQzSAXLocator*, std::string_view, bool& handled) { handled = true; };
+  document.OnParseFatalError() = [](IQzSAXLocator*, std::string_view, bool& handled) { handled = true; };
   EXPECT_THROW(document.LoadFromXML("<r>"), EQzTextParserEOF);
-  EXPECT_EQ(document.Loads, 2);
+  EXPECT_EQ(document.Loads, 4);
+}
+
+// A tree holds UTF-8 only, as the readers deliver nothing else.
+TEST(DOMLoad, BytesThatAreNotUTF8BecomeReplacementCharacters) {
+  constexpr std::string_view bad = "\xEF\xBF\xBD";
+  for (const auto& document :
+       {Load("<\xC2z b='\xFF'>caf\xE9</\xC2z>"), TQzDOMDocument::CreateFromXML("<\xC2z b='\xFF'>caf\xE9</\xC2z>"),
+        TQzDOMDocument::CreateFromJSON("{\"\xC2z\": \"caf\xE9\"}")}) {
+    const TQzDOMElement* element = document->GetRootNode();
+    if (element->HasChildElements()) element = element->FirstElement();
+    EXPECT_EQ(element->GetQualifiedName(), Format("%sz", bad));
+    EXPECT_EQ(element->GetNodeValue(), Format("caf%s", bad));
+    EXPECT_TRUE(IsValidUtf8(document->GetXML()));
+  }
+  EXPECT_EQ(Load("<a b='\xFF'/>")->GetRootNode()->GetAttribute("b"), bad);
+}
+
+// Any node that is loaded into tells of what goes wrong, not only a document.
+TEST(DOMLoad, EveryNodeFiresTheParseEvents) {
+  const auto root = Root("<r/>");
+  std::string log;
+  root->OnParseFatalError() = [&](IQzSAXLocator* locator, std::string_view message, bool& handled) {
+    log = Format("%d:%d %s", locator->GetLineNr(), locator->GetColNr(), message);
+    handled = log.starts_with("1:");
+  };
+  EXPECT_THROW(root->SetInnerXML("<a/><b"), EQzTextParserEOF);
+  EXPECT_EQ(log, "1:5 Unexpected end of the text!");
+  EXPECT_EQ(root->GetXML(), "<r><a /></r>");
+  EXPECT_RAISES(root->SetInnerXML("<a>\n<1/>"),
+                "EQzDomSyntax: Line 2, column 2: The current character \"1\" is not a valid NameStartChar!");
+  EXPECT_EQ(log, "2:2 The current character \"1\" is not a valid NameStartChar!");
+
+  const auto element = MakeRef<TQzDOMElement>("e");
+  TMemoryStream stream(std::string("<a></"));
+  bool fired = false;
+  element->OnParseFatalError() = [&](IQzSAXLocator*, std::string_view, bool&) { fired = true; };
+  EXPECT_THROW(element->LoadFromStream(stream, cpUTF8), EQzDomSyntax);
+  EXPECT_TRUE(fired);
 }
 
 TEST(DOMLoad, RefusesDepthButNotBreadth) {
@@ -104,7 +149,20 @@ TEST(DOMEncoding, ASavedDocumentAgreesWithItsDeclaration) {
 }
 
 TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
-  EXPECT_EQ(Load("<r encodingStyle=\"x\">é</r>")->GetRootNode()->GetAsString(), "é");
+  // Only a declaration names the encoding, quoted either way: an "encoding" elsewhere would misread the text, and a
+  // name in apostrophes left aside would turn its letters into U+FFFD.
+  for (const std::string_view text : std::initializer_list<std::string_view>{
+           "<r encodingStyle=\"x\">\xC3\xA9</r>",
+           "<r a='encoding \"ISO-8859-1\"'>\xC3\xA9</r>",
+           "<!-- encoding=\"ISO-8859-1\" --><r>\xC3\xA9</r>",
+           "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>",
+           " \n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
+           std::string_view("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18),
+           // Without a byte order mark, UTF-16 still shows in the zeros of its first character.
+           std::string_view("<\0r\0>\0\xE9\0<\0/\0r\0>\0", 16),
+       }) {
+    EXPECT_EQ(Load(std::string(text))->GetRootNode()->GetAsString(), "é") << testing::PrintToString(text);
+  }
   EXPECT_THROW(Load("<?xml encoding='bogus'?><r/>"), EEncodingError);
   EXPECT_EQ(TQzDOMDocument::CreateFromXML("<?xml encoding='bogus'?><r/>")->GetEncoding(), "UTF-8");
 
@@ -118,6 +176,17 @@ TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
   EXPECT_EQ(document.GetProcessingInstruction("xml"), "version='1.0' encoding=\"windows-1252\" standalone='yes'");
   EXPECT_RAISES(document.SetEncoding("x"), "EQzDomNotSupported: The specified encoding (x) is not supported!");
   EXPECT_EQ(document.GetCodePage(), cpWindows1252);
+  // A code page leaves a declaration alone that names it already, and else keeps it true.
+  document.SetEncoding("CP1252");
+  for (const auto& [codePage, declared] : std::initializer_list<std::pair<TCodePage, std::string_view>>{
+           {cpWindows1252, "CP1252"}, {cpLatin1, "ISO-8859-1"}, {cpUTF8, "UTF-8"}, {cpUTF8, "UTF-8"}}) {
+    document.SetCodePage(codePage);
+    EXPECT_EQ(document.GetEncoding(), QzCodePage(codePage));
+    EXPECT_EQ(QzDeclaredEncoding(document.GetProcessingInstruction("xml")).value_or(""), declared);
+  }
+  document.SetProcessingInstruction("xml", "version='1.0'");
+  document.SetCodePage(cpUTF8);
+  EXPECT_EQ(document.GetProcessingInstruction("xml"), "version='1.0'");
   EXPECT_THROW(document.GetProcessingInstruction("c"), EQzDomNotFound);
 }
 
@@ -176,6 +245,10 @@ TEST(DOMJSON, HasItsShape) {
             R"({"i.j": ["1",{"i_j_k": "2","c": null,"c": null}]})"},
            {R"(<a\ b\="&quot;"/>)", R"({"a\\": null, "a\\_b\\": "\""})"},
            {R"(<b xsi:type="xsd:boolean">1</b><n xsi:nil="true">x</n>)", R"({"b": true,"n": null})"},
+           // What JSON has no number for stays a string, and so does a value of a kind without a JSON form, rather
+           // than be lost as null.
+           {R"(<d xsi:type="xsd:base64Binary">QQ==</d><t xsi:type="xsd:dateTime">2026-01-02T03:04:05</t>)",
+            R"({"d": "QQ==","t": "2026-01-02T03:04:05"})"},
            {R"(<n xsi:type="xsd:int">-5</n><n xsi:type="xsd:int">+5</n><n xsi:type="xsd:int">1,2</n>)"
             R"(<n xsi:type="xsd:double">1.5E-3</n><n xsi:type="xsd:double">INF</n><n xsi:type="xsd:int">01</n>)",
             R"({"n": [-5,"+5","1,2",1.5E-3,"INF","01"]})"},
@@ -234,7 +307,7 @@ TEST(DOMTransform, RaisesAndReachesNoFile) {
     EXPECT_THROW(XsltTransform("<r/>", sheet), EXsltError) << sheet;
   }
   EXPECT_EQ(ReadFile(other), Stylesheet(""));
-  EXPECT_THROW(Root("<r a='' a=''/>")->Transform(other), EXsltError);
+  EXPECT_THROW(Root("<r>&#1;</r>")->Transform(other), EXsltError);
 }
 
 }  // namespace

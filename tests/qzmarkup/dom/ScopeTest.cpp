@@ -10,6 +10,7 @@ TEST(DOMNamespaces, PrefixesFollowTheDeclarationsAsTheyChange) {
     for (int i = 0; i < padding; ++i) root->AddAttribute(Format("n%d", i));
     TQzDOMElement* const a = root->FirstElement();
     TQzDOMElement* const b = a->FirstElement();
+    // A child without a prefix is in its parent's default namespace, as XML says.
     EXPECT_EQ(a->GetNamespaceURI(), "d");
     EXPECT_EQ(a->FindAttribute("x")->GetNamespaceURI(), "d");
     EXPECT_EQ(a->FindAttribute("xml:lang")->GetNamespaceURI(), "http://www.w3.org/XML/1998/namespace");
@@ -43,8 +44,14 @@ TEST(DOMNamespaces, BuildingDeclaresWhatTheWrittenPrefixNeeds) {
            {[](auto& a) { a.ElementByName("v", "b", coCreate); }, R"(<a><b xmlns="v" /></a>)"},
            {[](auto& a) { a.ElementByName("u", "q:b", true); }, R"(<a><q:b xmlns:q="u" /></a>)"},
            {[](auto& a) { a.AddAttribute("u", "p:x"); }, R"(<a p:x="" />)"},
-           {[](auto& a) { a.SetAttributeNS("u", "q:x", "1"); }, R"(<a xmlns:q="u" q:x="1" />)"},
+           {[](auto& a) { a.AddAttribute("v", "q:x"); }, R"(<a xmlns:q="v" q:x="" />)"},
+           // A namespace that is declared already is not declared again: the attribute takes its prefix.
+           {[](auto& a) { a.AddAttribute("u", "q:x"); }, R"(<a p:x="" />)"},
+           {[](auto& a) { a.SetAttributeNS("u", "q:x", "1"); }, R"(<a p:x="1" />)"},
            {[](auto& a) { a.SetAttributeNS("u", "x", "1"); }, R"(<a p:x="1" />)"},
+           {[](auto& a) { a.AddAttribute("d", "x"); }, R"(<a x="" />)"},
+           // The default declaration gives no prefix to lend.
+           {[](auto& a) { a.AddAttribute("d", "q:x"); }, R"(<a xmlns:q="d" q:x="" />)"},
        }) {
     const Ref<TQzDOMElement> a = Root("<r xmlns='d' xmlns:p='u'><a/></r>")->FirstElement();
     edit(*a);
@@ -55,6 +62,12 @@ TEST(DOMNamespaces, BuildingDeclaresWhatTheWrittenPrefixNeeds) {
   EXPECT_EQ(root->ElementByName("d", "b", coCreate), root->ElementByName("d", "b", coCreate));
   EXPECT_THROW(root->AddAttribute("v", "p:x"), EQzDomNamespace);
   EXPECT_EQ(root->AttributeCount(), 2);
+  root->SetAttribute("xmlns:s", "v");
+  EXPECT_EQ(root->AddAttribute("v", "p:x")->GetQualifiedName(), "s:x");
+  // A default declaration for an attribute would take the element and its unprefixed children along.
+  EXPECT_THROW(root->AddAttribute("w", "y"), EQzDomNamespace);
+  EXPECT_THROW(Root("<p:r xmlns:p='u'><c/></p:r>")->AddAttribute("w", "y"), EQzDomNamespace);
+  EXPECT_EQ(root->GetXML(), R"(<r xmlns="d" xmlns:p="u" xmlns:s="v" s:x=""><b /></r>)");
 }
 
 TEST(DOMNamespaces, MovedAndClonedNodesTakeTheirNamespacesAlong) {

@@ -125,6 +125,58 @@ TEST(DOMTree, TheRootFollowsEveryAddAndRemoval) {
   EXPECT_THROW(document->CloneNode(true), EQzDomNotSupported);
 }
 
+// A name from outside would otherwise make a document that no XML reader takes: `<r><a b><c= /></a b></r>`.
+TEST(DOMTree, BuildsOnlyWhatCanBeReadBack) {
+  for (const auto& [edit, raises] : std::initializer_list<std::pair<void (*)(TQzDOMElement&), std::string_view>>{
+           {[](auto& r) { r.SelectSingleNode("a b/c=", {soCreate}); },
+            "EQzDomInvalidCharacter: \"a b\" is not a valid XML name!"},
+           {[](auto& r) { r.AddElement("1 bad<name"); },
+            "EQzDomInvalidCharacter: \"1 bad<name\" is not a valid XML name!"},
+           {[](auto& r) { r.AddElement(""); }, "EQzDomInvalidCharacter: \"\" is not a valid XML name!"},
+           {[](auto& r) { r.AddElement("urn:u", "p:"); }, "EQzDomInvalidCharacter: \"p:\" is not a valid XML name!"},
+           {[](auto& r) { r.InsertElement(":a", rdpFirst); },
+            "EQzDomInvalidCharacter: \":a\" is not a valid XML name!"},
+           {[](auto& r) { r.AddAttribute("a b"); }, "EQzDomInvalidCharacter: \"a b\" is not a valid XML name!"},
+           {[](auto& r) { r.SetAttribute("x=y", "1"); }, "EQzDomInvalidCharacter: \"x=y\" is not a valid XML name!"},
+           {[](auto& r) { r.ElementByName("a/", {soCreate}); },
+            "EQzDomInvalidCharacter: \"a/\" is not a valid XML name!"},
+           {[](auto& r) { r.FirstElement()->SetQualifiedName("a::b"); },
+            "EQzDomInvalidCharacter: \"a::b\" is not a valid XML name!"},
+           {[](auto& r) { r.FirstAttribute()->SetPrefix("1"); },
+            "EQzDomInvalidCharacter: \"1:x\" is not a valid XML name!"},
+           {[](auto& r) { r.AppendChild(MakeRef<TQzDOMElement>("<").get()); },
+            "EQzDomInvalidCharacter: \"<\" is not a valid XML name!"},
+           {[](auto& r) { r.GetDocument()->SetProcessingInstruction("p q", ""); },
+            "EQzDomInvalidCharacter: \"p q\" is not a valid XML name!"},
+           {[](auto& r) { r.AddAttribute("X"), r.AddElement("a:b:c"), r.AddElement("\xC3\xA9_-.1"); }, "nothing"},
+       }) {
+    const auto root = Root("<r x='1' y='2'><a/></r>");
+    const std::string before = root->GetXML();
+    EXPECT_EQ(Raised([&] { edit(*root); }), raises);
+    if (raises != "nothing") {
+      EXPECT_EQ(root->GetDocument()->GetXML(), before) << raises;
+    }
+  }
+  // Two attributes of one name are as bad, and may stand for a moment while one replaces the other. Writing them
+  // raises, so does writing a comment that XML cannot hold.
+  for (const auto edit : std::initializer_list<void (*)(TQzDOMElement&)>{
+           [](auto& r) { r.AddAttribute("x"); },
+           [](auto& r) { r.LastAttribute()->SetQualifiedName("x"); },
+           [](auto& r) { r.AddComment("a--b"); },
+           [](auto& r) { r.AddComment("a-"); },
+       }) {
+    const auto root = Root("<r x='1' y='2'/>");
+    edit(*root);
+    EXPECT_THROW(root->GetXML(), EQzDomException);
+  }
+  EXPECT_RAISES(Root("<r a='1' b='' a='2'/>")->GetXML(),
+                "EQzDomInUseAttribute: The element \"r\" has two attributes \"a\"!");
+
+  // What a load reads is kept as it is, and so are its copies.
+  const auto loaded = Root("<r><a$b c$d='1'/></r>");
+  EXPECT_EQ(loaded->FirstElement()->CloneNode(true)->GetXML(), "<a$b c$d=\"1\" />");
+}
+
 TEST(DOMTree, ClonesKeepClassAndData) {
   const auto root = Root("<r a='&amp;'>&lt;<?p d?><!--c--><![CDATA[<]]></r>");
   root->AddChild(TypeOf<TWatched>());
@@ -154,6 +206,18 @@ TEST(DOMLists, OwnListsEditTheTreeAndFreeOnesDoNot) {
   EXPECT_RAISES(own->Find("c", {soCreate}), "Exception: It is not possible to specify soCreate!");
   EXPECT_RAISES(root->GetAttributes()->First(),
                 "EQzDomNotFound: Failed to get the first node!\r\nThe list contains no nodes.");
+}
+
+TEST(DOMLists, EveryListIsANamedList) {
+  static_assert(IQzDOMNamedNodeList::IID != IQzDOMNodeList::IID);
+  const auto root = Root("<r a='1'><b/><c/><b/></r>");
+  const auto named = Ref<TQzDOMElementList>(root->GetElements()).Query<IQzDOMNamedNodeList>();
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->Find("b"), root->LastElement());
+  EXPECT_EQ(named->Delete("", "c")->GetQualifiedName(), "c");
+  EXPECT_EQ(root->GetXML(), "<r a=\"1\"><b /><b /></r>");
+  EXPECT_TRUE(Ref<TQzDOMAttrList>(root->GetAttributes()).As<IQzDOMNamedNodeList>()->Find("a"));
+  EXPECT_TRUE(root->CreateNodeList("b").As<IQzDOMNamedNodeList>()->Find("B"));
 }
 
 TEST(DOMLookup, TakesTheLastMatchUnderTheDocumentsSettings) {

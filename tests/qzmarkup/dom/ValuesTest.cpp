@@ -16,7 +16,10 @@ TEST(DOMValues, ReadingFollowsTypeAndNil) {
            {"<a/>", Variant::Null()},
            {"<a>5</a>", "5"},
            {"<a xsi:nil='1'>5</a>", Variant::Null()},
-           {"<a xsi:nil='false' xsi:type='xsd:int'>5</a>", 5},
+           // The attribute is there, and that is enough.
+           {"<a xsi:nil='false' xsi:type='xsd:int'>5</a>", Variant::Null()},
+           {"<a xsi:nil='false'>5</a>", Variant::Null()},
+           {"<a xsi:type='xsd:int'>5</a>", 5},
            {"<a xsi:type='xsd:string'>&amp;lt;</a>", "&lt;"},
            {"<a xsi:type='unknown'>&amp;lt;</a>", "&lt;"},
            {"<a xsi:type='xsd:time'>12:00:00</a>", TDateTime(0.5)},
@@ -29,6 +32,7 @@ TEST(DOMValues, ReadingFollowsTypeAndNil) {
   EXPECT_EQ(Typed("<a xsi:type='xsd:string'>&amp;lt;</a>")->GetAsValue().AsString(), "&lt;");
   EXPECT_EQ(Typed("<a xsi:type='xsd:short'>7</a>")->GetAsValue().Get<int16_t>(), 7);
   EXPECT_TRUE(Typed("<a xsi:nil='true'>7</a>")->GetAsValue().IsEmpty());
+  EXPECT_TRUE(Typed("<a xsi:nil='false' xsi:type='xsd:short'>7</a>")->GetAsValue().IsEmpty());
   EXPECT_RAISES(Typed("<a xsi:type=''/>")->GetAsValue(),
                 "EQzDomException: The type attribute does not contain valid typeinfo.");
   EXPECT_EQ(Typed("<a>x</a>")->GetAsDouble(), 0);

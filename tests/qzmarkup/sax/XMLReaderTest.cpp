@@ -1,3 +1,6 @@
+#include <random>
+#include <tuple>
+
 #include "Recorder.h"
 #include "support/Testing.h"
 
@@ -13,14 +16,20 @@ TEST(XMLReader, ReportsEventsRawAndInOrder) {
            {"<p:a xmlns:p='u'>x&amp;y</p:a>", "+p:u <{u}p:a=a @xmlns:p=p(u) text(x&amp;y) {u}p:a=a> -p"},
            {"<?xml version='1.0' ?>junk< <a/>\n<!--c--> <?p?>\n", "?xml(version='1.0' ) <a a> comment(c) ?p()"},
            {"<a> <b/> x\r\n</a>", "<a blank( ) <b b> text( x\r\n) a>"},
+           // Any blank may follow a name; were only spaces passed over, these would raise code 7.
            {"<a\n><b\t/></a\r\n>", "<a <b b> a>"},
+           // An instruction's data runs to "?>", so that a "?" inside it is kept.
            {"<a><!----><![CDATA[]]>x!<?p\tq?r?>y?<![CDATA[]]]]></a>",
             "<a comment() [ text() ] text(x!) ?p(q?r) text(y?) [ text(]]) ] a>"},
            {"<a b = 'x\"<'c=\"\" b='2'/>", "<a @b(x\"<) @c() @b(2) a>"},
            {"<a:b:c></z>", "<a:b:c=b:c z>"},
+           {"abc<a b='1'c='2'/>", "<a @b(1) @c(2) a>"},
+           {"<a>  </a><!--c--><?p d?> \n", "<a blank(  ) a> comment(c) ?p(d)"},
+           {"<a> x <![CDATA[]]></a>", "<a text( x ) [ text() ] a>"},
            {"<\xC3\xA9/>", "<\xC3\xA9 \xC3\xA9>"},
            {"<!DOCTYPE\na [<!ENTITY e '>\"'><!-- it's > --><?p '?>]><a>&e;</a>", "dtd /dtd <a text(&e;) a>"},
-           // Prefixes ignore case, may be declared after their use, and the default namespace covers attributes.
+           // Prefixes ignore case, and the default namespace covers attributes. A declaration covers the element's own
+           // attributes, also those before it, as XML has it.
            {"<a Q:x='1' y='2' xmlns:q='u' xmlns='d'/>",
             "+q:u +:d <{d}a @{u}Q:x=x(1) @{d}y(2) @xmlns:q=q(u) @xmlns(d) {d}a> - -q"},
            {"<a xmlns='1'><b xmlns='2'/><c/></a>",
@@ -45,6 +54,7 @@ TEST(XMLReader, RefusesWhatItCannotRead) {
            {"</a>", "code 8"},
            {"<a/><b/>", "code 9"},
            {"<a/>text", "code 12"},
+           // Ending inside open elements is an error, not a quiet end of the document.
            {"<a><b/>", "EOF"},
        }) {
     EXPECT_EQ(Read(TQzSAXXMLReader(), text), expected) << text;
@@ -81,6 +91,147 @@ TEST(XMLReader, FindsTheEncoding) {
   EXPECT_EQ(text(EncodeText("<a>é</a>", cpUTF16)), "é");
   EXPECT_EQ(text(EncodeText("\uFEFF<a>é</a>", cpUTF16BE)), "é");
   EXPECT_THROW(text("<?xml encoding='bogus'?><a/>"), EEncodingError);
+}
+
+TEST(XMLReader, FollowsTheDeclarationOnlyWhereItCanBeRead) {
+  const auto codePage = [](std::string_view bytes, TCodePage given = cpDefault) {
+    return TQzXMLParser(AsBytes(bytes), given).GetContentCodePage();
+  };
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, TCodePage>>{
+           {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", cpLatin1},
+           {"<?xml version='1.0' encoding='ISO-8859-1'?><a/>", cpLatin1},
+           {"<?xml version='1.0'?><a/>", cpUTF8},
+           {"<a/>", cpUTF8},
+           {"<?XML encoding='ISO-8859-1'?><a/>", cpUTF8},
+           {"<?xml\tencoding='ISO-8859-1'?><a/>", cpUTF8},
+           {"<?xml encoding='ISO-8859-1?><a/>", cpUTF8},
+           // A text whose declaration could be read byte by byte is not in UTF-16, whatever it says.
+           {"<?xml encoding='UTF-16'?><a/>", cpUTF8},
+       }) {
+    EXPECT_EQ(codePage(text), expected) << text;
+  }
+  EXPECT_EQ(codePage("<?xml encoding='ISO-8859-1'?><a/>", cpWindows1252), cpWindows1252);
+  EXPECT_EQ(codePage("\xEF\xBB\xBF<?xml encoding='ISO-8859-1'?><a/>"), cpUTF8);
+  // A value of one character has no quotes to strip and is used as it stands.
+  EXPECT_THROW(codePage("<?xml version='1.0' encoding=?><a/>"), EEncodingError);
+}
+
+TEST(XMLParser, TellsNameCharacters) {
+  for (const auto& [c, start, other] : std::initializer_list<std::tuple<char32_t, bool, bool>>{
+           {'a', true, true},
+           {'_', true, true},
+           {0xC0, true, true},
+           {0xFFFD, true, true},
+           {'-', false, true},
+           {'.', false, true},
+           {'7', false, true},
+           {0xB7, false, true},
+           {0x300, false, true},
+           {':', false, false},
+           {' ', false, false},
+           {0xD800, false, false},
+           {0xDFFF, false, false},
+           {0x10000, false, false},
+           {0xD7, false, false},
+       }) {
+    EXPECT_EQ(IsValidNameStartChar(c), start) << int(c);
+    EXPECT_EQ(IsValidNameChar(c), other) << int(c);
+  }
+  EXPECT_EQ(Read(TQzSAXXMLReader(), "<:a/>"), "code 3");
+  EXPECT_EQ(Read(TQzSAXXMLReader(), "<1/>"), "code 3");
+}
+
+// Text that is said to be UTF-8 is taken on trust by nothing: each bad sequence becomes U+FFFD, as a high byte under
+// a US-ASCII declaration does.
+TEST(XMLReader, ReplacesWhatIsNotUTF8) {
+  constexpr std::string_view bad = "\xEF\xBF\xBD";
+  for (const TCodePage codePage : {cpDefault, cpUTF8}) {
+    for (const auto& [text, expected] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"<a>caf\xE9</a>", Format("<a text(caf%s) a>", bad)},
+             {"<\xC2z/>", Format("<%sz %sz>", bad, bad)},
+             {"<a b='\xFF'>\xED\xA0\x80</a>", Format("<a @b(%s) text(%s%s%s) a>", bad, bad, bad, bad)},
+         }) {
+      EXPECT_EQ(Read(TQzSAXXMLReader(), text, codePage), expected) << text;
+    }
+  }
+  EXPECT_EQ(Read(TQzSAXXMLReader(), "<?xml version='1.0' encoding='US-ASCII'?><a>\xC3\xA9</a>", cpDefault),
+            Format("?xml(version='1.0' encoding='US-ASCII') <a text(%s%s) a>", bad, bad));
+}
+
+TEST(XMLReader, NoHandlerSeesInvalidUTF8) {
+  struct Checker : Recorder {
+    void Add(std::string_view text) {
+      if (!IsValidUtf8(text)) Events = "invalid";
+    }
+    void StartElement(std::string_view uri, std::string_view localName, std::string_view qName,
+                      const IQzSAXAttributes& attributes) override {
+      Add(uri), Add(localName), Add(qName);
+      for (auto* a = attributes.FirstAttribute(); a; a = a->Next) Add(a->LocalName), Add(a->QName), Add(a->Value);
+    }
+    void EndElement(std::string_view uri, std::string_view localName, std::string_view qName) override {
+      Add(uri), Add(localName), Add(qName);
+    }
+    void StartPrefixMapping(std::string_view prefix, std::string_view uri) override { Add(prefix), Add(uri); }
+    void EndPrefixMapping(std::string_view prefix) override { Add(prefix); }
+    void Characters(std::string_view text) override { Add(text); }
+    void IgnorableWhitespace(std::string_view text) override { Add(text); }
+    void ProcessingInstruction(std::string_view target, std::string_view data) override { Add(target), Add(data); }
+    void Comment(std::string_view text) override { Add(text); }
+    void FatalError(IQzSAXLocator*, std::string_view message) override { Add(message); }
+  };
+
+  // Markup, so that the reader gets far, among bytes of every kind.
+  constexpr std::string_view pieces[] = {
+      "<a",   "<p:b",     " x='", "'",    ">",         "</a>",         "/>",
+      "<!--", "-->",      "<?p ", "?>",   "<![CDATA[", "]]>",          " xmlns:p='u'",
+      "=",    "\xC3\xA9", "\xC2", "\xE9", "\xFF",      "\xED\xA0\x80", "\xF4\x90\x80\x80",
+      "\x80"};
+  std::mt19937 random(2026);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int count = random() % 24; count > 0; --count) {
+      text += random() % 4 ? std::string(pieces[random() % std::size(pieces)]) : std::string(1, char(random()));
+    }
+    for (const TCodePage codePage : {cpDefault, cpUTF8, cpWindows1252}) {
+      const auto checker = MakeRef<Checker>();
+      TQzSAXXMLReader reader;
+      checker->Listen(reader);
+      try {
+        reader.ParseBuffer(AsBytes(text), codePage);
+      } catch (const Exception&) {
+      }
+      ASSERT_NE(checker->Events, "invalid") << testing::PrintToString(text) << " in " << int(codePage);
+    }
+  }
+}
+
+TEST(XMLReader, ReportsEveryFailureAfterTheHandlerChecks) {
+  TQzSAXXMLReader reader;
+  // The encoding is decided first, without a word to any handler.
+  const std::string_view unknown = "<?xml version='1.0' encoding='bogus'?><a/>";
+  EXPECT_THROW(reader.ParseBuffer(AsBytes(unknown)), EEncodingError);
+  const auto recorder = MakeRef<Recorder>();
+  recorder->Listen(reader);
+  EXPECT_THROW(reader.ParseBuffer(AsBytes(unknown)), EEncodingError);
+  EXPECT_EQ(recorder->Events + recorder->Failure, "");
+
+  struct Failing : Recorder {
+    void Characters(std::string_view) override { throw EQzException("handler failed"); }
+  };
+  const auto failing = MakeRef<Failing>();
+  failing->Listen(reader);
+  EXPECT_RAISES(reader.Parse("<a>\n x</a>"), "EQzException: handler failed");
+  EXPECT_EQ(failing->Failure, "2:3 handler failed");
+
+  std::string log;
+  TQzSAXParser parser;
+  parser.OnFatalError = [&](IQzSAXLocator*, std::string_view message) { log += message; };
+  parser.OnFinished = [&](TObject*) { log += "finished"; };
+  for (const std::string_view text : {"<a>", "<a b>", "<a/><b/>", "{\"a\": tru}"}) {
+    log.clear();
+    EXPECT_THROW(parser.Parse(text), Exception) << text;
+    EXPECT_FALSE(log.empty() || log.ends_with("finished")) << text;
+  }
 }
 
 TEST(XMLReader, LocatesFailuresAndStartsAfresh) {

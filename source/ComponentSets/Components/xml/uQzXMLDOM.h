@@ -21,7 +21,7 @@ using IQzDOMAttribute = TQzDOMAttribute;
 using IQzDOMElement = TQzDOMElement;
 using IQzDOMDocument = TQzDOMDocument;
 using IQzDOMNodeList = TQzDOMNodeListBase;
-using IQzDOMNamedNodeList = TQzDOMNodeListBase;
+// IQzDOMNamedNodeList is an interface of its own, which every list has.
 using IQzDOMElementList = TQzDOMElementList;
 using IQzDOMAttrList = TQzDOMAttrList;
 

@@ -202,6 +202,8 @@ bool TQzDOMNodeImpl::load(const Variant& source) {
     auto* document = dynamic_cast<TQzDOMDocument*>(&Node());
     // A missing or unreadable file fails; its name is never taken for XML.
     if (document && !text.starts_with('<')) {
+      // These interfaces replace a document's content, where the document's own file and stream loads add to it.
+      document->Clear();
       document->LoadFromFile(text);
     } else {
       LoadText(text);
@@ -213,6 +215,7 @@ bool TQzDOMNodeImpl::load(const Variant& source) {
 bool TQzDOMNodeImpl::loadFromStream(TStream& stream) {
   return DOMSafeCall([&] {
     if (auto* document = dynamic_cast<TQzDOMDocument*>(&Node())) {
+      document->Clear();
       document->LoadFromStream(stream);
     } else {
       Node().LoadFromStream(stream, cpUTF8);

@@ -43,9 +43,20 @@ std::string TQzDOMAttribute::GetNamespaceURI() const {
   return !FParent && FExtras ? FExtras->PendingURI.value_or("") : "";
 }
 
+const TQzDOMAttribute* TQzDOMAttribute::FindUsableDeclaration(const TQzDOMElement& owner,
+                                                              std::string_view namespaceURI) const {
+  const TQzDOMAttribute* declaration = owner.FindNamespaceInScope(namespaceURI);
+  return declaration && (GetPrefix().empty() || !declaration->NamespacePrefix().empty()) ? declaration : nullptr;
+}
+
 void TQzDOMAttribute::CheckPrefixIsFree(const TQzDOMElement& owner, std::string_view namespaceURI) const {
+  if (namespaceURI.empty() || IsNamespace() || FindUsableDeclaration(owner, namespaceURI)) return;
   const std::string_view prefix = GetPrefix();
-  if (prefix.empty() || namespaceURI.empty() || IsNamespace()) return;
+  // Its own default declaration would move the element, and its unprefixed descendants, into the namespace.
+  if (prefix.empty()) {
+    throw EQzDomNamespace(Format(
+        "An attribute without a prefix cannot be in the namespace \"%s\", which is not declared!", namespaceURI));
+  }
   const auto bound = owner.ResolvePrefix(prefix);
   if (bound && bound != namespaceURI && (owner.GetPrefix() == prefix || owner.FindOwnDeclaration(prefix))) {
     throw EQzDomNamespace(Format("The prefix \"%s\" already stands for the namespace \"%s\"!", prefix, *bound));
@@ -59,11 +70,9 @@ void TQzDOMAttribute::SetNamespaceURI(std::string_view namespaceURI) {
     return;
   }
   if (namespaceURI.empty() || IsNamespace() || GetNamespaceURI() == namespaceURI) return;
+  // A declaration in scope serves under its own prefix, rather than a second one under the prefix asked for.
+  if (const auto* inScope = FindUsableDeclaration(*owner, namespaceURI)) return SetPrefix(inScope->NamespacePrefix());
   CheckPrefixIsFree(*owner, namespaceURI);
-  if (GetPrefix().empty()) {
-    if (const auto* inScope = owner->FindNamespaceInScope(namespaceURI)) return SetPrefix(inScope->NamespacePrefix());
-    if (owner->FindOwnDeclaration({})) return;
-  }
   owner->Declare(GetPrefix(), namespaceURI, this);
 }
 

@@ -24,9 +24,11 @@ class TQzDOMAttribute : public TQzDOMNode {
   void SetQualifiedName(std::string_view name) override;
   /// An attribute that leaves its element keeps its namespace.
   std::string GetNamespaceURI() const override;
-  /// Has the attribute's element, now or once it has one, declare the namespace unless the prefix stands for it
-  /// already. An attribute without a prefix takes one that is in scope for the namespace. Raises EQzDomNamespace when
-  /// the element itself binds the prefix to another.
+  /// Has the attribute's element, now or once it has one, declare the namespace unless it is in scope already: then
+  /// the attribute takes the prefix that it is declared under, so that `p:a` in a namespace that is declared as q
+  /// becomes `q:a`. An attribute with a prefix does not take the default namespace's empty one. Raises
+  /// EQzDomNamespace when the namespace must be declared and the element itself binds the prefix to another, or the
+  /// attribute has no prefix: a default declaration would move the element into the namespace too.
   void SetNamespaceURI(std::string_view namespaceURI);
 
   /// Whether this is a declaration: "xmlns" or "xmlns:prefix", in any case.
@@ -49,7 +51,9 @@ class TQzDOMAttribute : public TQzDOMNode {
   friend class TQzDOMParser;
 
   TQzDOMElement* Owner() const;
-  /// Raises unless `owner` could bind this attribute's prefix to the namespace.
+  /// A declaration in scope at `owner` whose prefix this attribute can take for the namespace, or null.
+  const TQzDOMAttribute* FindUsableDeclaration(const TQzDOMElement& owner, std::string_view namespaceURI) const;
+  /// Raises unless `owner` could bind this attribute's prefix to the namespace, or has a declaration to lend it.
   void CheckPrefixIsFree(const TQzDOMElement& owner, std::string_view namespaceURI) const;
 
   detail::ChainLinks<TQzDOMAttribute> FAttributeLinks;

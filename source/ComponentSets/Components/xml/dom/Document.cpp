@@ -28,7 +28,7 @@ Ref<TQzDOMDocument> TQzDOMDocument::CreateFromXML(std::string_view xml) {
 
 Ref<TQzDOMDocument> TQzDOMDocument::CreateFromJSON(std::string_view json) {
   auto document = Create();
-  document->Replace({json, cpUTF8}, false);
+  document->LoadInput({json, cpUTF8}, false);
   return document;
 }
 
@@ -102,9 +102,8 @@ void TQzDOMDocument::SetProcessingInstruction(std::string_view target, std::stri
   if (SameText(target, DeclarationTarget)) ReCalcEncoding();
 }
 
-void TQzDOMDocument::Replace(const TQzSAXInput& input, bool trackState) {
+void TQzDOMDocument::LoadInput(const TQzSAXInput& input, bool trackState) {
   const Ref<TQzDOMNode> self = this;
-  Clear();
   {
     if (trackState) FLoadState = lsLoading;
     const ScopeExit finish = [&] {
@@ -118,20 +117,28 @@ void TQzDOMDocument::Replace(const TQzSAXInput& input, bool trackState) {
   DoXMLLoaded();
 }
 
-void TQzDOMDocument::LoadFromXML(std::string_view xml) { xml.empty() ? Clear() : Replace({xml, cpUTF8}, true); }
+void TQzDOMDocument::LoadFromXML(std::string_view xml) {
+  const Ref<TQzDOMNode> self = this;  // The content may have been all that kept the document alive.
+  Clear();
+  if (!xml.empty()) LoadInput({xml, cpUTF8}, true);
+}
 
-void TQzDOMDocument::LoadFromXML(const ByteString& xml) { Replace({xml.str(), cpDefault}, true); }
+void TQzDOMDocument::LoadFromXML(const ByteString& xml) {
+  const Ref<TQzDOMNode> self = this;
+  Clear();
+  LoadInput({xml.str(), cpDefault}, true);
+}
 
 void TQzDOMDocument::LoadFromStream(TStream& stream) {
   std::string storage;
   TQzSAXInput input(QzReadRest(stream, storage), cpDefault);
   if (input.CodePage == cpDefault) input.CodePage = DetectCodePage(input.Rest);
-  Replace(input, true);
+  LoadInput(input, true);
 }
 
 void TQzDOMDocument::LoadFromStream(TStream& stream, TCodePage codePage) {
   std::string storage;
-  Replace({QzReadRest(stream, storage), codePage}, false);
+  LoadInput({QzReadRest(stream, storage), codePage}, false);
 }
 
 void TQzDOMDocument::LoadXML(std::string_view fileName, TFileMode mode) {
@@ -142,18 +149,6 @@ void TQzDOMDocument::LoadXML(std::string_view fileName, TFileMode mode) {
 void TQzDOMDocument::LoadFromFile(std::string_view fileName, TFileMode mode) {
   LoadXML(fileName, mode);
   FDocumentURI = fileName;
-}
-
-void TQzDOMDocument::DoDOMParseWarning(IQzSAXLocator* locator, std::string_view message, bool& handled) {
-  OnParseWarning(locator, message, handled);
-}
-
-void TQzDOMDocument::DoDOMParseError(IQzSAXLocator* locator, std::string_view message, bool& handled) {
-  OnParseError(locator, message, handled);
-}
-
-void TQzDOMDocument::DoDOMParseFatalError(IQzSAXLocator* locator, std::string_view message, bool& handled) {
-  OnParseFatalError(locator, message, handled);
 }
 
 void TQzDOMDocument::SaveToStream(TStream& stream, bool formatted, bool writeBOM) const {
@@ -216,7 +211,10 @@ void TQzDOMDocument::SetEncoding(std::string_view name) {
 void TQzDOMDocument::SetCodePage(TCodePage codePage) {
   FEncoding = QzCodePage(codePage);
   FCodePage = codePage;
-  UpdateDeclaration();
+  // A declaration that already names this code page, or names none while it is UTF-8, stays as it is.
+  const auto* declaration = FindProcessingInstruction(DeclarationTarget);
+  const auto declared = declaration ? QzDeclaredEncoding(declaration->GetData()) : std::nullopt;
+  if (declared ? FindCodePage(*declared) != codePage : codePage != cpUTF8) UpdateDeclaration();
 }
 
 void TQzDOMDocument::SetCollation(TQzXPathCollationClass collation) {

@@ -9,12 +9,11 @@
 
 namespace qz {
 
-/// Gets the locator, the message and `handled`.
-using TQzDOMParseError = Event<IQzSAXLocator*, std::string_view, bool&>;
-
 /// The top of a tree, with the settings that all its nodes follow.
 ///
-/// Every load replaces the content and takes XML or JSON; see TQzDOMNode::LoadFromStream for its failures.
+/// Every load takes XML or JSON; see TQzDOMNode::LoadFromStream for its failures. LoadFromXML, and what calls it,
+/// replaces the content. The other loads add to it: loading into a document that has a root adds a second element
+/// beside it, and the root stays the first.
 class TQzDOMDocument : public TQzDOMNode {
  public:
   static constexpr std::string_view IID = "{D45D3D71-6B97-4FCD-96A6-DFBBAA9849B8}";
@@ -68,9 +67,6 @@ class TQzDOMDocument : public TQzDOMNode {
   void SetFormattedXML(std::string_view xml) { LoadFromXML(xml); }
 
   TQzDOMLoadState GetLoadState() const override { return FLoadState; }
-  /// Setting `handled` lets the reader's own exception end the load, in place of EQzDomSyntax.
-  TQzDOMParseError OnParseFatalError;
-  TQzDOMParseError OnParseWarning, OnParseError;
 
   // Saving.
 
@@ -85,7 +81,8 @@ class TQzDOMDocument : public TQzDOMNode {
   void SaveToFile(std::string_view fileName, bool formatted = false, bool writeBOM = false) const;
   /// The declaration is written as it stands, even when it names another encoding.
   virtual void SaveToStream(TStream& stream, TCodePage codePage, bool formatted, bool writeBOM) const;
-  /// In UTF-8.
+  /// In UTF-8, as an object around the root's member, so that the text is JSON on its own. Serialize(sfJSON) gives
+  /// the same, and the bare member with "excluderoot=true", which is what a serializer embeds.
   void SaveToJSONStream(TStream& stream, bool formatted = false, bool writeBOM = false) const;
   std::string GetAsFormattedJSON() const;
 
@@ -97,7 +94,9 @@ class TQzDOMDocument : public TQzDOMNode {
   void SetEncoding(std::string_view name);
   /// 0 until it or the encoding is set; a load does not change it.
   TCodePage GetCodePage() const { return FCodePage; }
-  /// Also sets the encoding, and updates a declaration if there is one.
+  /// Also sets the encoding. A declaration, if there is one, is left alone while it names an encoding of this code
+  /// page, or none and the code page is UTF-8; otherwise it is rewritten, since the saved text would declare an
+  /// encoding that it is not in.
   void SetCodePage(TCodePage codePage);
 
   TQzDOMDocument* GetDocument() const final { return const_cast<TQzDOMDocument*>(this); }
@@ -127,14 +126,11 @@ class TQzDOMDocument : public TQzDOMNode {
   Ref<TQzDOMNode> CreateClone() const override;
   void ChildAdded(TQzDOMNode& child) override;
   void ChildRemoved(TQzDOMNode& child) override;
-  void DoDOMParseWarning(IQzSAXLocator* locator, std::string_view message, bool& handled) override;
-  void DoDOMParseError(IQzSAXLocator* locator, std::string_view message, bool& handled) override;
-  void DoDOMParseFatalError(IQzSAXLocator* locator, std::string_view message, bool& handled) override;
 
  private:
   friend class TQzDOMParser;
 
-  void Replace(const TQzSAXInput& input, bool trackState);
+  void LoadInput(const TQzSAXInput& input, bool trackState);
   std::string DeclaredEncoding() const;
   void UpdateDeclaration();
 

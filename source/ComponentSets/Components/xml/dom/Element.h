@@ -179,7 +179,8 @@ class TQzDOMElement : public TQzDOMNode {
   int64_t GetAsInt64() const;
   double GetAsDouble() const;
   TDateTime GetAsDateTime() const;
-  /// The text, converted as xsi:type says, which may raise. Null, or empty, for xsi:nil and for no text.
+  /// The text, converted as xsi:type says, which may raise. Null, or empty, for no text and for xsi:nil, whatever its
+  /// value: even xsi:nil="false" gives null.
   Variant GetAsVariant() const;
   TValue GetAsValue() const;
   /// GetAsVariant of `GetElements()->GetItem(index)`; Null when that gives no element.
@@ -197,7 +198,7 @@ class TQzDOMElement : public TQzDOMNode {
   void SetAsVariant(const Variant& value);
   void SetAsValue(const TValue& value);
 
-  /// Whether xsi:nil is "true" or "1".
+  /// Whether there is an xsi:nil attribute, whatever its value.
   bool IsNil() const;
   /// The registered type that xsi:type names, or null. Raises EQzDomException when that attribute is empty.
   const TTypeInfo* GetSchemaType() const;

@@ -24,10 +24,7 @@ int64_t TQzDOMElement::GetAsInt64() const { return QzXMLToInt64Def(GetNodeValue(
 double TQzDOMElement::GetAsDouble() const { return QzXMLToDoubleDef(GetNodeValue(), 0); }
 TDateTime TQzDOMElement::GetAsDateTime() const { return QzXMLToDateTimeDef(GetNodeValue(), TDateTime()); }
 
-bool TQzDOMElement::IsNil() const {
-  const TQzDOMAttribute* nil = FindAttribute(XMLNamespace::SchemaInstance, "nil");
-  return nil && QzXMLToBool(Trim(nil->GetNodeValue()));
-}
+bool TQzDOMElement::IsNil() const { return FindAttribute(XMLNamespace::SchemaInstance, "nil"); }
 
 std::optional<std::string> TQzDOMElement::SchemaTypeName() const {
   const TQzDOMAttribute* type = FindAttribute(XMLNamespace::SchemaInstance, "type");

@@ -3,6 +3,7 @@
 #include "Platform/rtl/rtti/TypeInfo.h"
 #include "xml/dom/Element.h"
 #include "xml/dom/NodeExtras.h"
+#include "xml/sax/XMLParser.h"
 
 // A parent holds one reference to each child. A child that has any other reference holds one to its parent in turn.
 
@@ -37,6 +38,16 @@ void TQzDOMNode::Release() const noexcept {
 TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
   if (!FExtras) FExtras = std::make_unique<TExtras>();
   return *FExtras;
+}
+
+void TQzDOMNode::CheckName(std::string_view name) const {
+  const bool named = FNodeType == ntElement || FNodeType == ntAttribute || FNodeType == ntProcessingInstruction;
+  if (named && !QzIsXMLName(name)) throw EQzDomInvalidCharacter(Format("\"%s\" is not a valid XML name!", name));
+}
+
+void TQzDOMNode::SetQualifiedName(std::string_view name) {
+  CheckName(name);
+  SetName(name);
 }
 
 void TQzDOMNode::SetName(std::string_view name) {
@@ -113,6 +124,7 @@ void TQzDOMNode::CheckCanAdopt(const TQzDOMNode* node) const {
     if (ancestor == node) throw EQzDomHierarchyRequest("A node cannot be added to itself or to its descendant!");
   }
   QZ_ASSERT(node->GetAutoDestroy(), "A child node must be made with MakeRef");
+  node->CheckName(node->FName);
 }
 
 TQzDOMNode* TQzDOMNode::AddChild(TQzDOMNode* node, TQzDOMNode* refNode, TQzDOMPosition position) {
@@ -155,7 +167,7 @@ Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) {
 
 Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
   Ref<TQzDOMNode> clone = CreateNode(ClassInfo());
-  clone->SetQualifiedName(FName);
+  clone->SetName(FName);  // A copy keeps what the original was given, even by a load.
   return clone;
 }
 

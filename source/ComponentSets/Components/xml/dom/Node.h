@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Platform/rtl/CodePage.h"
+#include "Platform/rtl/Event.h"
 #include "Platform/rtl/Stream.h"
 #include "xml/dom/Chain.h"
 #include "xml/dom/Object.h"
@@ -14,6 +15,9 @@ namespace qz {
 
 class IQzSAXLocator;
 class TQzDOMNodeImpl;
+
+/// Gets the locator, the message and `handled`.
+using TQzDOMParseError = Event<IQzSAXLocator*, std::string_view, bool&>;
 class TQzDOMNodeListBase;
 struct TQzSAXInput;
 
@@ -48,13 +52,15 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Only a document's ever changes.
   virtual TQzDOMLoadState GetLoadState() const { return lsUninitialized; }
 
-  // Names. They are not checked, and the views are good until the node is renamed.
+  // Names. The views are good until the node is renamed. An element, an attribute or a processing instruction that is
+  // renamed, or that joins a parent through any of the operations below, must have a name that the reader would take
+  // back whole (QzIsXMLName), or EQzDomInvalidCharacter is raised. What a load builds is not checked.
 
   const std::string& GetQualifiedName() const { return FName; }
   const std::string& GetNodeName() const { return FName; }
   std::string_view GetLocalName() const { return std::string_view(FName).substr(FLocalNameStart); }
   std::string_view GetPrefix() const { return {FName.data(), FLocalNameStart > 0 ? FLocalNameStart - 1 : 0}; }
-  virtual void SetQualifiedName(std::string_view name) { SetName(name); }
+  virtual void SetQualifiedName(std::string_view name);
   virtual void SetPrefix(std::string_view prefix) { SetQualifiedName(JoinQualifiedName(prefix, GetLocalName())); }
   /// What the prefix stands for at this place in the tree.
   virtual std::string GetNamespaceURI() const { return FParent ? FParent->GetNamespaceURI() : ""; }
@@ -113,9 +119,15 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Appends the XML, or JSON (see TQzSAXJSONReader), in the rest of the stream. Blank text is dropped unless space is
   /// preserved. Bad input, or nesting beyond MaxNestingDepth, raises EQzDomSyntax; what was built until then stays.
   virtual void LoadFromStream(TStream& stream, TCodePage codePage);
+  /// The events of a load into this node, whatever its kind. Setting `handled` in the fatal one lets the reader's own
+  /// exception end the load, in place of EQzDomSyntax. The readers give no occasion for the other two.
+  TQzDOMParseError& OnParseFatalError();
+  TQzDOMParseError& OnParseWarning();
+  TQzDOMParseError& OnParseError();
   /// Formatting starts each element on a new line, except at the very start of the stream. A character that the code
-  /// page lacks is written as a reference. What cannot be written, such as "-->" in a comment, raises
-  /// EQzDomInvalidCharacter, and nothing is written.
+  /// page lacks is written as a reference. What XML has no form for raises, and nothing is written: "--" in a
+  /// comment or "?>" in an instruction's data EQzDomInvalidCharacter, two attributes of one name
+  /// EQzDomInUseAttribute. A load lets either pass.
   virtual void SaveToStream(TStream& stream, TCodePage codePage, bool formatted) const;
   /// An element, or a document's root, becomes the one member of an object; docs/xml.md shows the shape.
   virtual void SaveToJSONStream(TStream& stream, TCodePage codePage, bool formatted) const;
@@ -151,9 +163,10 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   virtual void KeepNamespaces(const TQzDOMNode& /*source*/) {}
 
   void Load(const TQzSAXInput& input);
-  virtual void DoDOMParseWarning(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
-  virtual void DoDOMParseError(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
-  virtual void DoDOMParseFatalError(IQzSAXLocator*, std::string_view /*message*/, bool& /*handled*/) {}
+  /// Fire the events above.
+  virtual void DoDOMParseWarning(IQzSAXLocator* locator, std::string_view message, bool& handled);
+  virtual void DoDOMParseError(IQzSAXLocator* locator, std::string_view message, bool& handled);
+  virtual void DoDOMParseFatalError(IQzSAXLocator* locator, std::string_view message, bool& handled);
 
  private:
   friend class TQzDOMAttribute;
@@ -164,8 +177,11 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   struct TExtras;
 
   TExtras& Extras() const;
+  void FireParseEvent(size_t index, IQzSAXLocator* locator, std::string_view message, bool& handled) const;
   TQzDOMNodeListBase* GetList(TQzDOMListContent content);
   void SetName(std::string_view name);
+  /// Raises unless a node of this kind could be written with this name.
+  void CheckName(std::string_view name) const;
   void Link(TQzDOMNode& child, TQzDOMNode* before);
   void Unlink(TQzDOMNode& child);
   void CheckCanAdopt(const TQzDOMNode* node) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ struct TQzDOMNode::TExtras {
   std::optional<std::string> PendingURI;
   /// The URIs, by prefix, that names in an element's subtree took from its former ancestors.
   std::map<std::string, std::string, std::less<>> Borrowed;
+
+  /// OnParseWarning, OnParseError and OnParseFatalError.
+  std::array<TQzDOMParseError, 3> ParseEvents;
 
   /// The declarations by prefix, for an element with too many attributes to search.
   std::optional<std::multimap<std::string, TQzDOMAttribute*, TextLess>> Declarations;

@@ -32,12 +32,26 @@ class TQzDOMListEnumerator {
   int FIndex = 0;
 };
 
+/// What every list offers by name: the last node of a name, and its removal. Query a list for it.
+class IQzDOMNamedNodeList : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{097B7F7F-8C68-41A0-BBDF-39262A80488E}";
+
+  /// The LAST node of that name, or null. soCreate is refused.
+  virtual TQzDOMNode* Find(std::string_view nodeName, TQzDOMSelectOptions options = {}) const = 0;
+  /// The same; an empty URI stands for any namespace.
+  virtual TQzDOMNode* Find(std::string_view namespaceURI, std::string_view localName) const = 0;
+  /// These return the node, or null when it was not in the list.
+  virtual Ref<TQzDOMNode> Delete(std::string_view nodeName, TQzDOMSelectOptions options = {}) = 0;
+  virtual Ref<TQzDOMNode> Delete(std::string_view namespaceURI, std::string_view localName) = 0;
+};
+
 /// An ordered list of nodes, of one of two kinds.
 ///
 /// A node's own list shows some of its children and follows the tree; adding and deleting there add and remove
 /// children, and a Ref to the list keeps the node alive. A free-standing list, such as a selection, keeps its nodes
 /// alive and never changes their tree.
-class TQzDOMNodeListBase : public TQzDOMObject {
+class TQzDOMNodeListBase : public TQzDOMObject, public virtual IQzDOMNamedNodeList {
  public:
   static constexpr std::string_view IID = "{D7121E5A-EB0A-49D1-8E27-7AE65BD913CA}";
 
@@ -57,10 +71,8 @@ class TQzDOMNodeListBase : public TQzDOMObject {
   TQzDOMNode* Previous(const TQzDOMNode* refNode) const;
   bool ContainsNode(const TQzDOMNode* node) const { return IndexOf(node) >= 0; }
 
-  /// The LAST node of that name, or null. soCreate is refused.
-  TQzDOMNode* Find(std::string_view nodeName, TQzDOMSelectOptions options = {}) const;
-  /// The same; an empty URI stands for any namespace.
-  TQzDOMNode* Find(std::string_view namespaceURI, std::string_view localName) const;
+  TQzDOMNode* Find(std::string_view nodeName, TQzDOMSelectOptions options = {}) const override;
+  TQzDOMNode* Find(std::string_view namespaceURI, std::string_view localName) const override;
 
   /// Raises EQzDomHierarchyRequest for a kind of node that the list does not hold.
   TQzDOMNode* Add(TQzDOMNode* node, TQzDOMNode* refNode, TQzDOMPosition position);
@@ -68,10 +80,10 @@ class TQzDOMNodeListBase : public TQzDOMObject {
   TQzDOMNode* Add(TQzDOMNode* node, TQzDOMRelPosition position, TQzDOMNode* refNode);
   /// These return the node, or null when it was not in the list.
   Ref<TQzDOMNode> Delete(TQzDOMNode* node);
-  Ref<TQzDOMNode> Delete(std::string_view nodeName, TQzDOMSelectOptions options = {}) {
+  Ref<TQzDOMNode> Delete(std::string_view nodeName, TQzDOMSelectOptions options = {}) override {
     return Delete(Find(nodeName, options));
   }
-  Ref<TQzDOMNode> Delete(std::string_view namespaceURI, std::string_view localName) {
+  Ref<TQzDOMNode> Delete(std::string_view namespaceURI, std::string_view localName) override {
     return Delete(Find(namespaceURI, localName));
   }
   void Clear();

@@ -6,6 +6,7 @@
 #include "xml/dom/Builder.h"
 #include "xml/dom/Document.h"
 #include "xml/dom/JSONWriter.h"
+#include "xml/dom/NodeExtras.h"
 #include "xml/dom/XMLWriter.h"
 #include "xml/sax/XMLParser.h"
 #include "xml/serialization/Routines.h"
@@ -18,6 +19,26 @@ void TQzDOMNode::LoadFromStream(TStream& stream, TCodePage codePage) {
 }
 
 void TQzDOMNode::Load(const TQzSAXInput& input) { TQzDOMParser(*this).Parse(input); }
+
+TQzDOMParseError& TQzDOMNode::OnParseWarning() { return Extras().ParseEvents[0]; }
+TQzDOMParseError& TQzDOMNode::OnParseError() { return Extras().ParseEvents[1]; }
+TQzDOMParseError& TQzDOMNode::OnParseFatalError() { return Extras().ParseEvents[2]; }
+
+void TQzDOMNode::FireParseEvent(size_t index, IQzSAXLocator* locator, std::string_view message, bool& handled) const {
+  if (FExtras) FExtras->ParseEvents[index](locator, message, handled);
+}
+
+void TQzDOMNode::DoDOMParseWarning(IQzSAXLocator* locator, std::string_view message, bool& handled) {
+  FireParseEvent(0, locator, message, handled);
+}
+
+void TQzDOMNode::DoDOMParseError(IQzSAXLocator* locator, std::string_view message, bool& handled) {
+  FireParseEvent(1, locator, message, handled);
+}
+
+void TQzDOMNode::DoDOMParseFatalError(IQzSAXLocator* locator, std::string_view message, bool& handled) {
+  FireParseEvent(2, locator, message, handled);
+}
 
 void TQzDOMNode::SaveToStream(TStream& stream, TCodePage codePage, bool formatted) const {
   WriteString(stream, TQzDOMXMLWriter(formatted, stream, codePage).Write(*this).Take(), codePage);

@@ -70,6 +70,7 @@ void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
   }
   FText += '<';
   WriteVerbatim(element.GetQualifiedName());
+  if (element.AttributeCount() > 1) CheckDistinctAttributes(element);
   for (const TQzDOMAttribute* attribute : element.EachAttribute()) WriteAttribute(*attribute);
   if (element.NodeCount() == element.AttributeCount()) {
     FText += " />";
@@ -89,6 +90,29 @@ void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
   FText += '>';
 }
 
+// XML takes no element with two attributes of one name. Few attributes are quicker compared than hashed.
+void TQzDOMXMLWriter::CheckDistinctAttributes(const TQzDOMElement& element) {
+  constexpr int fewAttributes = 16;
+  const auto& attributes = element.EachAttribute();
+  FNames.clear();
+  for (const TQzDOMAttribute* attribute : attributes) {
+    const std::string& name = attribute->GetQualifiedName();
+    bool repeated = false;
+    if (element.AttributeCount() <= fewAttributes) {
+      for (const TQzDOMAttribute* other = attributes.First(); other != attribute && !repeated;
+           other = attributes.Next(other)) {
+        repeated = other->GetQualifiedName() == name;
+      }
+    } else {
+      repeated = !FNames.insert(name).second;
+    }
+    if (repeated) {
+      throw EQzDomInUseAttribute(
+          Format("The element \"%s\" has two attributes \"%s\"!", element.GetQualifiedName(), name));
+    }
+  }
+}
+
 void TQzDOMXMLWriter::WriteAttribute(const TQzDOMAttribute& attribute) {
   FText += ' ';
   WriteVerbatim(attribute.GetQualifiedName());
@@ -106,7 +130,8 @@ void TQzDOMXMLWriter::WriteCDATA(std::string_view text) {
 }
 
 void TQzDOMXMLWriter::WriteComment(const TQzDOMComment& comment, size_t level) {
-  CheckLacks(comment.GetStoredValue(), "-->", "comment");
+  // XML allows no "--" in a comment, nor a "-" right before its end.
+  CheckLacks(comment.GetStoredValue() + "-", "--", "comment");
   if (FFormatted && !comment.GetPreserveSpace()) FText += sLineBreak;
   if (FFormatted && IsIndented(comment)) Indent(level);
   FText += "<!--";

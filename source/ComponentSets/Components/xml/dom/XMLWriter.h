@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "xml/dom/Element.h"
 #include "xml/dom/Repertoire.h"
@@ -28,6 +29,7 @@ class TQzDOMXMLWriter {
  private:
   void WriteNode(const TQzDOMNode& node, size_t level);
   void WriteElement(const TQzDOMElement& element, size_t level);
+  void CheckDistinctAttributes(const TQzDOMElement& element);
   void WriteAttribute(const TQzDOMAttribute& attribute);
   void WriteCDATA(std::string_view text);
   void WriteComment(const TQzDOMComment& comment, size_t level);
@@ -43,6 +45,7 @@ class TQzDOMXMLWriter {
   size_t FStart = 0;
   bool FFollowsUtf16Mark = false;
   std::string FText;
+  std::unordered_set<std::string_view> FNames;
 };
 
 }  // namespace qz

@@ -32,13 +32,14 @@ void TQzSAXReader::ParseBuffer(ByteSpan buffer, TCodePage codePage, std::string_
   QZ_ASSERT(!FParser, "The reader is already parsing");
   FPublicID = publicID;
   FUnexpectedEOF.reset();
-  CheckHandlers();
 
+  // Deciding the encoding comes first: a name that is not known raises here, before any handler is asked for.
   FParser = CreateParser(buffer, codePage);
   const ScopeExit finish = [this] {
     FParser.reset();
     FReplacedHandler.reset();
   };
+  CheckHandlers();
   try {
     BeginConstruct();
     InternalParse();

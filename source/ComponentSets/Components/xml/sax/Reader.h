@@ -32,6 +32,9 @@ class IQzSAXXMLReader : public virtual IInterface {
   virtual void SetProperty(std::string_view name, const Variant& value) = 0;
 
   /// Reads from the stream's position to its end. Text in memory is read in place, so a handler must not change it.
+  ///
+  /// An encoding that is not known raises EEncodingError, and a missing handler its reader's error, before any event.
+  /// Every failure after that reaches the error handler's FatalError first, and then leaves the parse call.
   virtual void ParseStream(TStream& stream, TCodePage codePage = cpDefault, std::string_view publicID = {}) = 0;
   virtual void ParseFile(std::string_view fileName, TFileMode mode = fmOpenRead, std::string_view publicID = {}) = 0;
   virtual void ParseBuffer(ByteSpan buffer, TCodePage codePage = cpDefault, std::string_view publicID = {}) = 0;

@@ -1,6 +1,7 @@
 #include "xml/sax/XMLParser.h"
 
 #include "Platform/rtl/Text.h"
+#include "common/uQzStreams.h"
 #include "common/uQzStringUtils.h"
 #include "xml/sax/Errors.h"
 
@@ -19,11 +20,29 @@ bool IsValidNameChar(char32_t c) {
          c == 0x203F || c == 0x2040;
 }
 
+bool QzIsXMLName(std::string_view name) {
+  bool atStart = true, inPrefix = true;
+  for (size_t offset = 0; offset < name.size();) {
+    const char32_t c = DecodeUtf8(name, offset);
+    if (c == ':' && !atStart && inPrefix) {
+      atStart = true;
+      inPrefix = false;
+    } else if (atStart ? IsValidNameStartChar(c) : IsValidNameChar(c) || c == ':' || (c >= 0x10000 && c <= 0xEFFFF)) {
+      atStart = false;
+    } else {
+      return false;
+    }
+  }
+  return !atStart;
+}
+
 std::optional<std::string_view> QzDeclaredEncoding(std::string_view declaration) {
   const size_t equals = declaration.find('=', FindText(declaration, "encoding"));
   if (equals == declaration.npos) return std::nullopt;
   const std::string_view value = Trim(declaration.substr(equals + 1));
-  const size_t close = value.empty() ? value.npos : value.find(value.front(), 1);
+  // A value of one character has no room for quotes, so it is taken as it stands, and then is seldom a known name.
+  if (value.size() <= 1) return value;
+  const size_t close = value.find(value.front(), 1);
   if (close == value.npos) return std::nullopt;
   return Trim(value.substr(1, close - 1));
 }
@@ -40,16 +59,24 @@ TCodePage QzDetectUtf16(std::string_view bytes) {
   return bytes[1] == '\0' ? cpUTF16 : cpUTF16BE;
 }
 
-TQzXMLParser::TQzXMLParser(ByteSpan buffer, TCodePage codePage) : TQzTextParser(buffer, codePage) {
-  if (GetContentCodePage() == cpDefault) SetContentCodePage(DetectCodePage());
-}
+namespace {
 
-TCodePage TQzXMLParser::DetectCodePage() const {
-  std::string_view bytes = GetSourceBytes();
+TCodePage DetectCodePage(std::string_view bytes) {
   if (const TCodePage wide = QzDetectUtf16(bytes); wide != cpDefault) return wide;
   bytes.remove_prefix(std::min(bytes.find('<'), bytes.size()));
   return bytes.starts_with("<?xml ") ? QzDeclaredCodePage(bytes.substr(0, bytes.find('>'))) : cpUTF8;
 }
+
+}  // namespace
+
+detail::TQzXMLSource::TQzXMLSource(ByteSpan buffer, TCodePage codePage)
+    : Bytes(AsChars(buffer)), CodePage(QzSkipByteOrderMark(Bytes, codePage)) {
+  if (CodePage == cpDefault) CodePage = DetectCodePage(Bytes);
+  if (IsUtf8(CodePage) && !IsValidUtf8(Bytes)) Bytes = Repaired = DecodeText(Bytes, cpUTF8);
+}
+
+TQzXMLParser::TQzXMLParser(ByteSpan buffer, TCodePage codePage)
+    : TQzXMLSource(buffer, codePage), TQzTextParser(AsBytes(Bytes), CodePage) {}
 
 bool TQzXMLParser::CheckMismatch(char expected, bool raise) const {
   if (raise) throw EQzXMLParseError(Format(cQzXMLNotWellFormed, expected, PeekString(1)), XMLErrorCode::NotWellFormed);

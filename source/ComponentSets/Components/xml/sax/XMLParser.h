@@ -10,6 +10,9 @@ namespace qz {
 /// The name characters of XML 1.0, without the colon and those beyond U+FFFF.
 bool IsValidNameStartChar(char32_t c);
 bool IsValidNameChar(char32_t c);
+/// Whether the reader takes `name` whole as an element's or an attribute's name: a prefix and a colon, if any, and a
+/// local part, each starting with a name-start character. The local part may hold more colons.
+bool QzIsXMLName(std::string_view name);
 
 /// The encoding that the content of an XML declaration names, as a view into that content.
 std::optional<std::string_view> QzDeclaredEncoding(std::string_view declaration);
@@ -19,11 +22,26 @@ TCodePage QzDeclaredCodePage(std::string_view declaration);
 /// The UTF-16 code page that a zero in the first character of a markup text gives away, else cpDefault.
 TCodePage QzDetectUtf16(std::string_view bytes);
 
+namespace detail {
+
+/// The bytes to read and their code page, decided before the text parser borrows them.
+struct TQzXMLSource {
+  TQzXMLSource(ByteSpan buffer, TCodePage codePage);
+
+  std::string_view Bytes;
+  TCodePage CodePage;
+  /// The bytes with every sequence that is not UTF-8 replaced by U+FFFD, when they are read as UTF-8 and need it.
+  std::string Repaired;
+};
+
+}  // namespace detail
+
 /// The character source of the XML reader.
-class TQzXMLParser : public TQzTextParser {
+class TQzXMLParser : private detail::TQzXMLSource, public TQzTextParser {
  public:
   /// Under code page 0 the encoding is that of a byte order mark, else UTF-16 if the text looks so, else that of the
-  /// XML declaration, else UTF-8.
+  /// XML declaration, else UTF-8. Bytes read as UTF-8 that are not reach nobody as such: each bad sequence becomes
+  /// U+FFFD, as in every other code page.
   TQzXMLParser(ByteSpan buffer, TCodePage codePage);
 
   /// Whether `expected` is the current character. Raises EQzXMLParseError instead of answering no, when told to.
@@ -40,7 +58,6 @@ class TQzXMLParser : public TQzTextParser {
  private:
   bool CheckMismatch(char expected, bool raise) const;
   void CheckUnusualNameStart() const;
-  TCodePage DetectCodePage() const;
 };
 
 }  // namespace qz

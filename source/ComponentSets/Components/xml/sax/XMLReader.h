@@ -13,7 +13,17 @@ namespace qz {
 ///
 /// It does not validate, fetches nothing and expands no entity. It is lenient, too: `<a></b>`, text before the root,
 /// repeated attributes and undeclared prefixes all pass. What it does refuse raises EQzXMLParseError, and a text that
-/// ends inside markup or an open element raises EQzTextParserEOF.
+/// ends inside markup raises EQzTextParserEOF.
+///
+/// Where it reads more soundly than a plain scan would:
+/// - A text that ends inside open elements raises EQzTextParserEOF, rather than ending the document quietly.
+/// - Any blank may follow an element's name, so `<a\n/>` and `<a\t>` are read.
+/// - A namespace declared on an element applies to the element's own attributes, also those written before it.
+/// - A processing instruction's data runs to "?>", so a "?" inside it is kept.
+/// - Code page 0 finds UTF-16 without a byte order mark too, and a text whose declaration could be read byte by byte
+///   is read as UTF-8 even when that declaration says UTF-16. A declared encoding that is not known raises
+///   EEncodingError before any event.
+/// - No handler is given bytes that are not UTF-8: in a text read as UTF-8, each bad sequence becomes U+FFFD.
 class TQzSAXXMLReader : public TQzSAXReader {
  public:
   /// True at first. When false, any elements and text may follow the first element.
