@@ -72,7 +72,7 @@ TEST(JSONTypes, AreReadFromScalars) {
       {"true", TypeOf<bool>(), "true"},
       {R"(a\n)", TypeOf<std::u16string>(), "a\n"},
       {R"(\u20ACx)", TypeOf<char16_t>(), "€"},
-      {R"(&amp;\/)", TypeOf<Variant>(), "&amp;/"},
+      {R"(&amp;\/)", TypeOf<Variant>(), "&/"},
       {R"(\/Date(0)\/)", TypeOf<TDate>(), "1970-01-01"},
       {"1", TypeOf<TSize>(), "szLarge"},
       {"szLarge", TypeOf<TSize>(), "szLarge"},
