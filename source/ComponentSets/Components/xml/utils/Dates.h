@@ -38,8 +38,8 @@ void QzAppendXMLDateTime(std::string& xml, TDateTime value, TQzZoneForm zone = {
 /// QzXMLToDate ignores the time and the zone. The others give UTC in the UTC form and local time otherwise; unless the
 /// form is the one without zone, the text must have a zone. A time without a date has no season: when the local zone
 /// keeps its offset at some time of this year, the time is local already, so "00:30+02:00" is 00:30 in Berlin also in
-/// winter; a time with another offset, or "Z", is taken to be today's. A time value written with a zone likewise
-/// takes today's offset.
+/// winter; a time with another offset, or "Z", is taken to be today's. QzTimeToXML likewise gives a time on day 0
+/// the offset of today.
 TDate QzXMLToDate(std::string_view text);
 TTime QzXMLToTime(std::string_view text, TQzZoneForm zone = {});
 TDateTime QzXMLToDateTime(std::string_view text, TQzZoneForm zone = {});
