@@ -1,4 +1,7 @@
+#include <random>
+
 #include "Outcome.h"
+#include "Platform/rtl/Text.h"
 #include "xml/json/FormReader.h"
 #include "xml/json/Parser.h"
 
@@ -59,8 +62,28 @@ TEST(JSONReader, RefusesMalformedAndCutOffText) {
   }
   const std::string whole = R"({"a":["b\n\u0041",12,true],"c":{}})";
   for (size_t size = 1; size < whole.size(); ++size) EXPECT_EQ(Read(whole.substr(0, size)), "EQzTextParserEOF") << size;
-  EXPECT_RAISES(Recorder().Parse("[nuxy]"),
-                "EQzJSONParseError: The document is not wellformed!\r\n\"l\" expected, but \"y\" found!");
+  // The character named is the one that is there, not the one after it.
+  const Case literals[] = {{"[nuxy]", "l\" expected, but \"x"},
+                           {R"({"a":tru})", "e\" expected, but \"}"},
+                           {R"({"a":trux,"b":1})", "e\" expected, but \"x"}};
+  for (const auto& [json, message] : literals) {
+    const std::string raised = test::Raised([&] { Recorder().Parse(json); });
+    EXPECT_EQ(raised, "EQzJSONParseError: The document is not wellformed!\r\n\"" + message + "\" found!") << json;
+  }
+}
+
+// A string that the end cuts off never reaches the handler, and a container that it cuts off is never ended.
+TEST(JSONReader, SendsNothingThatTheEndCutsOff) {
+  const Case cases[] = {
+      {R"("abc)", "<!"},         {R"(["abc)", "<[!"},      {R"({"a":"abc)", "<{a:!"},  {R"({"ab)", "<{!"},
+      {R"({"a":1)", "<{a:#1;!"}, {R"([1,[2)", "<[#1[#2!"}, {R"({"a":{})", "<{a:{};!"},
+  };
+  for (const auto& [json, events] : cases) {
+    Recorder recorder;
+    recorder.OnFatalError = [&](IQzJSONLocator*, std::string_view) { recorder.Events += '!'; };
+    EXPECT_THROW(recorder.Parse(json), EQzTextParserEOF) << json;
+    EXPECT_EQ(recorder.Events, events) << json;
+  }
 }
 
 TEST(JSONReader, BoundsNesting) {
@@ -77,6 +100,54 @@ TEST(JSONReader, RecognisesTheEncoding) {
   EXPECT_EQ(Read("\"\0\xE9\0\"\0"sv, cpDefault), "<'é>");
   EXPECT_EQ(Read("\xEF\xBB\xBF[]", cpDefault), "<[]>");
   for (const auto wide : {"\0[\0]"sv, "1\0\0\0"sv, "\0\0\0["sv}) EXPECT_EQ(Read(wide, cpDefault), "Exception");
+}
+
+// Bytes that are not UTF-8 reach the handler as U+FFFD, as surrogates written in UTF-8 do.
+TEST(JSONReader, ReplacesInvalidUTF8) {
+  for (const TCodePage codePage : {cpDefault, cpUTF8}) {
+    EXPECT_EQ(Read("[\"\xE9\", \"a\xED\xA0\x80\"]", codePage), "<['\uFFFD'a\uFFFD\uFFFD\uFFFD]>");
+    EXPECT_EQ(Read("{\"\xC3\":\"\xF0\x9F\x98\"}", codePage), "<{\uFFFD:'\uFFFD;}>");
+    // A form's values are escaped for JSON.
+    EXPECT_EQ(Read("\xFF=\xC3%C3%A9%80", codePage, true), "<{\uFFFD:'\\uFFFDé\\uFFFD;}>");
+  }
+  EXPECT_EQ(Read("[\"\xE9\"]", cpWindows1252), "<['é]>");
+}
+
+// Whatever the bytes, and in whichever code page they come, the handlers see UTF-8 alone.
+TEST(JSONReader, HandsOnlyUTF8ToTheHandlers) {
+  struct Checker : TQzJSONParser {
+    Checker() {
+      OnStartMember = [this](const QzJSONString& name) { Check(name.str()); };
+      OnValue = [this](TQzJSONDataType, const QzJSONString& value) { Check(value.str()); };
+    }
+    void Check(const std::string& text) {
+      if (!IsValidUtf8(text)) Invalid.push_back(text);
+    }
+    std::vector<std::string> Invalid;
+  } checker;
+
+  constexpr std::string_view pieces[] = {"{", "}", "[",    "]",    "\"",           ":",        ",",   "=",
+                                         "&", "%", "%C3",  "%A9",  "%5B",          "\\",       "\\u", "true",
+                                         "1", " ", "\xC3", "\xA9", "\xED\xA0\x80", "\xF0\x9F", "\xFF"};
+  std::mt19937 random(1229);
+  size_t parses = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (size_t length = random() % 40; bytes.size() < length;) {
+      bytes += random() % 4 ? pieces[random() % std::size(pieces)] : std::string(1, static_cast<char>(random()));
+    }
+    for (const TCodePage codePage : {cpDefault, cpUTF8, cpWindows1252}) {
+      for (const bool form : {false, true}) {
+        try {
+          checker.ParseBuffer(AsBytes(bytes), codePage, form);
+          ++parses;
+        } catch (const Exception&) {
+        }
+      }
+    }
+  }
+  EXPECT_EQ(checker.Invalid, std::vector<std::string>());
+  EXPECT_GT(parses, 500u);  // Enough of them get far.
 }
 
 TEST(JSONReader, TellsTheErrorHandlerWhereEachParseFailed) {
