@@ -190,14 +190,20 @@ TEST(FormReader, ReportsPairsAsABalancedObject) {
   const Case cases[] = {
       {"a=1&b=x+y%21&", "a:'1;b:'x y!;"},
       {"a[x]=1&a[y]=2&b=3", "a:{x:'1;y:'2;}b:'3;"},
+      // Percent-encoding ignores case; and below, an array is opened whatever its first index.
       {"a%5B0%5d%5bx%5D=1&a[0][y]=2&a[1][x]=3", "a:[{x:'1;y:'2;}{x:'3;}]"},
       {"a[]=1&a[]=2&b[3]=3&b[4]=4", "a:['1'2]b:['3'4]"},
       {"a[0][0]=1&a[1][0]=2", "a:[['1]['2]]"},
       {"a[b][x]=1&a[c]=2&a[3]=3", "a:{b:{x:'1;}c:'2;3:'3;}"},
       {"a[0]=1&a[x]=2&a=3", "a:['1]a:{x:'2;}a:'3;"},
+      // As browsers mean them, "+" is a blank and "&" ends a name.
       {"flag&&x+%22y=", "flag:';x \"y:';"},
+      // A cache buster is skipped alone, so that nothing after it is lost.
       {"_=0&a=1&_=123&b=2&_x", "_:'0;a:'1;b:'2;"},
       {"_123", ""},
+      // Like an empty document.
+      {"", ""},
+      {"&&", ""},
       {"a=%C3%A9%0A%E2%82%AC\r\n/", "a:'é\\u20AC\\/;"},
       {R"(a={"b":"/"})", R"(a:'{"b":"/"};)"},
   };
@@ -207,19 +213,19 @@ TEST(FormReader, ReportsPairsAsABalancedObject) {
 TEST(FormReader, RefusesBrokenBodies) {
   std::string deep = "a";
   for (int i = 0; i < 512; ++i) deep += "[]";
-  const Case cases[] = {{"", "EQzTextParserEOF"},
-                        {"a=1&b", "EQzTextParserEOF"},
-                        {"a=%4", "EQzTextParserEOF"},
-                        {"a=%4g", "EConvertError"},
-                        {deep + "=1", "code 2"}};
+  const Case cases[] = {{"a=%4", "EQzTextParserEOF"}, {"a=%4g", "EConvertError"}, {deep + "=1", "code 2"}};
   for (const auto& [body, failure] : cases) EXPECT_EQ(Read(body, cpUTF8, true), failure) << body;
 
   Recorder recorder;
   TQzFormURLEncodedJSONReader reader;
   reader.SetContentHandler(&recorder);
   EXPECT_RAISES(reader.Parse("a=%C3x"), "Exception: Invalid UTF8 Encoding detected");
-  EXPECT_RAISES(reader.Parse("a[b]cde=1"),
-                R"(Exception: The parser expected to read a "[" character, but "cde", was read instead!)");
+  const Case brackets[] = {{"a[b]cde=1", "cde"}, {"a=1&b", ""}, {"a=1&b[c]", ""}, {"a", ""}};
+  for (const auto& [body, found] : brackets) {
+    EXPECT_RAISES(
+        reader.Parse(body),
+        Format(R"(Exception: The parser expected to read a "[" character, but "%s", was read instead!)", found));
+  }
 }
 
 }  // namespace

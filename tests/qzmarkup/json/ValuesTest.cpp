@@ -72,6 +72,8 @@ TEST(JSONTypes, AreReadFromScalars) {
       {"true", TypeOf<bool>(), "true"},
       {R"(a\n)", TypeOf<std::u16string>(), "a\n"},
       {R"(\u20ACx)", TypeOf<char16_t>(), "€"},
+      {"a&amp;", TypeOf<Variant>(), "a&"},
+      // Unescaped as a string is, before the references are resolved.
       {R"(&amp;\/)", TypeOf<Variant>(), "&/"},
       {R"(\/Date(0)\/)", TypeOf<TDate>(), "1970-01-01"},
       {"1", TypeOf<TSize>(), "szLarge"},
