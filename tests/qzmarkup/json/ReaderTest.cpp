@@ -44,6 +44,7 @@ std::string Read(std::string_view bytes, TCodePage codePage = cpUTF8, bool form 
 
 TEST(JSONReader, ReportsTokensAsWritten) {
   const Case cases[] = {
+      // Any white space may stand around the values at the top, as JSON allows.
       {" \t\r\n", "<>"},
       {"\n{ \"a\" :\t[ true,false , null ] , \"a\":{}}\n", "<{a:[?true?false~null];a:{};}>"},
       {R"([-1.5e+3,"a\"b\u00e9\\","0123456789abcdef]",""])", R"(<[#-1.5e+3'a\"b\u00e9\\'0123456789abcdef]']>)"},
@@ -94,6 +95,7 @@ TEST(JSONReader, BoundsNesting) {
 }
 
 TEST(JSONReader, RecognisesTheEncoding) {
+  // Not the UTF-32 that its zeros past the end would suggest.
   EXPECT_EQ(Read("1", cpWindows1252), "<#1>");
   EXPECT_EQ(Read("\"é\"", cpWindows1252), "<'é>");
   EXPECT_EQ(Read("\"\x80\"", cpWindows1252), "<'€>");
