@@ -87,8 +87,8 @@ TEST_F(XMLDates, ReadBackAsWritten) {
       TDateTime(-700'000.75),
       EncodeTime(0, 30, 0),
   };
-  for (const TQzZoneForm zone : {tzfNone, tzfOffset}) {
-    for (const TDateTime value : values) {
+  for (const TDateTime value : values) {
+    for (const TQzZoneForm zone : {tzfNone, tzfOffset}) {
       const std::string text = QzDateTimeToXML(value, zone);
       EXPECT_EQ(QzXMLToDateTime(text, zone), value) << text;
       EXPECT_EQ(QzXMLToDate(QzDateToXML(value, zone)), DateOf(value)) << text;
@@ -96,11 +96,11 @@ TEST_F(XMLDates, ReadBackAsWritten) {
       if (value.Days > 0) {
         EXPECT_EQ(QzXMLToTime(QzTimeToXML(value, zone), zone), TimeOf(value)) << text;
       }
-      const TDateTime utc = QzLocalToUTC(value);
-      EXPECT_EQ(QzXMLToDateTime(QzDateTimeToXML(value, tzfUTC), tzfUTC),
-                IncMilliSecond(utc, -DecodeDateTime(utc).MilliSecond));
-      EXPECT_EQ(QzXMLToTime(QzTimeToXML(value, tzfUTC), tzfUTC), TimeOf(QzLocalToUTC(value))) << text;
     }
+    const TDateTime utc = QzLocalToUTC(value);
+    const std::string text = QzDateTimeToXML(value, tzfUTC);
+    EXPECT_EQ(QzXMLToDateTime(text, tzfUTC), IncMilliSecond(utc, -DecodeDateTime(utc).MilliSecond)) << text;
+    EXPECT_EQ(QzXMLToTime(QzTimeToXML(value, tzfUTC), tzfUTC), TimeOf(utc)) << text;
   }
   EXPECT_EQ(QzDateTimeToXML(TDateTime(-700'000.75), tzfNone), "-0017-06-17T06:00:00.000");
   EXPECT_EQ(QzDateToXML(TDateTime(3'000'000.25), tzfUTC), "10113-09-19Z");

@@ -33,7 +33,8 @@ void QzAppendXMLTime(std::string& xml, TDateTime value, TQzZoneForm zone = {});
 void QzAppendXMLDateTime(std::string& xml, TDateTime value, TQzZoneForm zone = {});
 
 /// An empty text and "0" give 0. A bad text and a date that does not exist raise EConvertError. Years before 1 and
-/// after 9999 are read as the writers write them: "-0017" is the year before -16, and "10000" has five digits.
+/// after 9999 are read as the writers write them: "-0017" is the year -17 of a calendar in which 0 comes before 1, and
+/// "10000" has five digits.
 ///
 /// QzXMLToDate ignores the time and the zone. The others give UTC in the UTC form and local time otherwise; unless the
 /// form is the one without zone, the text must have a zone. A time without a date has no season: when the local zone
