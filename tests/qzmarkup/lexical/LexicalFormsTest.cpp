@@ -137,7 +137,7 @@ TEST(XMLDurations, SurviveTheirText) {
   EXPECT_EQ(QzDurationToXML(QzXMLToDuration("PT9H1H2D")), "P2DT1H");
 }
 
-TEST(XMLDurations, CutMillisecondsAndKeepTheSignOfEachPart) {
+TEST(XMLDurations, CutMillisecondsAndKeepTheSignOfEachComponent) {
   const std::pair<TQzDuration, const char*> cases[] = {
       {{false, 0, 59.9996}, "PT59.999S"}, {{false, 0, 0.0009}, "P0Y"},
       {{false, -5, 0}, "-P5M"},           {{true, -5, 0}, "P5M"},

@@ -43,7 +43,7 @@ std::string QzDurationToXML(const TQzDuration& duration) {
         Format("%d months and %s seconds are not a valid duration", duration.Months, FloatToStr(duration.Seconds)));
   }
   const int64_t milliSeconds = TruncatedMilliSeconds(seconds);
-  // A part with a sign of its own keeps it, so that the text reads back as the same length of time.
+  // A component with a sign of its own keeps it, so that the text reads back as the same length of time.
   const bool monthsNegative = duration.Negative != (duration.Months < 0);
   const bool secondsNegative = duration.Negative != (duration.Seconds < 0);
   if (months != 0 && milliSeconds != 0 && monthsNegative != secondsNegative) {
