@@ -5,8 +5,29 @@
 
 namespace qz {
 
+/// The code pages in which the fuzzers hand over their bytes.
+inline TCodePage SomeCodePage(size_t size) {
+  constexpr TCodePage codePages[] = {cpDefault, cpUTF8, cpWindows1252};
+  return codePages[size % std::size(codePages)];
+}
+
+/// A reader hands its handler nothing but UTF-8, whatever the bytes.
+inline void CheckEvents(ByteSpan body, TCodePage codePage, bool isUrlFormEncoded) {
+  TQzJSONParser parser;
+  const auto check = [](const QzJSONString& text) { QZ_ASSERT(IsValidUtf8(text.str()), "The text is not UTF-8"); };
+  parser.OnStartMember = check;
+  parser.OnValue = [&](TQzJSONDataType, const QzJSONString& text) { check(text); };
+  try {
+    parser.ParseBuffer(body, codePage, isUrlFormEncoded);
+  } catch (const EAssertionFailed&) {
+    throw;
+  } catch (const Exception&) {
+  }
+}
+
 /// A body either raises or loads, and then what is written from it must load again and be written the same.
 inline void LoadAndWrite(ByteSpan body, TCodePage codePage, bool isUrlFormEncoded) {
+  CheckEvents(body, codePage, isUrlFormEncoded);
   const auto document = TQzJSONDocument::Create();
   try {
     TMemoryStream stream(body);

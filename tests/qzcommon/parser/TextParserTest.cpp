@@ -28,6 +28,18 @@ TEST(TextParser, ReadsEverySourceAsUtf8) {
   }
 }
 
+// So that no reader built on it passes invalid UTF-8 on.
+TEST(TextParser, HoldsInvalidUtf8AsReplacementCharacters) {
+  for (const TCodePage codePage : {cpUTF8, cpDefault}) {
+    TQzTextParser parser(AsBytes("a\xE9\xED\xA0\x80"
+                                 "b"),
+                         codePage);
+    EXPECT_EQ(parser.GetText(), "a\uFFFD\uFFFD\uFFFD\uFFFDb");
+    parser.SetContentCodePage(cpLatin1);
+    EXPECT_EQ(parser.GetText(), "aéí\u00A0\u0080b");
+  }
+}
+
 TEST(TextParser, CanBeToldTheCodePageLater) {
   TQzTextParser parser(AsBytes("<\xE9"), cpDefault);
   parser.NextChar();

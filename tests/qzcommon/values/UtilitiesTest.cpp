@@ -9,14 +9,15 @@ namespace {
 TEST(DateUtils, SplitsISOTexts) {
   const std::pair<const char*, TQzDateTimeParts> cases[] = {
       {"2024-05-09", {true, 2024, 5, 9}},
+      {"10000-01-01", {true, 10000, 1, 1}},
       {"-0044-03-15-05:00", {true, 44, 3, 15, false, 0, 0, 0, 0, true, tzfOffset, -300}},
       {"22:01", {false, 0, 0, 0, true, 22, 1}},
       {"\n 22:01:02.5Z ", {false, 0, 0, 0, true, 22, 1, 2, 500, false, tzfUTC}},
       {"2024-05-09T22:01:02.1239999+0530", {true, 2024, 5, 9, true, 22, 1, 2, 123, false, tzfOffset, 330}},
   };
   for (const auto& [text, parts] : cases) EXPECT_EQ(QzDecodeISODateTime(text), parts) << text;
-  for (const char* text :
-       {"", "abc", "2024-5-9", "2024-05-09T", "10:00:00.", "10:00+", "10:00+02:", "10:00+25:00", "10:00Zx"}) {
+  for (const char* text : {"", "abc", "2024-5-9", "999-01-01", "100000-01-01", "2024-05-09T", "10:00:00.", "10:00+",
+                           "10:00+02:", "10:00+25:00", "10:00Zx"}) {
     EXPECT_THROW(QzDecodeISODateTime(text), EConvertError) << text;
   }
 }

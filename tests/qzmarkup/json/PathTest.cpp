@@ -104,5 +104,25 @@ TEST(JSONPath, CreatesOneMissingMember) {
   EXPECT_EQ(document->FindMember("l")->SelectSingleNode("@")->SelectSingleNode("$.empty")->GetAsInteger(), 1);
 }
 
+// A selection that fails takes back what it created, so that the tree is as it was.
+TEST(JSONPath, ChangesNothingWhenItFails) {
+  const std::string json = R"({"a": {"b": {}}, "v": null, "l": [{}]})";
+  const auto document = TQzJSONDocument::CreateFromJSON(json);
+  document->GetRootValue()->FindMember("v")->GetValueObj()->FreeObject();
+  const std::pair<const char*, TQzJDOCSelectOptions> cases[] = {
+      {"$..missing", {jsoCreate}},
+      {"$.v.x", {jsoCreate, jsoRaise}},
+      {"$.x | $.a[(z)]", {jsoCreate}},
+      {"$.x.y", {jsoCreate, jsoRaise}},
+  };
+  for (const auto& [path, options] : cases) {
+    EXPECT_THROW(document->CreateNodeList(path, options), Exception) << path;
+    EXPECT_EQ(document->GetAsJSON(), json) << path;
+    EXPECT_EQ(document->GetRootValue()->FindMember("v")->GetValueObj(), nullptr) << path;
+  }
+  EXPECT_RAISES(document->SelectSingleNode("$..missing", {jsoCreate}),
+                "EQzJSONException: Instances of TQzJSONArray do not support the AddMember method!");
+}
+
 }  // namespace
 }  // namespace qz

@@ -1,4 +1,7 @@
+#include <random>
+
 #include "Outcome.h"
+#include "Platform/rtl/Text.h"
 #include "xml/json/FormReader.h"
 #include "xml/json/Parser.h"
 
@@ -41,6 +44,7 @@ std::string Read(std::string_view bytes, TCodePage codePage = cpUTF8, bool form 
 
 TEST(JSONReader, ReportsTokensAsWritten) {
   const Case cases[] = {
+      // Any white space may stand around the values at the top, as JSON allows.
       {" \t\r\n", "<>"},
       {"\n{ \"a\" :\t[ true,false , null ] , \"a\":{}}\n", "<{a:[?true?false~null];a:{};}>"},
       {R"([-1.5e+3,"a\"b\u00e9\\","0123456789abcdef]",""])", R"(<[#-1.5e+3'a\"b\u00e9\\'0123456789abcdef]']>)"},
@@ -59,8 +63,28 @@ TEST(JSONReader, RefusesMalformedAndCutOffText) {
   }
   const std::string whole = R"({"a":["b\n\u0041",12,true],"c":{}})";
   for (size_t size = 1; size < whole.size(); ++size) EXPECT_EQ(Read(whole.substr(0, size)), "EQzTextParserEOF") << size;
-  EXPECT_RAISES(Recorder().Parse("[nuxy]"),
-                "EQzJSONParseError: The document is not wellformed!\r\n\"l\" expected, but \"y\" found!");
+  // The character named is the one that is there, not the one after it.
+  const Case literals[] = {{"[nuxy]", "l\" expected, but \"x"},
+                           {R"({"a":tru})", "e\" expected, but \"}"},
+                           {R"({"a":trux,"b":1})", "e\" expected, but \"x"}};
+  for (const auto& [json, message] : literals) {
+    const std::string raised = test::Raised([&] { Recorder().Parse(json); });
+    EXPECT_EQ(raised, "EQzJSONParseError: The document is not wellformed!\r\n\"" + message + "\" found!") << json;
+  }
+}
+
+// A string that the end cuts off never reaches the handler, and a container that it cuts off is never ended.
+TEST(JSONReader, SendsNothingThatTheEndCutsOff) {
+  const Case cases[] = {
+      {R"("abc)", "<!"},         {R"(["abc)", "<[!"},      {R"({"a":"abc)", "<{a:!"},  {R"({"ab)", "<{!"},
+      {R"({"a":1)", "<{a:#1;!"}, {R"([1,[2)", "<[#1[#2!"}, {R"({"a":{})", "<{a:{};!"},
+  };
+  for (const auto& [json, events] : cases) {
+    Recorder recorder;
+    recorder.OnFatalError = [&](IQzJSONLocator*, std::string_view) { recorder.Events += '!'; };
+    EXPECT_THROW(recorder.Parse(json), EQzTextParserEOF) << json;
+    EXPECT_EQ(recorder.Events, events) << json;
+  }
 }
 
 TEST(JSONReader, BoundsNesting) {
@@ -71,12 +95,61 @@ TEST(JSONReader, BoundsNesting) {
 }
 
 TEST(JSONReader, RecognisesTheEncoding) {
+  // Not the UTF-32 that its zeros past the end would suggest.
   EXPECT_EQ(Read("1", cpWindows1252), "<#1>");
   EXPECT_EQ(Read("\"é\"", cpWindows1252), "<'é>");
   EXPECT_EQ(Read("\"\x80\"", cpWindows1252), "<'€>");
   EXPECT_EQ(Read("\"\0\xE9\0\"\0"sv, cpDefault), "<'é>");
   EXPECT_EQ(Read("\xEF\xBB\xBF[]", cpDefault), "<[]>");
   for (const auto wide : {"\0[\0]"sv, "1\0\0\0"sv, "\0\0\0["sv}) EXPECT_EQ(Read(wide, cpDefault), "Exception");
+}
+
+// Bytes that are not UTF-8 reach the handler as U+FFFD, as surrogates written in UTF-8 do.
+TEST(JSONReader, ReplacesInvalidUTF8) {
+  for (const TCodePage codePage : {cpDefault, cpUTF8}) {
+    EXPECT_EQ(Read("[\"\xE9\", \"a\xED\xA0\x80\"]", codePage), "<['\uFFFD'a\uFFFD\uFFFD\uFFFD]>");
+    EXPECT_EQ(Read("{\"\xC3\":\"\xF0\x9F\x98\"}", codePage), "<{\uFFFD:'\uFFFD;}>");
+    // A form's values are escaped for JSON.
+    EXPECT_EQ(Read("\xFF=\xC3%C3%A9%80", codePage, true), "<{\uFFFD:'\\uFFFDé\\uFFFD;}>");
+  }
+  EXPECT_EQ(Read("[\"\xE9\"]", cpWindows1252), "<['é]>");
+}
+
+// Whatever the bytes, and in whichever code page they come, the handlers see UTF-8 alone.
+TEST(JSONReader, HandsOnlyUTF8ToTheHandlers) {
+  struct Checker : TQzJSONParser {
+    Checker() {
+      OnStartMember = [this](const QzJSONString& name) { Check(name.str()); };
+      OnValue = [this](TQzJSONDataType, const QzJSONString& value) { Check(value.str()); };
+    }
+    void Check(const std::string& text) {
+      if (!IsValidUtf8(text)) Invalid.push_back(text);
+    }
+    std::vector<std::string> Invalid;
+  } checker;
+
+  constexpr std::string_view pieces[] = {"{", "}", "[",    "]",    "\"",           ":",        ",",   "=",
+                                         "&", "%", "%C3",  "%A9",  "%5B",          "\\",       "\\u", "true",
+                                         "1", " ", "\xC3", "\xA9", "\xED\xA0\x80", "\xF0\x9F", "\xFF"};
+  std::mt19937 random(1229);
+  size_t parses = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (size_t length = random() % 40; bytes.size() < length;) {
+      bytes += random() % 4 ? pieces[random() % std::size(pieces)] : std::string(1, static_cast<char>(random()));
+    }
+    for (const TCodePage codePage : {cpDefault, cpUTF8, cpWindows1252}) {
+      for (const bool form : {false, true}) {
+        try {
+          checker.ParseBuffer(AsBytes(bytes), codePage, form);
+          ++parses;
+        } catch (const Exception&) {
+        }
+      }
+    }
+  }
+  EXPECT_EQ(checker.Invalid, std::vector<std::string>());
+  EXPECT_GT(parses, 500u);  // Enough of them get far.
 }
 
 TEST(JSONReader, TellsTheErrorHandlerWhereEachParseFailed) {
@@ -119,14 +192,20 @@ TEST(FormReader, ReportsPairsAsABalancedObject) {
   const Case cases[] = {
       {"a=1&b=x+y%21&", "a:'1;b:'x y!;"},
       {"a[x]=1&a[y]=2&b=3", "a:{x:'1;y:'2;}b:'3;"},
+      // Percent-encoding ignores case; and below, an array is opened whatever its first index.
       {"a%5B0%5d%5bx%5D=1&a[0][y]=2&a[1][x]=3", "a:[{x:'1;y:'2;}{x:'3;}]"},
       {"a[]=1&a[]=2&b[3]=3&b[4]=4", "a:['1'2]b:['3'4]"},
       {"a[0][0]=1&a[1][0]=2", "a:[['1]['2]]"},
       {"a[b][x]=1&a[c]=2&a[3]=3", "a:{b:{x:'1;}c:'2;3:'3;}"},
       {"a[0]=1&a[x]=2&a=3", "a:['1]a:{x:'2;}a:'3;"},
+      // As browsers mean them, "+" is a blank and "&" ends a name.
       {"flag&&x+%22y=", "flag:';x \"y:';"},
+      // A cache buster is skipped alone, so that nothing after it is lost.
       {"_=0&a=1&_=123&b=2&_x", "_:'0;a:'1;b:'2;"},
       {"_123", ""},
+      // Like an empty document.
+      {"", ""},
+      {"&&", ""},
       {"a=%C3%A9%0A%E2%82%AC\r\n/", "a:'é\\u20AC\\/;"},
       {R"(a={"b":"/"})", R"(a:'{"b":"/"};)"},
   };
@@ -136,19 +215,19 @@ TEST(FormReader, ReportsPairsAsABalancedObject) {
 TEST(FormReader, RefusesBrokenBodies) {
   std::string deep = "a";
   for (int i = 0; i < 512; ++i) deep += "[]";
-  const Case cases[] = {{"", "EQzTextParserEOF"},
-                        {"a=1&b", "EQzTextParserEOF"},
-                        {"a=%4", "EQzTextParserEOF"},
-                        {"a=%4g", "EConvertError"},
-                        {deep + "=1", "code 2"}};
+  const Case cases[] = {{"a=%4", "EQzTextParserEOF"}, {"a=%4g", "EConvertError"}, {deep + "=1", "code 2"}};
   for (const auto& [body, failure] : cases) EXPECT_EQ(Read(body, cpUTF8, true), failure) << body;
 
   Recorder recorder;
   TQzFormURLEncodedJSONReader reader;
   reader.SetContentHandler(&recorder);
   EXPECT_RAISES(reader.Parse("a=%C3x"), "Exception: Invalid UTF8 Encoding detected");
-  EXPECT_RAISES(reader.Parse("a[b]cde=1"),
-                R"(Exception: The parser expected to read a "[" character, but "cde", was read instead!)");
+  const Case brackets[] = {{"a[b]cde=1", "cde"}, {"a=1&b", ""}, {"a=1&b[c]", ""}, {"a", ""}};
+  for (const auto& [body, found] : brackets) {
+    EXPECT_RAISES(
+        reader.Parse(body),
+        Format(R"(Exception: The parser expected to read a "[" character, but "%s", was read instead!)", found));
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(JSONDocument, LoadsWritesAndReloads) {
   EXPECT_EQ(document->GetAsJSON(), R"({"a\/b": 1.50, "s": "é\u20AC", "n": [true, null]})");
   EXPECT_EQ(document->FindMember("a/b")->GetAsDouble(), 1.5);
   EXPECT_EQ(document->SelectSingleNode("$.n[1]")->GetAsString(), "null");
+  EXPECT_EQ(Load("[\"\xE9\"]")->Item(0)->GetAsString(), "\uFFFD");
 
   const test::ScratchFolder folder;
   document->SaveToFile(folder / "a.json", true);

@@ -19,6 +19,7 @@ struct TPoint {
 void Describe(Type<TPoint>& t) { t.Name("Shop.TPoint").Field<&TPoint::X>("X"); }
 
 TEST(JSONText, EscapesAndUnescapes) {
+  // Even NUL and the vertical tab are escaped, since JSON has no raw control codes.
   const std::string text = "\"/\\\b\t\n\f\r\0\v\x1F é€😀"s;
   const std::string json = R"(\"\/\\\b\t\n\f\r\u0000\u000B\u001F é\u20AC\uD83D\uDE00)";
   EXPECT_EQ(QzStrToJSON(text), json);
@@ -72,7 +73,9 @@ TEST(JSONTypes, AreReadFromScalars) {
       {"true", TypeOf<bool>(), "true"},
       {R"(a\n)", TypeOf<std::u16string>(), "a\n"},
       {R"(\u20ACx)", TypeOf<char16_t>(), "€"},
-      {R"(&amp;\/)", TypeOf<Variant>(), "&amp;/"},
+      {"a&amp;", TypeOf<Variant>(), "a&"},
+      // Unescaped as a string is, before the references are resolved.
+      {R"(&amp;\/)", TypeOf<Variant>(), "&/"},
       {R"(\/Date(0)\/)", TypeOf<TDate>(), "1970-01-01"},
       {"1", TypeOf<TSize>(), "szLarge"},
       {"szLarge", TypeOf<TSize>(), "szLarge"},

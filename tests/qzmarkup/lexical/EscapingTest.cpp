@@ -33,7 +33,17 @@ TEST(XMLEscaping, ResolvesReferences) {
     EXPECT_EQ(QzXMLToStr(xml), xml);
   }
   for (const char* xml : {"&#;", "&#xZZ;", "&#1A;", "&#-5;"}) EXPECT_THROW(QzXMLToStr(xml), EConvertError) << xml;
-  EXPECT_EQ(QzXMLToStr(ByteString("&LT;&le;&eacute;&#65;")).str(), "<&le;&eacute;A");
+}
+
+// The single-byte form goes by first letters alone.
+TEST(XMLEscaping, ResolvesSingleByteReferencesByTheirFirstLetter) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"&le;&ge;", "<>"},
+      {"&aXYZ;&quux;&ampersand;&gtx;", "'\"&>"},
+      {"&LT;&Amp;&A;&#65;&#x42;", "<&'AB"},
+      {"&eacute;&;&amp&& b", "&eacute;&;&amp&& b"},
+  };
+  for (const auto& [xml, text] : cases) EXPECT_EQ(QzXMLToStr(ByteString(xml)).str(), text) << xml;
 }
 
 TEST(XMLEscaping, GivesTheTextOfAVariant) {

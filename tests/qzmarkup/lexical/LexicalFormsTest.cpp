@@ -12,7 +12,9 @@ TEST(XMLNumbers, NarrowReadersKeepTheLowBits) {
   EXPECT_EQ(QzXMLToUInt64(QzUInt64ToXML(UINT64_MAX)), UINT64_MAX);
   EXPECT_THROW(QzXMLToInt("2147483648"), EConvertError);
   EXPECT_THROW(QzXMLToLongword("-1"), EConvertError);
+  // Beyond a single's range, which would otherwise be infinity.
   EXPECT_THROW(QzXMLToSingle("1E39"), EConvertError);
+  EXPECT_EQ(QzXMLToSingleDef("1e39", 7), 7);
 }
 
 TEST(XMLNumbers, AnEmptyTextIsZeroExceptInAVariant) {
@@ -64,13 +66,54 @@ TEST_F(XMLDates, AppliesTheZoneOfTheText) {
 TEST_F(XMLDates, RefusesBadTexts) {
   EXPECT_RAISES(QzXMLToTime("10:00:00", tzfOffset),
                 "Exception: The XMLDateTime value did not contain timezone information!");
-  for (const char* text : {"2023-02-29", "-0044-03-15", "2024-05-09T25:00:00", "soon"}) {
+  for (const char* text : {"2023-02-29", "2024-05-09T25:00:00", "100000-01-01", "999-01-01", "soon"}) {
     EXPECT_THROW(QzXMLToDateTime(text), EConvertError) << text;
   }
   EXPECT_EQ(QzXMLToDateTimeDef("2024-05-09", TDateTime(7), tzfUTC).Days, 7);
   EXPECT_EQ(QzXMLToDateTimeDef("0", TDateTime(7), tzfUTC).Days, 0);
   EXPECT_EQ(QzXMLToTime(2.5, TTime(), tzfUTC).Days, 2.5);
   EXPECT_RAISES(QzXMLToDate(true, TDate()), "EConvertError: The given value is not a valid Date value!");
+}
+
+// What the writers write, the readers read: in summer too, and before year 1 and after 9999.
+TEST_F(XMLDates, ReadBackAsWritten) {
+  const TDateTime values[] = {
+      EncodeDateTime(2024, 7, 1, 0, 30, 0, 5),
+      EncodeDateTime(2024, 1, 1, 23, 59, 59, 999),
+      EncodeDateTime(2024, 10, 27, 2, 30),
+      EncodeDateTime(1, 1, 1, 12),
+      IncDay(EncodeDate(9999, 12, 31), 1),
+      TDateTime(3'000'000.25),
+      TDateTime(-700'000.75),
+      EncodeTime(0, 30, 0),
+  };
+  for (const TDateTime value : values) {
+    for (const TQzZoneForm zone : {tzfNone, tzfOffset}) {
+      const std::string text = QzDateTimeToXML(value, zone);
+      EXPECT_EQ(QzXMLToDateTime(text, zone), value) << text;
+      EXPECT_EQ(QzXMLToDate(QzDateToXML(value, zone)), DateOf(value)) << text;
+      // Before 1893 Berlin kept its own mean time, an offset that no season of today has.
+      if (value.Days > 0) {
+        EXPECT_EQ(QzXMLToTime(QzTimeToXML(value, zone), zone), TimeOf(value)) << text;
+      }
+    }
+    const TDateTime utc = QzLocalToUTC(value);
+    const std::string text = QzDateTimeToXML(value, tzfUTC);
+    EXPECT_EQ(QzXMLToDateTime(text, tzfUTC), IncMilliSecond(utc, -DecodeDateTime(utc).MilliSecond)) << text;
+    EXPECT_EQ(QzXMLToTime(QzTimeToXML(value, tzfUTC), tzfUTC), TimeOf(utc)) << text;
+  }
+  EXPECT_EQ(QzDateTimeToXML(TDateTime(-700'000.75), tzfNone), "-0017-06-17T06:00:00.000");
+  EXPECT_EQ(QzDateToXML(TDateTime(3'000'000.25), tzfUTC), "10113-09-19Z");
+}
+
+// A time without a date has no season, so its offset alone says whether it is local time.
+TEST_F(XMLDates, ReadABareTimeInLocalTime) {
+  EXPECT_EQ(QzXMLToTime("00:30:00.005+02:00"), EncodeTime(0, 30, 0, 5));
+  EXPECT_EQ(QzXMLToTime("00:30:00+01:00", tzfOffset), EncodeTime(0, 30, 0));
+  const test::ScopedEnvironment india("TZ", "Asia/Kolkata");
+  EXPECT_EQ(QzXMLToTime("10:00:00+02:00"), EncodeTime(13, 30, 0));
+  EXPECT_EQ(QzXMLToTime("10:00:00Z"), EncodeTime(15, 30, 0));
+  EXPECT_EQ(QzTimeToXML(EncodeTime(0, 30, 0), tzfOffset), "00:30:00.000+05:30");
 }
 
 TEST(XMLDurations, SurviveTheirText) {
@@ -83,13 +126,28 @@ TEST(XMLDurations, SurviveTheirText) {
       {{false, 0, 61}, "PT1M1S"},
       {{true, 0, 93600.5}, "-P1DT2H0.5S"},
       {{false, 840'000, 6048e6}, "P70000Y70000D"},
+      {{false, 0, 1.001}, "PT1.001S"},
+      {{false, 0, 2147483648.0 * 86400}, "P2147483648D"},
+      {{true, 0, 1e14 + 0.5}, "-P1157407407DT9H46M40.5S"},
   };
   for (const auto& [duration, text] : cases) {
     EXPECT_EQ(QzDurationToXML(duration), text);
     EXPECT_EQ(QzXMLToDuration(text), duration) << text;
   }
-  EXPECT_EQ(QzDurationToXML({false, 0, 59.9996}), "PT1M");
   EXPECT_EQ(QzDurationToXML(QzXMLToDuration("PT9H1H2D")), "P2DT1H");
+}
+
+TEST(XMLDurations, CutMillisecondsAndKeepTheSignOfEachComponent) {
+  const std::pair<TQzDuration, const char*> cases[] = {
+      {{false, 0, 59.9996}, "PT59.999S"}, {{false, 0, 0.0009}, "P0Y"},
+      {{false, -5, 0}, "-P5M"},           {{true, -5, 0}, "P5M"},
+      {{false, 0, -61}, "-PT1M1S"},       {{true, -14, -3600}, "P1Y2MT1H"},
+      {{false, 3, -0.0001}, "P3M"},
+  };
+  for (const auto& [duration, text] : cases) EXPECT_EQ(QzDurationToXML(duration), text);
+  for (const TQzDuration duration : {TQzDuration{false, -1, 1}, {true, 1, -1}, {false, INT32_MIN}, {false, 0, 1e16}}) {
+    EXPECT_THROW(QzDurationToXML(duration), EConvertError) << duration.Months << " " << duration.Seconds;
+  }
 }
 
 TEST(XMLDurations, RefusesBadTexts) {

@@ -28,7 +28,9 @@ TEST(XMLTypedValues, SurviveTheirText) {
   ExpectBothWays(int8_t{-5}, "-5");
   ExpectBothWays(2.5f, "2.5");
   ExpectBothWays(true, "true");
+  // A character is decoded, or it would not survive its escape.
   ExpectBothWays('<', "&lt;");
+  EXPECT_EQ(Read<char16_t>("&lt;x"), u'<');
   ExpectBothWays(std::u16string(u"é&"), "é&amp;");
   ExpectBothWays(ByteString("\""), "&quot;");
   ExpectBothWays(Variant("<"), "&lt;");

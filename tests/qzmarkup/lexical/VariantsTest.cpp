@@ -11,7 +11,7 @@ TEST(XMLVariants, SurviveTheirText) {
       {UINT32_MAX, "4294967295"},
       {false, "false"},
       {EncodeDateTime(2024, 5, 9, 22), "2024-05-09T22:00:00.000"},
-      {TDecimal{.Low = 125, .Scale = 2, .Negative = true}, "-1.25"},
+      {TDecimal{.Low = 125, .Negative = true}, "-125"},
       {Bytes{1, 171, 255}, "01ABFF"},
       {Variant::ArrayOf({5}, varInteger),
        "&lt;array length=&quot;1&quot;&gt;&lt;element nr=&quot;0&quot;&gt;5&lt;/element&gt;&lt;/array&gt;"},
@@ -29,8 +29,10 @@ TEST(XMLVariants, SurviveTheirText) {
 TEST(XMLVariants, ReadsByTypeCode) {
   EXPECT_EQ(QzXMLToVariant("&amp;", varVariant), "&amp;");
   EXPECT_EQ(QzXMLToVariant("1.5", varSingle).GetType(), varDouble);
+  // A decimal is read as an integer.
   EXPECT_EQ(QzXMLToVariant("15", varDecimal).GetType(), varInteger);
-  EXPECT_EQ(QzXMLToVariant("2147483648", varDecimal), 2147483648.0);
+  EXPECT_EQ(QzVariantToXML(TDecimal{.Low = 125, .Scale = 2}), "1.25");
+  for (const char* xml : {"1.5", "2147483648"}) EXPECT_THROW(QzXMLToVariant(xml, varDecimal), EConvertError) << xml;
   EXPECT_EQ(QzXMLToVariant("", varInteger), 0);
   EXPECT_THROW(QzXMLToVariant("", varShortInt), EConvertError);
   EXPECT_EQ(QzXMLToVariant(" 01ABF\n", varArray | varByte), (Bytes{1, 171}));

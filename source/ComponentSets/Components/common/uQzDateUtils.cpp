@@ -26,8 +26,20 @@ class ISODateTimeReader {
   bool ReadDate() {
     FParts.HasDate = true;
     FParts.Negative = Skip('-');
-    return ReadDigits(4, FParts.Year) && Skip('-') && ReadDigits(2, FParts.Month) && Skip('-') &&
-           ReadDigits(2, FParts.Day);
+    return ReadYear() && Skip('-') && ReadDigits(2, FParts.Month) && Skip('-') && ReadDigits(2, FParts.Day);
+  }
+
+  // Four digits, or more for the years beyond 9999, as many as the parts hold.
+  bool ReadYear() {
+    int year = 0;
+    size_t count = 0;
+    for (; count < FRest.size() && IsDigit(FRest[count]) && year <= UINT16_MAX; ++count) {
+      year = year * 10 + FRest[count] - '0';
+    }
+    if (count < 4 || year > UINT16_MAX) return false;
+    FParts.Year = static_cast<uint16_t>(year);
+    FRest.remove_prefix(count);
+    return true;
   }
 
   bool ReadTime() {

@@ -39,7 +39,8 @@ struct TQzDateTimeParts {
 };
 
 /// Splits "2024-05-09", "22:00:00.5" or "2024-05-09T22:00:00", each with an optional "Z", "+02:00", "+0200" or "+02".
-/// Seconds may be left out, a blank may stand for the "T", and white space around the text is ignored. A fraction is
+/// Seconds may be left out, a blank may stand for the "T", and white space around the text is ignored. A year has four
+/// digits, or five after 9999. A fraction is
 /// cut to milliseconds. Only the shape is checked, not whether the date exists.
 std::optional<TQzDateTimeParts> QzTryDecodeISODateTime(std::string_view text);
 /// Raises EConvertError instead.

@@ -22,11 +22,16 @@ void TQzTextParser::Open(std::string_view source, TCodePage codePage) {
 }
 
 void TQzTextParser::SetContentCodePage(TCodePage codePage) {
-  std::string_view text = FSource;
-  if (!IsUtf8(codePage)) text = FConverted = DecodeText(FSource, codePage);
+  // The two names of UTF-8 read the same text, which need not be checked again.
+  if (!FBegin || !IsUtf8(codePage) || !IsUtf8(FCodePage)) {
+    std::string_view text = FSource;
+    // Invalid UTF-8 becomes U+FFFD here, so that no reader passes it on.
+    if (!IsUtf8(codePage) || !IsValidUtf8(FSource)) text = FConverted = DecodeText(FSource, codePage);
+    FBegin = text.empty() ? "" : text.data();  // Never null, which stands for a mark that is not set.
+    FEnd = FBegin + text.size();
+  }
   FCodePage = codePage;
-  FBegin = FCursor = text.empty() ? "" : text.data();  // Never null, which stands for a mark that is not set.
-  FEnd = FBegin + text.size();
+  FCursor = FBegin;
   FMarks = {};
   FLocation = {FBegin};
 }

@@ -34,8 +34,9 @@ using enum TQzTextPosition;
 
 /// A cursor over a text, on which the JSON, XML and path parsers are built.
 ///
-/// Whatever the source's encoding, the parser holds UTF-8: UTF-8 input is borrowed, and must then outlive the parser
-/// unchanged; other input is converted once. Every view it returns points into that text. NUL is data.
+/// Whatever the source's encoding, the parser holds UTF-8: valid UTF-8 input is borrowed, and must then outlive the
+/// parser unchanged; other input is converted once, and what is invalid in it becomes U+FFFD. Every view it returns
+/// points into that text. NUL is data.
 class TQzTextParser {
  public:
   explicit TQzTextParser(std::string_view text);

@@ -23,11 +23,7 @@ void Load(TQzJSONBase& target, bool isUrlFormEncoded, const auto& parse) {
 }
 
 TQzJSONNodeList Select(TQzJSONBase& from, std::string_view path, TQzJDOCSelectOptions options) {
-  TQzJSONNodeList nodes = jsonpath::Path(path, options).Select(from);
-  if (nodes.empty() && options.Contains(jsoRaise)) {
-    throw EQzJSONException(std::string(cQzJSONInvalidPathNoNodes), JSONErrorCode::NoNodes);
-  }
-  return nodes;
+  return jsonpath::Path(path, options).Select(from);
 }
 
 TQzJDOCSelectOptions RaiseIf(bool raise) { return raise ? TQzJDOCSelectOptions{jsoRaise} : TQzJDOCSelectOptions{}; }

@@ -98,9 +98,11 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   bool HasMember(std::string_view name, bool caseInsensitive = false) const final;
 
   /// The values that a JSON path selects (see docs/json.md), in an array that refers to them where they stand. `raise`
-  /// or jsoRaise makes an empty result an EQzJSONException (NoNodes).
+  /// or jsoRaise makes an empty result an EQzJSONException (NoNodes). A selection that raises leaves the tree as it
+  /// was: the members that jsoCreate added on the way are taken back.
   ///
-  /// Beware: `$..[0]` selects nothing; in a filter "&&" and "||" rank equal, left to right; a comparison whose operand
+  /// Beware: a slice's negative end counts from the end, as in Python, so `[0:-1]` is all items but the last;
+  /// `$..[0]` selects nothing; in a filter "&&" and "||" rank equal, left to right; a comparison whose operand
   /// is missing fails the whole filter for that candidate, even under "!" or "||"; and an operand that selects an
   /// object or array raises.
   Ref<TQzJSONArray> CreateNodeList(std::string_view path, TQzJDOCSelectOptions options = {});

@@ -54,14 +54,15 @@ std::string ReadName(TQzTextParser& parser) {
   return name;
 }
 
+[[noreturn]] void RaiseBracketExpected(std::string_view found) {
+  throw Exception(Format(R"(The parser expected to read a "[" character, but "%s", was read instead!)", found));
+}
+
 std::string ReadSegment(TQzTextParser& parser) {
   if (!parser.SkipIf("[")) {
     const char* const start = parser.GetCursor();
     parser.SkipChars(3);
-    if (!SameText(parser.Since(start), "%5B")) {
-      throw Exception(
-          Format(R"(The parser expected to read a "[" character, but "%s", was read instead!)", parser.Since(start)));
-    }
+    if (!SameText(parser.Since(start), "%5B")) RaiseBracketExpected(parser.Since(start));
   }
   std::string segment = ReadName(parser);
   parser.SkipChars(AtEncoded(parser, "%5D") ? 3 : 1);
@@ -101,17 +102,19 @@ void TQzFormURLEncodedJSONReader::InternalParse() {
   Send(&Handler::StartDocument);
   Send(&Handler::StartObject);
   parser.SkipWhile('&');
-  do {
+  while (!parser.Eof()) {
     const std::vector<std::string> key = ReadKey(parser);
-    if (parser.Eof() && key.size() == 1 && key[0].starts_with('_')) break;
-    if (parser.Eof()) parser.RaiseEof();
+    if (parser.Eof()) {
+      if (key.size() == 1 && key[0].starts_with('_')) break;
+      RaiseBracketExpected("");  // What would follow the name is missing.
+    }
     SendKey(open, key);
     Send(&Handler::Value, jdtString, ReadValue(parser));
     if (open.empty() || !open.back().IsArray) Send(&Handler::EndMember);
     while (parser.SkipIf("&")) {
       if (parser.CurrCharA() == '_') parser.SkipTo('&');
     }
-  } while (!parser.Eof());
+  }
   CloseContainers(open, 0);
   Send(&Handler::EndObject);
   Send(&Handler::EndDocument);

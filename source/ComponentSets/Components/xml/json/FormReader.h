@@ -11,13 +11,17 @@ namespace qz {
 
 /// Reads an application/x-www-form-urlencoded body as the events of a JSON object. It needs no error handler.
 ///
-/// Brackets nest: `a[0][x]=1&a[1][x]=2` is `{"a": [{"x": "1"}, {"x": "2"}]}`. A segment that is empty or starts with a
-/// digit makes an array, whose items stand in the order of their pairs whatever the numbers; pairs share a container
-/// only when they follow one another. A pair after the first whose name starts with "_" is a cache buster, and skipped.
-/// A name without "=" has an empty value when "&" follows; at the end it raises EQzTextParserEOF, as does no text.
+/// Brackets nest: `a[0][x]=1&a[1][x]=2` is `{"a": [{"x": "1"}, {"x": "2"}]}`, and may be written "%5B" and "%5D" in
+/// either case. A segment that is empty or starts with a digit makes an array, whatever its first number, whose items
+/// stand in the order of their pairs; pairs share a container only when they follow one another. The events balance.
 ///
-/// Names are reported decoded and not escaped. Every value is a string, escaped for JSON unless it starts with "[" or
-/// "{"; encoded control characters and line breaks in it are dropped. EndMember follows only simple values.
+/// A pair after the first whose name starts with "_" is a cache buster, and skipped alone: the pairs after it are read.
+/// "&" ends a name too, so a name without "=" before "&" has an empty value; a name without "=" at the end raises
+/// Exception, the message that a "[" was expected. No text at all is an empty object.
+///
+/// Names are reported decoded, "+" as a blank, and not escaped. Every value is a string, escaped for JSON unless it
+/// starts with "[" or "{"; encoded control characters and line breaks in it are dropped. EndMember follows only
+/// simple values.
 class TQzFormURLEncodedJSONReader : public TQzJSONReader {
  public:
   /// While a member or container starts: the segments of the pair's name that lie inside its value. The parser then

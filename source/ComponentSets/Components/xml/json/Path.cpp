@@ -27,11 +27,26 @@ Path::Path(std::string_view text, TQzJDOCSelectOptions options, int depth) : FOp
 
 TQzJSONNodeList Path::Select(TQzJSONBase& from) {
   TQzJSONNodeList result;
-  for (Alternative& alternative : FAlternatives) Follow(alternative, 0, StartNode(from, alternative.Text), result);
+  try {
+    for (Alternative& alternative : FAlternatives) Follow(alternative, 0, StartNode(from, alternative.Text), result);
+    if (result.empty() && FOptions.Contains(jsoRaise)) {
+      throw EQzJSONException(std::string(cQzJSONInvalidPathNoNodes), JSONErrorCode::NoNodes);
+    }
+  } catch (...) {
+    TakeBackCreations();
+    throw;
+  }
   return result;
 }
 
-Path::Step Path::ParseStep(std::string_view text) const {
+void Path::TakeBackCreations() {
+  for (auto creation = FCreated.rbegin(); creation != FCreated.rend(); ++creation) {
+    (creation->IsNew ? creation->Member : creation->Member->GetValueObj())->FreeObject();
+  }
+  FCreated.clear();
+}
+
+Path::Step Path::ParseStep(std::string_view text) {
   Step step;
   size_t end = 0;
   std::vector<std::string_view> selectors;
@@ -50,7 +65,8 @@ Path::Step Path::ParseStep(std::string_view text) const {
   } else {
     RaiseExpected(". or [", Left(text));
   }
-  for (std::string_view selector : selectors) step.Selectors.push_back(ParseSelector(selector, FOptions, FDepth));
+  for (std::string_view selector : selectors)
+    step.Selectors.push_back(ParseSelector(selector, FOptions, FDepth, FCreated));
   step.Rest = text.substr(end);
   return step;
 }

@@ -16,7 +16,12 @@ class Path {
  public:
   /// `depth` counts the groups and filters around the path.
   Path(std::string_view text, TQzJDOCSelectOptions options, int depth = 0);
+  // The selectors refer to FCreated.
+  Path(const Path&) = delete;
+  Path& operator=(const Path&) = delete;
 
+  /// Raises EQzJSONException (NoNodes) for an empty result under jsoRaise. A selection that raises takes back the
+  /// members that it created.
   TQzJSONNodeList Select(TQzJSONBase& from);
 
  private:
@@ -31,10 +36,12 @@ class Path {
     std::deque<Step> Steps;
   };
 
-  Step ParseStep(std::string_view text) const;
+  Step ParseStep(std::string_view text);
   void Follow(Alternative& alternative, size_t index, TQzJSONBase* node, TQzJSONNodeList& result);
+  void TakeBackCreations();
 
   std::vector<Alternative> FAlternatives;
+  Creations FCreated;
   TQzJDOCSelectOptions FOptions;
   int FDepth;
 };

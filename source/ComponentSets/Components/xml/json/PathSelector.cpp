@@ -19,8 +19,8 @@ void PickAll(TQzJSONContainer& from, TQzJSONNodeList& picked) {
   }
 }
 
-Selector ByName(std::string_view name, TQzJDOCSelectOptions options) {
-  return [=](TQzJSONContainer& from, TQzJSONNodeList& picked) {
+Selector ByName(std::string_view name, TQzJDOCSelectOptions options, Creations& created) {
+  return [=, &created](TQzJSONContainer& from, TQzJSONNodeList& picked) {
     TQzJSONMember* valueless = nullptr;
     for (int i = 0; !IsArray(from) && i < from.Count(); ++i) {
       auto* member = static_cast<TQzJSONMember*>(from.Item(i));
@@ -32,7 +32,9 @@ Selector ByName(std::string_view name, TQzJDOCSelectOptions options) {
       }
     }
     if (picked.empty() && options.Contains(jsoCreate)) {
-      picked.push_back((valueless ? valueless : from.AddMember(name))->CreateValue(jdtNull));
+      TQzJSONMember* member = valueless ? valueless : from.AddMember(name);
+      created.push_back({member, !valueless});
+      picked.push_back(member->CreateValue(jdtNull));
     }
   };
 }
@@ -85,13 +87,13 @@ bool IsIndex(std::string_view text) { return !text.empty() && text.find_first_no
 
 }  // namespace
 
-Selector ParseSelector(std::string_view text, TQzJDOCSelectOptions options, int depth) {
+Selector ParseSelector(std::string_view text, TQzJDOCSelectOptions options, int depth, Creations& created) {
   if (text.starts_with('?')) return ByFilter(text, options, depth);
   if (text.starts_with('(')) return ByComputedIndex(Inner(text));
   if (IsIndex(text)) return ByIndex(StrToInt(text), false);
   if (const auto fields = SplitOutsideAtoms(text, ":"); fields.size() > 1) return BySlice(fields);
   const std::string_view name = text.starts_with('\'') ? Inner(text) : text;
-  return name.empty() || name == "*" ? PickAll : ByName(name, options);
+  return name.empty() || name == "*" ? PickAll : ByName(name, options, created);
 }
 
 }  // namespace qz::jsonpath

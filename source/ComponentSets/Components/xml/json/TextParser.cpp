@@ -87,17 +87,14 @@ TQzJSONToken TQzJSONTextParser::ReadSimpleValue() {
 
 std::string_view TQzJSONTextParser::ReadLiteral(std::string_view literal) {
   for (const char& letter : literal) {
-    if (ReadCharA() != letter) RaiseNotWellFormed({&letter, 1});
+    if (CurrCharA() != letter) RaiseExpected({&letter, 1});
+    NextChar();
   }
   return literal;
 }
 
 void TQzJSONTextParser::RaiseExpected(std::string_view expected) const {
   if (Eof()) RaiseEof();
-  RaiseNotWellFormed(expected);
-}
-
-void TQzJSONTextParser::RaiseNotWellFormed(std::string_view expected) const {
   throw EQzJSONParseError(Format(cQzJSONNotWellFormed, expected, PeekString(1)), JSONErrorCode::NotWellFormed);
 }
 

@@ -45,7 +45,6 @@ class TQzJSONTextParser : public TQzTextParser {
 
  private:
   [[noreturn]] static void RaiseTooDeep();
-  [[noreturn]] void RaiseNotWellFormed(std::string_view expected) const;
   void RecogniseEncoding();
   void SkipEscape();
   std::string_view ReadLiteral(std::string_view literal);

@@ -68,7 +68,7 @@ TValue ReadPlain(std::string_view text, const TTypeInfo& type, bool unescape) {
     case qtkDate: return QzJSONToDate(unescaped());
     case qtkTime: return QzJSONToTime(unescaped());
     case qtkDateTime: return QzJSONToDateTime(unescaped());
-    case qtkVariant: return Variant(ByteString(unescaped()));
+    case qtkVariant: return QzXMLToVariant(unescaped(), varString);
     default:
       throw Exception(
           Format("Failed to convert \"%s\" into a TValue!\r\nThe type %s is not supported.", text, type.Name));

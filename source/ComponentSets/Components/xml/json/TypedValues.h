@@ -12,7 +12,8 @@ namespace qz {
 std::string QzJSONType(const TTypeInfo* type, std::string& format, TQzSchemaDataType* schemaType = nullptr);
 
 /// A value of a simple type from the text of a JSON scalar, without quotes. `unescape` resolves the escapes in strings,
-/// characters, dates and Variants. An enumeration is read by name or ordinal, a set as "[a,b]" or by its mask.
+/// characters, dates and Variants; a Variant then gets the text with its XML references resolved too ("a&amp;" is
+/// "a&"), as a string. An enumeration is read by name or ordinal, a set as "[a,b]" or by its mask.
 /// Raises EConvertError for a bad number or date, and Exception for a bad enumerator or a type that is not simple.
 TValue QzJSONToVal(std::string_view text, const TTypeInfo* type, bool unescape = true);
 /// The same for a registered type, by its qualified name.

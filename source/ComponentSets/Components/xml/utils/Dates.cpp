@@ -46,6 +46,12 @@ TDateTimeFields FieldsToWrite(TDateTime local, TQzZoneForm zone) {
   return DecodeDateTime(zone.Format == tzfUTC ? QzLocalToUTC(local) : local);
 }
 
+// A time of day has no season of its own, so it takes today's.
+TDateTime Dated(TDateTime time) {
+  if (time.Days < 0 || time.Days >= 1) return time;
+  return IncMilliSecond(DateOf(Now()), DateTimeToMilliSeconds(time));
+}
+
 std::string Written(auto append, TDateTime value, TQzZoneForm zone) {
   std::string xml;
   append(xml, value, zone);
@@ -54,12 +60,25 @@ std::string Written(auto append, TDateTime value, TQzZoneForm zone) {
 
 bool IsZero(std::string_view text) { return text.empty() || text == "0"; }
 
+// EncodeDate knows the years 1 to 9999, and the calendar repeats itself every 400 years.
 TDate DateOf(const TQzDateTimeParts& parts) {
-  return EncodeDate(parts.Negative ? -parts.Year : parts.Year, parts.Month, parts.Day);
+  const int year = parts.Negative ? -parts.Year : parts.Year;
+  const int cycles = year < 1 ? -year / 400 + 1 : year > 9999 ? -((year - 9600) / 400) : 0;
+  return TDate(IncDay(EncodeDate(year + 400 * cycles, parts.Month, parts.Day), -146'097 * cycles).Days);
 }
 
 TTime TimeOf(const TQzDateTimeParts& parts) {
   return EncodeTime(parts.Hour, parts.Minute, parts.Second, parts.MilliSecond);
+}
+
+// A time without a date is local time already when the local zone keeps its offset in some season; otherwise it is
+// taken to be today's.
+TDateTime TimeToLocal(TDateTime time, int offset) {
+  const int year = DecodeDateTime(Now()).Year;
+  for (const int month : {1, 7}) {
+    if (LocalUTCOffset(EncodeDate(year, month, 1)) == offset) return time;
+  }
+  return IncMinute(time, LocalUTCOffset(Now()) - offset);
 }
 
 TDateTime ToZone(TDateTime value, const TQzDateTimeParts& parts, TQzZoneForm zone) {
@@ -68,7 +87,8 @@ TDateTime ToZone(TDateTime value, const TQzDateTimeParts& parts, TQzZoneForm zon
     return value;
   }
   const TDateTime utc = IncMinute(value, -parts.TimeZoneOffset);
-  return zone.Format == tzfUTC ? utc : QzUTCToLocal(utc);
+  if (zone.Format == tzfUTC) return utc;
+  return parts.HasDate ? QzUTCToLocal(utc) : TimeToLocal(value, parts.TimeZoneOffset);
 }
 
 template <class T>
@@ -96,10 +116,10 @@ void QzAppendXMLDate(std::string& xml, TDateTime value, TQzZoneForm zone) {
 }
 
 void QzAppendXMLTime(std::string& xml, TDateTime value, TQzZoneForm zone) {
-  const TDateTimeFields fields = FieldsToWrite(value, zone);
+  const TDateTimeFields fields = FieldsToWrite(Dated(value), zone);
   AppendClock(xml, fields);
   AppendFraction(xml, fields);
-  AppendZone(xml, value, zone);
+  AppendZone(xml, Dated(value), zone);
 }
 
 void QzAppendXMLDateTime(std::string& xml, TDateTime value, TQzZoneForm zone) {

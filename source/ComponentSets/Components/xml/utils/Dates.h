@@ -32,10 +32,15 @@ void QzAppendXMLDate(std::string& xml, TDateTime value, TQzZoneForm zone = {});
 void QzAppendXMLTime(std::string& xml, TDateTime value, TQzZoneForm zone = {});
 void QzAppendXMLDateTime(std::string& xml, TDateTime value, TQzZoneForm zone = {});
 
-/// An empty text and "0" give 0. A bad text, a date that does not exist and a negative year raise EConvertError.
+/// An empty text and "0" give 0. A bad text and a date that does not exist raise EConvertError. Years before 1 and
+/// after 9999 are read as the writers write them: "-0017" is the year -17 of a calendar in which 0 comes before 1, and
+/// "10000" has five digits.
 ///
 /// QzXMLToDate ignores the time and the zone. The others give UTC in the UTC form and local time otherwise; unless the
-/// form is the one without zone, the text must have a zone.
+/// form is the one without zone, the text must have a zone. A time without a date has no season: when the local zone
+/// keeps its offset at some time of this year, the time is local already, so "00:30+02:00" is 00:30 in Berlin also in
+/// winter; a time with another offset, or "Z", is taken to be today's. QzTimeToXML likewise gives a time on day 0
+/// the offset of today.
 TDate QzXMLToDate(std::string_view text);
 TTime QzXMLToTime(std::string_view text, TQzZoneForm zone = {});
 TDateTime QzXMLToDateTime(std::string_view text, TQzZoneForm zone = {});

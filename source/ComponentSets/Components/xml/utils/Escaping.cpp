@@ -58,10 +58,14 @@ char32_t FindEntity(std::string_view name) {
   return FindHTMLEntity(name);
 }
 
-char32_t FindPredefinedEntity(std::string_view name) {
-  // Those five are the only entities below 128.
-  const char32_t c = FindEntity(LowerCase(name));
-  return c < 0x80 ? c : 0;
+char32_t FindByFirstLetter(std::string_view name) {
+  switch (name.empty() ? '\0' : LowerCase(name[0])) {
+    case 'q': return '"';
+    case 'a': return name.size() > 1 && LowerCase(name[1]) == 'm' ? '&' : '\'';
+    case 'g': return '>';
+    case 'l': return '<';
+    default: return 0;
+  }
 }
 
 // `digits` follows "&#". 0 for a number that is no character.
@@ -141,7 +145,7 @@ std::string QzXMLToStr(std::string_view xml) {
 
 ByteString QzXMLToStr(const ByteString& xml) {
   ByteString text;
-  Decode(text.str(), xml.str(), FindPredefinedEntity);
+  Decode(text.str(), xml.str(), FindByFirstLetter);
   return text;
 }
 

@@ -26,7 +26,8 @@ void QzStrToXML(std::string_view text, TQzStringStream& stream, bool escapeApost
 /// U+10FFFF, stay as they are; a character reference with bad digits raises EConvertError.
 std::string QzXMLToStr(std::string_view xml);
 void QzAppendXMLDecoded(std::string& text, std::string_view xml);
-/// Knows only XML's five entities, in any case.
+/// Knows only XML's five entities, and by their first letters alone, in any case: "&le;" is "<", "&ampersand;" "&",
+/// and any other name starting with "a" an apostrophe.
 ByteString QzXMLToStr(const ByteString& xml);
 
 /// The text of a simple value, a string being decoded; for an array, a line for each element. Null gives the default,

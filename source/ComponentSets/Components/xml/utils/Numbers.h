@@ -27,7 +27,8 @@ inline std::string QzExtToXML(Extended value) { return FloatToStr(static_cast<do
 inline std::string QzBoolToXML(bool value) { return value ? "true" : "false"; }
 
 /// An empty text is 0; one that is no number of the type raises EConvertError. The 8- and 16-bit readers keep the low
-/// bits of any 32-bit number, so "300" read as a byte is 44.
+/// bits of any 32-bit number, so "300" read as a byte is 44. A single beyond the range of its type, such as "1e39",
+/// raises too, rather than becoming infinity.
 int8_t QzXMLToShortint(std::string_view text);
 int16_t QzXMLToSmallint(std::string_view text);
 int32_t QzXMLToInt(std::string_view text);

@@ -15,6 +15,7 @@ Variant QzXMLToVariant(std::string_view xml, TQzTypeKind kind);
 Variant QzXMLToVariant(std::string_view xml, std::string_view typeName);
 
 /// Reads a text as a value of a simple type or nullable record. An enumeration or set is given by name or by number.
+/// A character is the first of the decoded text ("&lt;x" gives '<'), since QzValToXML escapes it.
 /// Raises EConvertError for a bad text, and Exception for an unknown enumerator or a type that is not simple.
 TValue QzXMLToValue(std::string_view xml, const TTypeInfo* type);
 /// Raises EQzTypeNotFound for an unknown qualified name.

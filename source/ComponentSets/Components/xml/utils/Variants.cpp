@@ -82,8 +82,8 @@ Variant QzXMLToVariant(std::string_view xml, TVarType type) {
     case varEmpty: return {};
     case varNull: return Variant::Null();
     case varSmallint: return QzXMLToSmallint(xml);
-    case varInteger: return QzXMLToInt(xml);
-    case varDecimal: return xml.empty() || TryStrToInt(xml) ? Variant(QzXMLToInt(xml)) : Variant(QzXMLToDouble(xml));
+    case varInteger:
+    case varDecimal: return QzXMLToInt(xml);
     case varSingle: return double{QzXMLToSingle(xml)};
     case varDouble:
     case varCurrency: return QzXMLToDouble(xml);

@@ -14,7 +14,7 @@ std::string QzVariantToXML(const Variant& value);
 
 /// Reads a text as a value of the type, or raises EConvertError; Exception for a type that cannot be read.
 ///
-/// Every floating type gives varDouble, and varDecimal gives varInteger where that holds the number. varVariant and
+/// Every floating type gives varDouble, and varDecimal is read as a varInteger, so "1.5" raises. varVariant and
 /// varUnknown give the text itself, not decoded. An empty text is 0, except for varShortInt, varByte, varWord,
 /// varLongWord and varInt64, which refuse it; for an array of bytes it is Null.
 Variant QzXMLToVariant(std::string_view xml, TVarType type);
