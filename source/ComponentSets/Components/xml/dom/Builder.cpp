@@ -45,7 +45,7 @@ void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child)
 
 template <class Node>
 void TQzDOMParser::AppendData(std::string stored) {
-  auto node = std::make_unique<Node>();
+  auto node = Make<Node>();
   node->FNodeValue = std::move(stored);
   Append(*FCurrent, std::move(node));
 }
@@ -55,9 +55,9 @@ void TQzDOMParser::StartElement(std::string_view, std::string_view, std::string_
   if (++FDepth > MaxNestingDepth) {
     throw EQzDomHierarchyRequest(Format("The document is nested more than %d levels deep!", MaxNestingDepth));
   }
-  auto element = std::make_unique<TQzDOMElement>(qName);
+  auto element = Make<TQzDOMElement>(qName);
   for (PQzSAXXMAttribute record = attributes.FirstAttribute(); record; record = record->Next) {
-    auto attribute = std::make_unique<TQzDOMAttribute>(record->QName);
+    auto attribute = Make<TQzDOMAttribute>(record->QName);
     attribute->FNodeValue = StoredAttributeValue(record->Value);
     Append(*element, std::move(attribute));
   }
@@ -84,7 +84,7 @@ void TQzDOMParser::IgnorableWhitespace(std::string_view text) {
 }
 
 void TQzDOMParser::ProcessingInstruction(std::string_view target, std::string_view data) {
-  Append(*FCurrent, std::make_unique<TQzDOMProcessingInstruction>(target, data));
+  Append(*FCurrent, Make<TQzDOMProcessingInstruction>(target, data));
 }
 
 void TQzDOMParser::Comment(std::string_view text) { AppendData<TQzDOMComment>(std::string(text)); }

@@ -12,6 +12,9 @@ namespace qz {
 class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHandler, public IQzSAXErrorHandler {
  public:
   explicit TQzDOMParser(TQzDOMNode& target);
+  ~TQzDOMParser() { FArena->Release(); }
+  TQzDOMParser(const TQzDOMParser&) = delete;
+  TQzDOMParser& operator=(const TQzDOMParser&) = delete;
 
   void Parse(const TQzSAXInput& input);
 
@@ -32,7 +35,12 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   static void Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child);
   template <class Node>
   void AppendData(std::string stored);
+  template <class Node, class... Arguments>
+  std::unique_ptr<Node> Make(Arguments&&... arguments) {
+    return std::unique_ptr<Node>(new (FArena) Node(std::forward<Arguments>(arguments)...));
+  }
 
+  TArena* const FArena = TArena::Create();
   TQzDOMNode& FTarget;
   TQzDOMNode* FCurrent;
   int FDepth = 0;

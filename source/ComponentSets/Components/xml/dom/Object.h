@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/rtl/Arena.h"
 #include "common/uQzObject.h"
 #include "xml/dom/Types.h"
 
@@ -9,6 +10,12 @@ namespace qz {
 class TQzDOMObject : public TQzObject {
  public:
   QZ_DECLARE_CLASS(TQzDOMObject);
+
+  /// The nodes that one load makes share an arena, which goes with the last of them; others come from the heap.
+  static void* operator new(size_t size) { return TArena::Allocate(nullptr, size); }
+  static void* operator new(size_t size, TArena* arena) { return TArena::Allocate(arena, size); }
+  static void operator delete(void* object) noexcept { TArena::Free(object); }
+  static void operator delete(void* object, TArena*) noexcept { TArena::Free(object); }
 
   /// Null outside a document.
   virtual TQzDOMDocument* GetDocument() const;
