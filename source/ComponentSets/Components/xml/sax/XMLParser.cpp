@@ -72,7 +72,6 @@ TCodePage DetectCodePage(std::string_view bytes) {
 detail::TQzXMLSource::TQzXMLSource(ByteSpan buffer, TCodePage codePage)
     : Bytes(AsChars(buffer)), CodePage(QzSkipByteOrderMark(Bytes, codePage)) {
   if (CodePage == cpDefault) CodePage = DetectCodePage(Bytes);
-  if (IsUtf8(CodePage) && !IsValidUtf8(Bytes)) Bytes = Repaired = DecodeText(Bytes, cpUTF8);
 }
 
 TQzXMLParser::TQzXMLParser(ByteSpan buffer, TCodePage codePage)

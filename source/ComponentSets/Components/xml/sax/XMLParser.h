@@ -30,8 +30,6 @@ struct TQzXMLSource {
 
   std::string_view Bytes;
   TCodePage CodePage;
-  /// The bytes with every sequence that is not UTF-8 replaced by U+FFFD, when they are read as UTF-8 and need it.
-  std::string Repaired;
 };
 
 }  // namespace detail
@@ -40,8 +38,8 @@ struct TQzXMLSource {
 class TQzXMLParser : private detail::TQzXMLSource, public TQzTextParser {
  public:
   /// Under code page 0 the encoding is that of a byte order mark, else UTF-16 if the text looks so, else that of the
-  /// XML declaration, else UTF-8. Bytes read as UTF-8 that are not reach nobody as such: each bad sequence becomes
-  /// U+FFFD, as in every other code page.
+  /// XML declaration, else UTF-8. Bytes read as UTF-8 that are not reach nobody as such: the text parser turns each
+  /// bad sequence into U+FFFD, as in every other code page.
   TQzXMLParser(ByteSpan buffer, TCodePage codePage);
 
   /// Whether `expected` is the current character. Raises EQzXMLParseError instead of answering no, when told to.
