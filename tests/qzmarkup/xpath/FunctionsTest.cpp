@@ -201,6 +201,7 @@ const Case Cases[] = {
     {R"(adjust-dateTime-to-timezone("2004-05-12T18:17:15",()))", "'2004-05-12T18:17:15'"},
     {R"(adjust-dateTime-to-timezone("2004-05-12T18:17:15+02:00","-PT5H"))", "'2004-05-12T18:17:15.000-05:00'"},
     {"adjust-dateTime-to-timezone(missing)", "null"},
+    {R"(adjust-dateTime-to-timezone("-0044-03-15T12:00:00Z",()))", "'-0044-03-15T12:00:00.000'"},
     {"adjust-dateTime-to-timezone()", "EListError List index out of bounds (0)"},
     {R"(adjust-dateTime-to-timezone("2004-05-12T18:17:15",(),1))", R"x(EQzDomSyntax The "fn:adjust-dateTime-to-timezone(dt,timezone)" function may not have more than 2 parameters!)x"},
     {R"(adjust-date-to-timezone("2004-05-12Z",missing))", "'2004-05-12'"},
