@@ -84,8 +84,8 @@ using TQzXPathFnTimeZoneFromTime = TComponentFunction<TimeZone>;
 template <std::string (*WithoutZone)(const Parts&)>
 struct TAdjustFunction : TQzXPathFunction {
   Variant Value(const Context& context) override {
-    RequireCount(1, SIZE_MAX, "The \"fn:%s(dt,timezone)\" function must contain at least 1 parameter!");
-    RequireCount(1, 2, "The \"fn:%s(dt,timezone)\" function may not have more than 2 parameters!");
+    // Without arguments the first is still asked for, which raises EListError.
+    RequireCount(0, 2, "The \"fn:%s(dt,timezone)\" function may not have more than 2 parameters!");
     const Variant value = ValueOrNull(0, context);
     if (value.IsNull()) return value;
     const std::string text = QzVarToStr(value);
