@@ -149,6 +149,22 @@ TEST(DOMTree, BuildsOnlyWhatCanBeReadBack) {
            {[](auto& r) { r.GetDocument()->SetProcessingInstruction("p q", ""); },
             "EQzDomInvalidCharacter: \"p q\" is not a valid XML name!"},
            {[](auto& r) { r.AddAttribute("X"), r.AddElement("a:b:c"), r.AddElement("\xC3\xA9_-.1"); }, "nothing"},
+           // So would a character that XML cannot hold, even as a reference such as "&#1;".
+           {[](auto& r) { r.AddText("a\x01"); },
+            "EQzDomInvalidCharacter: The character U+0001 cannot stand in an XML document!"},
+           {[](auto& r) { r.SetNodeValue("\x1F"); },
+            "EQzDomInvalidCharacter: The character U+001F cannot stand in an XML document!"},
+           {[](auto& r) { r.SetAttribute("x", "a\x0B" "b"); },
+            "EQzDomInvalidCharacter: The character U+000B cannot stand in an XML document!"},
+           {[](auto& r) { r.AddCDATA("\x0C"); },
+            "EQzDomInvalidCharacter: The character U+000C cannot stand in an XML document!"},
+           {[](auto& r) { r.AddComment(std::string("a\0", 2)); },
+            "EQzDomInvalidCharacter: The character U+0000 cannot stand in an XML document!"},
+           {[](auto& r) { r.GetDocument()->SetProcessingInstruction("p", "\xEF\xBF\xBF"); },
+            "EQzDomInvalidCharacter: The character U+FFFF cannot stand in an XML document!"},
+           {[](auto& r) { r.SetAsVariant(Variant("\x02")); },
+            "EQzDomInvalidCharacter: The character U+0002 cannot stand in an XML document!"},
+           {[](auto& r) { r.AddText("\t\r\n&#1;\xF0\x9F\x98\x80\xEF\xBF\xBD"), r.SetAttribute("x", "\t"); }, "nothing"},
        }) {
     const auto root = Root("<r x='1' y='2'><a/></r>");
     const std::string before = root->GetXML();

@@ -64,7 +64,9 @@ class RandomEditor {
                                                   "\xE2\x82\xAC",
                                                   "&amp;",
                                                   "<!--",
-                                                  "%"};
+                                                  "%",
+                                                  "\x01",
+                                                  "\x1F"};
     return FRandom() % 8 ? Join(pieces, 6) : "";
   }
   std::string URI() {

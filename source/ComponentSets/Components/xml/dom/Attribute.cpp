@@ -15,7 +15,10 @@ TQzDOMAttribute* TQzDOMAttribute::PreviousAttribute() const {
 
 std::string TQzDOMAttribute::GetNodeValue() const { return QzXMLToStr(FNodeValue); }
 
-void TQzDOMAttribute::SetNodeValue(std::string_view value) { FNodeValue = QzStrToXML(value, false, true); }
+void TQzDOMAttribute::SetNodeValue(std::string_view value) {
+  CheckCharacters(value, false);
+  FNodeValue = QzStrToXML(value, false, true);
+}
 
 void TQzDOMAttribute::SetQualifiedName(std::string_view name) {
   TQzDOMNode::SetQualifiedName(name);

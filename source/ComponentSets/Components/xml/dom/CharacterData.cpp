@@ -15,6 +15,7 @@ std::string TQzDOMCharacterData::GetNodeValue() const {
 }
 
 void TQzDOMCharacterData::SetNodeValue(std::string_view value) {
+  CheckCharacters(value, false);
   FNodeValue = GetNodeType() == ntText ? QzStrToXML(value) : std::string(value);
 }
 

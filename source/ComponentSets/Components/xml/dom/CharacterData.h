@@ -87,7 +87,10 @@ class TQzDOMProcessingInstruction : public TQzDOMNode {
       : TQzDOMNode(ntProcessingInstruction, target), FData(data) {}
 
   const std::string& GetData() const { return FData; }
-  void SetData(std::string_view data) { FData = data; }
+  void SetData(std::string_view data) {
+    CheckCharacters(data, false);
+    FData = data;
+  }
 
  protected:
   Ref<TQzDOMNode> CreateClone() const override;

@@ -93,6 +93,7 @@ std::string TQzDOMDocument::GetProcessingInstruction(std::string_view target) co
 }
 
 void TQzDOMDocument::SetProcessingInstruction(std::string_view target, std::string_view data) {
+  CheckCharacters(data, false);
   if (auto* existing = FindProcessingInstruction(target)) {
     existing->SetData(data);
   } else {

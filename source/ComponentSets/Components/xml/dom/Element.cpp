@@ -176,6 +176,7 @@ std::string TQzDOMElement::GetNodeValue() const {
 void TQzDOMElement::SetNodeValue(std::string_view value) { SetNodeValueEx(QzStrToXML(value)); }
 
 void TQzDOMElement::SetNodeValueEx(std::string escaped) {
+  CheckCharacters(escaped, true);
   const Ref<TQzDOMNode> self = this;
   for (TQzDOMNode* child : EachChild()) {
     if (child->GetNodeType() == ntText || child->GetNodeType() == ntComment) RemoveChild(child);

@@ -1,5 +1,9 @@
 #include "xml/dom/Node.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "Platform/rtl/Text.h"
 #include "Platform/rtl/rtti/TypeInfo.h"
 #include "xml/dom/Element.h"
 #include "xml/dom/NodeExtras.h"
@@ -43,6 +47,52 @@ TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
 void TQzDOMNode::CheckName(std::string_view name) const {
   const bool named = FNodeType == ntElement || FNodeType == ntAttribute || FNodeType == ntProcessingInstruction;
   if (named && !QzIsXMLName(name)) throw EQzDomInvalidCharacter(Format("\"%s\" is not a valid XML name!", name));
+}
+
+namespace {
+
+bool IsXMLChar(uint32_t c) {
+  return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+[[noreturn]] void RaiseNotXMLChar(uint32_t c) {
+  throw EQzDomInvalidCharacter(Format("The character U+%04X cannot stand in an XML document!", c));
+}
+
+// The code point of a reference "&#...;" at the start of `text`, if it is one.
+std::optional<uint32_t> ReferencedChar(std::string_view text) {
+  if (!text.starts_with("&#")) return std::nullopt;
+  const bool hex = text.size() > 2 && (text[2] == 'x' || text[2] == 'X');
+  const size_t start = hex ? 3 : 2, end = text.find(';', start);
+  uint64_t code = 0;
+  if (end == text.npos || end == start || end - start > 8) return std::nullopt;
+  for (const char digit : text.substr(start, end - start)) {
+    const int value = hex ? HexDigitValue(digit) : (digit >= '0' && digit <= '9' ? digit - '0' : -1);
+    if (value < 0) return std::nullopt;
+    code = code * (hex ? 16 : 10) + static_cast<uint64_t>(value);
+  }
+  return static_cast<uint32_t>(std::min<uint64_t>(code, 0xFFFFFFFF));
+}
+
+}  // namespace
+
+void TQzDOMNode::CheckCharacters(std::string_view text, bool escaped) {
+  for (size_t offset = 0; offset < text.size();) {
+    const char first = text[offset];
+    if (escaped && first == '&') {
+      if (const auto referenced = ReferencedChar(text.substr(offset)); referenced && !IsXMLChar(*referenced)) {
+        RaiseNotXMLChar(*referenced);
+      }
+    }
+    // Most text is ASCII, which needs no decoding.
+    if (static_cast<unsigned char>(first) < 0x80) {
+      if (!IsXMLChar(static_cast<unsigned char>(first))) RaiseNotXMLChar(static_cast<unsigned char>(first));
+      ++offset;
+      continue;
+    }
+    if (const char32_t c = DecodeUtf8(text, offset); !IsXMLChar(c)) RaiseNotXMLChar(c);
+  }
 }
 
 void TQzDOMNode::SetQualifiedName(std::string_view name) {

@@ -67,7 +67,9 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Such as `/a/b/@c`. An element that has the attribute `idAttribName` ends in a predicate: `/a/b[@id="5"]`.
   std::string NodePath(bool localNames = false, std::string_view idAttribName = {}) const;
 
-  // Content. Where a kind of node has none, it reads as empty and setting it raises EQzDomNotSupported.
+  // Content. Where a kind of node has none, it reads as empty and setting it raises EQzDomNotSupported. A value that
+  // holds a character XML cannot hold, such as U+0001, raises EQzDomInvalidCharacter and is not stored, whichever
+  // setter it comes through; a load keeps what it reads.
 
   virtual std::string GetNodeValue() const { return {}; }
   virtual void SetNodeValue(std::string_view value);
@@ -148,6 +150,9 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   const auto& EachChild() const { return FChildren; }
 
  protected:
+  /// Raises EQzDomInvalidCharacter for a character that no XML document can hold, such as U+0001, standing in `text`
+  /// or, where `escaped`, written as a character reference.
+  static void CheckCharacters(std::string_view text, bool escaped);
   TQzDOMNode(TQzDOMNodeType type, std::string_view name);
 
   /// Raises EInvalidCast for a class that is no node's.
