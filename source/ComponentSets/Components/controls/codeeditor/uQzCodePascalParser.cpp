@@ -11,7 +11,7 @@ constexpr std::string_view BlockEnd = "*)";
 
 // clang-format off
 constexpr scan::TSpelling<TPascalToken> ReservedWords[] = {
-    {"as", ptAs}, {"begin", ptBegin}, {"class", ptClass}, {"const", ptConst}, {"constructor", ptConstructor},
+    {"As", ptAs}, {"begin", ptBegin}, {"class", ptClass}, {"const", ptConst}, {"constructor", ptConstructor},
     {"destructor", ptDestructor}, {"do", ptDo}, {"else", ptElse}, {"end", ptEnd}, {"except", ptExcept},
     {"finally", ptFinally}, {"function", ptFunction}, {"if", ptIf}, {"implementation", ptImplementation},
     {"inherited", ptInherited}, {"interface", ptinterface}, {"object", ptClass}, {"out", ptOut},
@@ -86,7 +86,9 @@ TPascalToken TQzCodePascalParser::InternalGetNextToken(std::string& token) {
     token += ReadNumber(kind);
   } else if (scan::IsIdentifierStart(c)) {
     token += ReadIdentifier();
-    kind = scan::FindWord(ReservedWords, token).value_or(ptIdentifier);
+    // Reserved words are found in any case, except that "as" must start with a capital.
+    const auto word = c != 'a' ? scan::FindWord(ReservedWords, token) : std::nullopt;
+    kind = word.value_or(ptIdentifier);
   }
   return kind;
 }

@@ -63,6 +63,8 @@ std::string HexDigits(TQzLangParser& input);
 std::string Decimal(TQzLangParser& input);
 /// The rest of a string after its opening quote. A doubled quote stays inside; the line's end ends it too.
 std::string Quoted(TQzLangParser& input, char quote);
+/// The same, where a backslash keeps the character after it inside instead.
+std::string Escaped(TQzLangParser& input, char quote);
 
 /// The rest of a comment with its end mark, or its part on this line. RemarkEnd and LineKind tell afterwards whether
 /// it is still open. `blockEnd` is the language's mark for LineKind 1; 2 stands for "}" and 3 for the line's end.
