@@ -15,6 +15,7 @@ TEST_F(Input, Keys) {
     Qt::KeyboardModifiers Modifiers;
     const char* After;
     const char* Clipboard = "clip";
+    bool ReadOnly = false;
   } cases[] = {
       {"a^b|c", 'X', {}, "ax|c"},
       {"a^b|c", Qt::Key_Tab, {}, "ab  |c"},
@@ -37,8 +38,10 @@ TEST_F(Input, Keys) {
       {"a|\nb", '1', Ctrl | Pad, "^a\nb|"},
       {"a^b|", 'X', Ctrl, "a|", "b"},
       {"a^b|", Qt::Key_F9, Ctrl, "a|", "b"},
-      {"ab|", 'X', Ctrl, "ab|"},
-      {"ab|", 'C', Ctrl, "ab|"},
+      {"ab|", 'X', Ctrl, "ab|", ""},
+      {"a^b|", 'X', Ctrl, "a^b|", "", true},
+      {"ab|", 'C', Ctrl, "ab|", ""},
+      {"a^b|", 'C', Ctrl, "a^b|", "b", true},
       {"^a\nb|", 'C', Ctrl, "^a\nb|", "a\r\nb"},
       {"a^b|", Qt::Key_Insert, Ctrl, "a^b|", "b"},
       {"a^b|", '3', Ctrl | Pad, "a^b|", "b"},
@@ -52,6 +55,7 @@ TEST_F(Input, Keys) {
     SCOPED_TRACE(Format("%s, key %X", test.Before, test.Key));
     QApplication::clipboard()->setText("clip");
     SetMarked(Editor, test.Before);
+    Editor.SetReadOnly(test.ReadOnly);
     Press(test.Key, test.Modifiers);
     EXPECT_EQ(Marked(Editor), test.After);
     EXPECT_EQ(Clipboard(), test.Clipboard);

@@ -181,6 +181,20 @@ TEST(Undo, ReselectsACutAndWaitsWhileReadOnly) {
   EXPECT_EQ(Marked(model), "a^b\nc|d");
 }
 
+TEST(Undo, AnUnrecordedDeletionKeepsTheHistory) {
+  TQzCodeModel model;
+  model.AddTxt("a");
+  model.AddTxt("b");
+  model.SelectAll();
+  EXPECT_EQ(model.DeleteSelected(ctNone), "ab");
+  EXPECT_EQ(Marked(model), "|");
+  model.Undo();
+  EXPECT_EQ(Marked(model), "a|");
+  model.Undo();
+  EXPECT_EQ(Marked(model), "|");
+  EXPECT_FALSE(model.CanUndo());
+}
+
 TEST(Undo, ItemsOfAnApplicationGoByTheirPositions) {
   TQzCodeModel model;
   model.SetText("abcd");

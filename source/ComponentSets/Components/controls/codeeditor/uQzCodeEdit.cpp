@@ -80,9 +80,7 @@ void TQzCodeEdit::SetPopupMenu(QMenu* value) { FPopupMenu = value; }
 
 void TQzCodeEdit::SetClipboardText(std::string_view text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
 
-void TQzCodeEdit::CopyToClipboard() {
-  if (const std::string text = GetSelected(); !text.empty()) SetClipboardText(text);
-}
+void TQzCodeEdit::CopyToClipboard() { SetClipboardText(GetSelected()); }
 
 void TQzCodeEdit::PasteFromClipboard() {
   const std::string text = QGuiApplication::clipboard()->text().toStdString();

@@ -92,8 +92,8 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   void CalcCursor(int& x, int& y) const;
   void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-  /// Without a selection these two leave the clipboard alone.
-  void CutToClipboard() { DeleteSelected(ctCut); }
+  /// With nothing selected both put empty text on the clipboard, and so does cut while read-only.
+  void CutToClipboard() { SetClipboardText(DeleteSelected(ctCut)); }
   void CopyToClipboard();
   void PasteFromClipboard();
   bool CanPaste() const;

@@ -119,9 +119,11 @@ std::string TQzCodeModel::DeleteSelected(TQzChangeType changeType) {
 std::string TQzCodeModel::DeleteRange(TTextPos start, TTextPos end, TQzChangeType changeType) {
   std::string text = TextBetween(start, end);
   if (!text.empty()) {
-    Commit(Deletion(start, end), changeType, start, end, text);
-    // The older items describe lines that an unrecorded deletion has moved.
-    if (changeType == ctNone) FUndoList.Clear();
+    if (changeType == ctNone) {
+      Apply(Deletion(start, end));
+    } else {
+      Commit(Deletion(start, end), changeType, start, end, text);
+    }
     if (changeType == ctCut) SetClipboardText(text);
   }
   SetCaret(start);
