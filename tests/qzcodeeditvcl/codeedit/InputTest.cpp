@@ -128,6 +128,25 @@ TEST_F(Input, TheViewFollowsTheCaret) {
   EXPECT_TRUE(Editor.GetCaretBounds().isEmpty());
 }
 
+TEST_F(Input, TheViewScrollsSidewaysToTheEndOfTheLongestLine) {
+  Editor.resize(400, Editor.height());
+  Editor.SetText(std::string(1100, '-') + "\nx");
+  QScrollBar& columns = Editor.GetHScrollBar();
+  EXPECT_EQ(columns.maximum(), 1100);
+  Editor.SetCaret({1003, 0});
+  EXPECT_FALSE(Editor.GetCaretBounds().isEmpty());
+  EXPECT_EQ(Editor.GetCaretBounds().left(), Cell(1003 - columns.value(), 0).left());
+  SaveScreenshot(Editor, "code-editor-long-line");
+  Press(Qt::Key_End);
+  EXPECT_FALSE(Editor.GetCaretBounds().isEmpty());
+
+  Editor.SetCaret({0, 1});
+  Editor.SetCaret({2000, 1});
+  EXPECT_FALSE(Editor.GetCaretBounds().isEmpty());
+  Editor.SetText("x");
+  EXPECT_EQ(columns.maximum(), 500);
+}
+
 TEST_F(Input, Mouse) {
   Editor.SetText("one two\nthree");
   Other.setFocus();

@@ -148,6 +148,9 @@ TEST(Undo, RandomEditsAreTakenBackExactly) {
         case 5: random() % 4 ? model.AddTxt("\r") : model.Undo(); break;
       }
       ASSERT_TRUE(IsValidUtf8(model.GetText()));
+      int longest = 0;
+      for (int y = 0; y < model.GetLines().GetCount(); ++y) longest = std::max(longest, model.LineLength(y));
+      ASSERT_EQ(model.GetLongestLine(), longest);
     }
     while (model.CanUndo()) model.Undo();
     ASSERT_EQ(model.GetText(), original) << "round " << round;

@@ -131,10 +131,12 @@ void TQzCodeEdit::UpdateScrollBars() {
   const QSize page = PageSize();
   FHScrollBar->setPageStep(page.width());
   FVScrollBar->setPageStep(page.height());
-  FHScrollBar->setMaximum(MaxColumn);
+  FHScrollBar->setMaximum(ColumnRange());
   FVScrollBar->setMaximum(GetLines().GetCount() + LinesBeyondText);
   ResetCaret();
 }
+
+int TQzCodeEdit::ColumnRange() const { return std::max({MaxColumn, GetLongestLine(), GetCharPos()}); }
 
 void TQzCodeEdit::ScrollChange() {
   ResetCaret();
@@ -144,6 +146,7 @@ void TQzCodeEdit::ScrollChange() {
 void TQzCodeEdit::CaretMoved() {
   const auto reveal = [](QScrollBar& bar, int at, int page) { bar.setValue(std::clamp(bar.value(), at - page, at)); };
   const QSize page = PageSize();
+  FHScrollBar->setMaximum(ColumnRange());
   reveal(*FHScrollBar, GetCharPos(), page.width());
   reveal(*FVScrollBar, GetLinePos(), page.height());
   ResetCaret();

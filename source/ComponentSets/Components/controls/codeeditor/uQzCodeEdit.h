@@ -81,7 +81,7 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   QMenu* GetPopupMenu() const;
   void SetPopupMenu(QMenu* value);
 
-  /// Their values are the first visible column and line.
+  /// Their values are the first visible column and line. The first goes as far as the longest line or the caret.
   QScrollBar& GetHScrollBar() const { return *FHScrollBar; }
   QScrollBar& GetVScrollBar() const { return *FVScrollBar; }
   /// The size of one column on one line, in pixels.
@@ -161,6 +161,8 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   /// The columns and lines that paging and scrolling go by: one less than fit.
   QSize PageSize() const;
   QPoint CellCorner(TTextPos position) const;
+  /// How far the view scrolls sideways: to the longest line or the caret, and at least to column 500.
+  int ColumnRange() const;
   void UpdateScrollBars();
   void ScrollChange();
   void ResetCaret();

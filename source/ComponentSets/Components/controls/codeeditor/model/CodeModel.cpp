@@ -12,7 +12,10 @@ namespace qz {
 
 TQzCodeModel::TQzCodeModel() {
   FLines.OnChanging = [this](TObject*) {
-    if (FWriter == TWriter::Application) FUndoList.Clear();
+    if (FWriter == TWriter::Application) {
+      FUndoList.Clear();
+      FLengthsKnown = false;
+    }
     if (FWriter != TWriter::LineState) LinesChanged();
   };
   FLines.OnChange = [this](TObject*) {
@@ -46,6 +49,22 @@ std::string_view TQzCodeModel::GetLine(int line) const {
 }
 
 TTextPos TQzCodeModel::EndOfText() const { return EndOfLine(std::max(FLines.GetCount() - 1, 0)); }
+
+int TQzCodeModel::GetLongestLine() const {
+  if (!FLengthsKnown) {
+    FLengths.clear();
+    CountLengths({FLines.begin(), FLines.end()}, 1);
+    FLengthsKnown = true;
+  }
+  return FLengths.empty() ? 0 : FLengths.rbegin()->first;
+}
+
+void TQzCodeModel::CountLengths(std::span<const std::string> lines, int sign) const {
+  for (const std::string& line : lines) {
+    const auto counted = FLengths.try_emplace(columns::Length(line)).first;
+    if ((counted->second += sign) == 0) FLengths.erase(counted);
+  }
+}
 
 void TQzCodeModel::SetReadOnly(bool value) {
   FReadOnly = value;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +42,8 @@ class TQzCodeModel {
   int LineLength(int line) const { return columns::Length(GetLine(line)); }
   TTextPos EndOfLine(int line) const { return {LineLength(line), line}; }
   TTextPos EndOfText() const;
+  /// The length of the longest line.
+  int GetLongestLine() const;
 
   bool GetModified() const { return FModified; }
   void SetModified(bool value) { FModified = value; }
@@ -125,6 +129,8 @@ class TQzCodeModel {
   /// Who is writing to FLines.
   enum class TWriter { Application, Edit, LineState };
 
+  void CountLengths(std::span<const std::string> lines, int sign) const;
+
   bool BeginEdit();
   std::string TextBetween(TTextPos start, TTextPos end) const;
   std::string PaddedHead(TTextPos position) const;
@@ -143,6 +149,9 @@ class TQzCodeModel {
 
   TStringList FLines{""};
   TWriter FWriter = TWriter::Application;
+  /// How many lines have each length; worked out again after the application changed the lines.
+  mutable std::map<int, int> FLengths;
+  mutable bool FLengthsKnown = false;
   TQzUndoList FUndoList{*this};
   TTextPos FCaretPos;
   TTextPos FSelStart = NoTextPos;

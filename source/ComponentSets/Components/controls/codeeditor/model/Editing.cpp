@@ -64,6 +64,10 @@ TQzLinePatch TQzCodeModel::Apply(TQzLinePatch patch) {
   const int state = first < count ? GetLineState(first) : 0;
   TQzLinePatch reverse{first, static_cast<int>(patch.Lines.size())};
   reverse.Lines = FLines.ReplaceRange(first, std::min(patch.Count, count - first), std::move(patch.Lines));
+  if (FLengthsKnown) {
+    CountLengths(reverse.Lines, -1);
+    CountLengths({FLines.begin() + first, FLines.begin() + first + reverse.Count}, 1);
+  }
   // What is open at the start of the first line does not depend on that line.
   if (first < FLines.GetCount()) SetLineState(first, state);
   return reverse;
