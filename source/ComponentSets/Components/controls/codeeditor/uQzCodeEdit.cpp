@@ -58,14 +58,14 @@ void TQzCodeEdit::SetParser(TQzLangParser* value) {
   if (FParser && FParser->GetOwner() == this) delete FParser;
   FParser = value;
   if (value) value->FreeNotification(this);
-  update();
+  LinesReset();
 }
 
 void TQzCodeEdit::Notification(TComponent* component, TOperation operation) {
   TControl::Notification(component, operation);
   if (operation != opRemove || component != FParser) return;
   FParser = nullptr;
-  update();
+  LinesReset();
 }
 
 void TQzCodeEdit::SetOptions(TQzCodeOptions value) { Restyle(FOptions, value); }
@@ -139,8 +139,22 @@ void TQzCodeEdit::UpdateScrollBars() {
 int TQzCodeEdit::ColumnRange() const { return std::max({MaxColumn, GetLongestLine(), GetCharPos()}); }
 
 void TQzCodeEdit::ScrollChange() {
+  // What stays in view moves on the screen, and only what comes into view is painted.
+  const QPoint scrolledTo(FHScrollBar->value(), FVScrollBar->value());
+  const QPoint cells = std::exchange(FScrolledTo, scrolledTo) - scrolledTo;
+  const QPoint pixels(cells.x() * GetCellSize().width(), cells.y() * GetCellSize().height());
+  // The frame stays where it is.
+  const int frame = FBorderStyle == bsSingle && !FCtl3D ? 1 : 0;
+  const QRect view = Viewport().adjusted(frame, frame, -frame, -frame);
+  const QRect text = view.adjusted(ShownGuttorWidth(), 0, 0, 0);
+  if (cells.x() == 0 && std::abs(pixels.y()) < view.height()) {
+    scroll(0, pixels.y(), view);
+  } else if (cells.y() == 0 && std::abs(pixels.x()) < text.width()) {
+    scroll(pixels.x(), 0, text);
+  } else {
+    update();
+  }
   ResetCaret();
-  update();
 }
 
 void TQzCodeEdit::CaretMoved() {

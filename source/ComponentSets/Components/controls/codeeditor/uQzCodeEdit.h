@@ -129,7 +129,10 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   void Changed() override { OnChange(this); }
   void CodeChange() override { UpdateScrollBars(); }
   void CaretMoved() override;
+  void LinesReset() override;
+  void LinesReplaced(int first, int removed, int inserted) override;
   void Invalidate() override { update(); }
+  void InvalidateLines(int first, int last) override;
   void SetClipboardText(std::string_view text) override;
   void Loaded() override { SetModified(false); }
   void Notification(TComponent* component, TOperation operation) override;
@@ -173,6 +176,12 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   void TypeText(std::string_view text);
   void MoveCaretToMouse(const QMouseEvent& event, bool extend);
 
+  /// Gets the tokenizer ready to read from the start of a line.
+  void PrepareParser(int line);
+  /// Reads the lines from `from` up to `to`, and so learns the state of the lines below them.
+  void ReadLines(int from, int to);
+  /// Keeps the state at the end of a line that has been read.
+  void LineRead(int line);
   void PaintLines(QPainter& painter, const QRect& dirty);
   void PaintGutter(QPainter& painter);
 
@@ -184,6 +193,10 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   TQzCaret FCaret{this};
   TQzLangParser* FParser = nullptr;
   int FParserLineNr = 0;
+  /// The lines above this one have their tokenizer's state stored.
+  int FStatesKnown = 1;
+  /// The scroll bars' values when the view last moved.
+  QPoint FScrolledTo;
 
   TQzCodeOptions FOptions = {coShowGuttor, coShowRightMargin};
   int FGuttorWidth = 20;

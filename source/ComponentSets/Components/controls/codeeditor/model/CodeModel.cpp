@@ -19,13 +19,16 @@ TQzCodeModel::TQzCodeModel() {
     if (FWriter != TWriter::LineState) LinesChanged();
   };
   FLines.OnChange = [this](TObject*) {
-    if (FWriter != TWriter::LineState) CodeChange();
+    if (FWriter == TWriter::LineState) return;
+    CodeChange();
+    if (FWriter == TWriter::Application) LinesReset();
   };
 }
 
-void TQzCodeModel::LinesChanged() {
-  FModified = true;
-  Invalidate();
+void TQzCodeModel::LinesChanged() { FModified = true; }
+
+void TQzCodeModel::LinesReplaced(int first, int removed, int inserted) {
+  InvalidateLines(first, removed == inserted ? first + inserted - 1 : std::numeric_limits<int>::max());
 }
 
 void TQzCodeModel::SetLines(const TStrings& value) {
@@ -94,9 +97,14 @@ void TQzCodeModel::SetCharPos(int value) {
 
 void TQzCodeModel::Select(TTextPos selStart, TTextPos selEnd) {
   if (selStart == FSelStart && selEnd == FSelEnd) return;
+  const auto before = GetSelectedRange();
   FSelStart = selStart;
   FSelEnd = selEnd;
-  Invalidate();
+  const auto after = GetSelectedRange();
+  if (!before && !after) return;
+  const auto [first, last] = std::minmax({before.value_or(*after).first.Y, before.value_or(*after).second.Y,
+                                          after.value_or(*before).first.Y, after.value_or(*before).second.Y});
+  InvalidateLines(first, last);
 }
 
 void TQzCodeModel::SetSelection(bool collapse) { Select(FCaretPos, collapse ? FCaretPos : FSelEnd); }

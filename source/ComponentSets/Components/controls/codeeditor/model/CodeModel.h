@@ -111,12 +111,19 @@ class TQzCodeModel {
  protected:
   /// Comes before an edit, also one that turns out to change nothing. Raising stops the edit.
   virtual void Changed() {}
-  /// Come before and after every change of the lines.
+  /// Comes before every change of the lines, and sets Modified.
   virtual void LinesChanged();
+  /// Comes after every change of the lines.
   virtual void CodeChange() {}
+  /// After CodeChange, when the application changed the lines: any of them may be new.
+  virtual void LinesReset() { Invalidate(); }
+  /// After CodeChange, when an edit or undo put `inserted` lines in the place of `removed` ones from `first` on.
+  virtual void LinesReplaced(int first, int removed, int inserted);
   virtual void CaretMoved() {}
   /// Something that is painted has changed.
   virtual void Invalidate() {}
+  /// What is painted of these lines has changed, or of all lines from `first` on when `last` is INT_MAX.
+  virtual void InvalidateLines(int, int) { Invalidate(); }
   virtual void SetClipboardText(std::string_view) {}
 
   /// The tokenizer's LineKind at the start of a line; 0 until it is stored. Storing it is no change of the text.

@@ -70,6 +70,7 @@ TQzLinePatch TQzCodeModel::Apply(TQzLinePatch patch) {
   }
   // What is open at the start of the first line does not depend on that line.
   if (first < FLines.GetCount()) SetLineState(first, state);
+  LinesReplaced(first, static_cast<int>(reverse.Lines.size()), reverse.Count);
   return reverse;
 }
 

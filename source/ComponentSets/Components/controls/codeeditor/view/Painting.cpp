@@ -33,7 +33,8 @@ void TQzCodeEdit::paintEvent(QPaintEvent* event) {
   FInPaint = true;
   ScopeExit done = [this] { FInPaint = false; };
   QPainter painter(this);
-  Paint(painter, event->rect());
+  // The region also holds what lies under the scroll bars whenever they change.
+  Paint(painter, (event->region() & Viewport()).boundingRect());
 }
 
 void TQzCodeEdit::Paint(QPainter& painter, const QRect& dirty) {
@@ -70,10 +71,7 @@ void TQzCodeEdit::PaintGutter(QPainter& painter) {
   }
 }
 
-void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
-  const int firstLine = FVScrollBar->value();
-  if (firstLine >= GetLines().GetCount()) return;
-
+void TQzCodeEdit::PrepareParser(int line) {
   TQzLangParser& parser = GetParser();
   // The source stays installed, and the tokenizer may outlive the editor.
   parser.OnGetNewBuffer = [editor = QPointer(this)](bool reset, std::string& text) {
@@ -82,9 +80,68 @@ void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
   parser.ResetBuffer();
   parser.SetRemarkEnd({});
   parser.SetEndLines(true);
-  parser.SetLineKind(firstLine > 0 ? GetLineState(firstLine) : 0);
-  FParserLineNr = firstLine;
+  parser.SetLineKind(line > 0 ? GetLineState(line) : 0);
+  FParserLineNr = line;
+}
 
+void TQzCodeEdit::LineRead(int line) {
+  if (line + 1 >= GetLines().GetCount()) return;
+  SetLineState(line + 1, GetParser().GetLineKind());
+  FStatesKnown = std::max(FStatesKnown, line + 2);
+}
+
+void TQzCodeEdit::ReadLines(int from, int to) {
+  PrepareParser(from);
+  std::string token;
+  TColor background, textColor;
+  TFontStyles style;
+  bool lineBreak = false;
+  for (int line = from; line < to && GetParser().GetNextToken(token, background, textColor, style, lineBreak);) {
+    if (lineBreak) LineRead(line++);
+  }
+}
+
+void TQzCodeEdit::LinesReset() {
+  FStatesKnown = 1;
+  update();
+}
+
+void TQzCodeEdit::LinesReplaced(int first, int removed, int inserted) {
+  TQzCodeModel::LinesReplaced(first, removed, inserted);
+  if (FInPaint) return LinesReset();
+  if (first >= FStatesKnown || GetLines().GetCount() == 0) return;
+  // Only the new lines are read again. The states below them still hold if the last one ends as before.
+  const int next = std::min(first + inserted, GetLines().GetCount() - 1);
+  const int knownBelow = FStatesKnown - removed + inserted;
+  const int before = GetLineState(next);
+  FStatesKnown = first + 1;
+  ReadLines(first, next);
+  if (GetLineState(next) == before) {
+    FStatesKnown = std::max(FStatesKnown, knownBelow);
+  } else {
+    InvalidateLines(next, std::numeric_limits<int>::max());
+  }
+}
+
+void TQzCodeEdit::InvalidateLines(int first, int last) {
+  const QRect view = Viewport();
+  const int top = std::max(CellCorner({0, first}).y(), view.top());
+  const int bottom = last == std::numeric_limits<int>::max() ? view.bottom() : CellCorner({0, last + 1}).y() - 1;
+  if (top <= std::min(bottom, view.bottom())) update(view.left(), top, view.width(), bottom - top + 1);
+}
+
+void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
+  // The dirty lines, read from the state of the first; the lines above it are read once, if they never were.
+  const QSize cell = GetCellSize();
+  const int firstShown = FVScrollBar->value();
+  const int firstLine = firstShown + std::max(dirty.top() - contentsRect().top(), 0) / cell.height();
+  const int lastLine =
+      std::min(firstShown + (dirty.bottom() - contentsRect().top()) / cell.height(), GetLines().GetCount() - 1);
+  if (firstLine > lastLine) return;
+  if (firstLine >= FStatesKnown) ReadLines(FStatesKnown - 1, firstLine);
+  PrepareParser(firstLine);
+
+  TQzLangParser& parser = GetParser();
   const auto selection = GetSelectedRange();
   const bool readOnly = GetReadOnly();
   std::string token;
@@ -93,8 +150,7 @@ void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
   bool lineBreak = false;
   const auto nextToken = [&] { return parser.GetNextToken(token, background, textColor, style, lineBreak); };
 
-  // On to the widget's edge, past what is dirty: scrolling by a page starts from the state of a line down there.
-  for (int line = firstLine; CellCorner({0, line}).y() < height() && nextToken(); ++line) {
+  for (int line = firstLine; line <= lastLine && nextToken(); LineRead(line++)) {
     TQzLinePainter row(painter, *FGridFont, CellCorner({0, line}), dirty);
     if (selection && line >= selection->first.Y && line <= selection->second.Y) {
       row.Select(line == selection->first.Y ? selection->first.X : 0,
