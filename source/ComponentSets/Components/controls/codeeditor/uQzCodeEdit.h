@@ -183,7 +183,9 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   /// Keeps the state at the end of a line that has been read.
   void LineRead(int line);
   void PaintLines(QPainter& painter, const QRect& dirty);
-  void PaintGutter(QPainter& painter);
+  void PaintGutter(QPainter& painter, const QRect& dirty);
+  /// The first and last line that meet a rectangle.
+  std::pair<int, int> DirtyLines(const QRect& dirty) const;
 
   void PrepareSearchDlg(bool replace);
 

@@ -41,7 +41,13 @@ void TQzCodeEdit::Paint(QPainter& painter, const QRect& dirty) {
   const QRect view = Viewport();
   const QRect text = view.adjusted(ShownGuttorWidth(), 0, 0, 0);
   // Shows in the corners beside the scroll bars.
-  for (const QRect& rest : QRegion(rect()) - text) painter.fillRect(rest, ToQColor(clBtnFace));
+  const QRect all = rect();
+  for (const QRect& rest : {QRect(all.topLeft(), QPoint(text.left() - 1, all.bottom())),
+                            QRect(QPoint(text.right() + 1, 0), all.bottomRight()),
+                            QRect(QPoint(text.left(), 0), QPoint(text.right(), text.top() - 1)),
+                            QRect(QPoint(text.left(), text.bottom() + 1), QPoint(text.right(), all.bottom()))}) {
+    if (!rest.isEmpty()) painter.fillRect(rest, ToQColor(clBtnFace));
+  }
   drawFrame(&painter);
 
   painter.setClipRect(text);
@@ -52,23 +58,30 @@ void TQzCodeEdit::Paint(QPainter& painter, const QRect& dirty) {
   }
 
   painter.setClipRect(view);
-  if (GetShowGuttor()) PaintGutter(painter);
+  if (GetShowGuttor()) PaintGutter(painter, dirty);
   if (FBorderStyle == bsSingle && !FCtl3D) {
     painter.setPen(Qt::black);
     painter.drawRect(view.adjusted(0, 0, -1, -1));
   }
 }
 
-void TQzCodeEdit::PaintGutter(QPainter& painter) {
+void TQzCodeEdit::PaintGutter(QPainter& painter, const QRect& dirty) {
   const QRect view = Viewport();
   const int right = view.left() + FGuttorWidth;
   painter.fillRect(right - 2, view.top(), 1, view.height(), ToQColor(clBtnHighlight));
   painter.fillRect(right - 1, view.top(), 1, view.height(), ToQColor(clBtnShadow));
-  for (int line = FVScrollBar->value(); line < GetLines().GetCount(); ++line) {
-    const int top = CellCorner({0, line}).y();
-    if (top > view.bottom()) break;
-    if (IsLineCollapse(line)) QzPaintTreeButton(painter, QRect(view.left() + 4, top, 16, 15), true);
+  const auto [firstLine, lastLine] = DirtyLines(dirty);
+  for (int line = firstLine; line <= lastLine; ++line) {
+    if (IsLineCollapse(line))
+      QzPaintTreeButton(painter, QRect(view.left() + 4, CellCorner({0, line}).y(), 16, 15), true);
   }
+}
+
+std::pair<int, int> TQzCodeEdit::DirtyLines(const QRect& dirty) const {
+  const int cellHeight = GetCellSize().height();
+  const int firstShown = FVScrollBar->value();
+  return {firstShown + std::max(dirty.top() - contentsRect().top(), 0) / cellHeight,
+          std::min(firstShown + (dirty.bottom() - contentsRect().top()) / cellHeight, GetLines().GetCount() - 1)};
 }
 
 void TQzCodeEdit::PrepareParser(int line) {
@@ -132,11 +145,7 @@ void TQzCodeEdit::InvalidateLines(int first, int last) {
 
 void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
   // The dirty lines, read from the state of the first; the lines above it are read once, if they never were.
-  const QSize cell = GetCellSize();
-  const int firstShown = FVScrollBar->value();
-  const int firstLine = firstShown + std::max(dirty.top() - contentsRect().top(), 0) / cell.height();
-  const int lastLine =
-      std::min(firstShown + (dirty.bottom() - contentsRect().top()) / cell.height(), GetLines().GetCount() - 1);
+  const auto [firstLine, lastLine] = DirtyLines(dirty);
   if (firstLine > lastLine) return;
   if (firstLine >= FStatesKnown) ReadLines(FStatesKnown - 1, firstLine);
   PrepareParser(firstLine);
@@ -144,6 +153,7 @@ void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
   TQzLangParser& parser = GetParser();
   const auto selection = GetSelectedRange();
   const bool readOnly = GetReadOnly();
+  const QColor window = readOnly ? Darkened(ToQColor(clWindow)) : ToQColor(clWindow);
   std::string token;
   TColor background = clWindow, textColor = clWindowText;
   TFontStyles style;
@@ -151,7 +161,7 @@ void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
   const auto nextToken = [&] { return parser.GetNextToken(token, background, textColor, style, lineBreak); };
 
   for (int line = firstLine; line <= lastLine && nextToken(); LineRead(line++)) {
-    TQzLinePainter row(painter, *FGridFont, CellCorner({0, line}), dirty);
+    TQzLinePainter row(painter, *FGridFont, CellCorner({0, line}), dirty, window);
     if (selection && line >= selection->first.Y && line <= selection->second.Y) {
       row.Select(line == selection->first.Y ? selection->first.X : 0,
                  line == selection->second.Y ? selection->second.X : std::numeric_limits<int>::max());
