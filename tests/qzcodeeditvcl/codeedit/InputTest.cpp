@@ -1,6 +1,7 @@
 #include <QMenu>
 
 #include "EditorFixture.h"
+#include "controls/codeeditor/uQzCodeSqlParser.h"
 
 namespace qz::test {
 namespace {
@@ -129,8 +130,11 @@ TEST_F(Input, TheViewFollowsTheCaret) {
 }
 
 TEST_F(Input, TheViewScrollsSidewaysToTheEndOfTheLongestLine) {
-  Editor.resize(400, Editor.height());
-  Editor.SetText(std::string(1100, '-') + "\nx");
+  Editor.resize(400, 90);
+  std::string ruler;
+  for (int column = 0; column < 1100; column += 10) ruler += Format("%-10d", column);
+  Editor.SetParser(new TQzCodeSqlParser(&Editor));
+  Editor.SetText(ruler + "\n" + ruler + "\n-- " + std::string(996, '-') + " column 1000");
   QScrollBar& columns = Editor.GetHScrollBar();
   EXPECT_EQ(columns.maximum(), 1100);
   Editor.SetCaret({1003, 0});
@@ -140,8 +144,8 @@ TEST_F(Input, TheViewScrollsSidewaysToTheEndOfTheLongestLine) {
   Press(Qt::Key_End);
   EXPECT_FALSE(Editor.GetCaretBounds().isEmpty());
 
-  Editor.SetCaret({0, 1});
-  Editor.SetCaret({2000, 1});
+  Editor.SetCaret({0, 2});
+  Editor.SetCaret({2000, 2});
   EXPECT_FALSE(Editor.GetCaretBounds().isEmpty());
   Editor.SetText("x");
   EXPECT_EQ(columns.maximum(), 500);

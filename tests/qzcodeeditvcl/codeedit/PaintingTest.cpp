@@ -130,6 +130,22 @@ TEST_F(Painting, WhatReachesTheScreenIsWhatAWholePaintingShows) {
   }
 }
 
+TEST_F(Painting, JavaScriptStringsKeepTheirEscapedQuotes) {
+  Editor.SetParser(new TQzCodeJSParser(&Editor));
+  Editor.SetText(
+      "// Escaped quotes stay inside their strings\n"
+      "var greeting = \"She said \\\"hi\\\"\";\n"
+      "var name = 'O\\'Brien'; /* a comment\n"
+      "   that goes on, \"unquoted\" */\n"
+      "alert(greeting + ' ' + name);");
+  Form.resize(480, 140);
+  EXPECT_EQ(Backgrounds(1, 34), std::string(15, ' ') + std::string(17, 'y') + "  ");
+  EXPECT_EQ(Backgrounds(2, 23), std::string(11, ' ') + std::string(10, 'y') + "  ");
+  EXPECT_EQ(Backgrounds(3, 30), std::string(30, ' '));
+  EXPECT_EQ(Backgrounds(4, 20), std::string(17, ' ') + "yyy");
+  SaveScreenshot(Editor, "code-editor-javascript");
+}
+
 TEST_F(Painting, ScrollingSidewaysCutsTokens) {
   Editor.SetParser(new TQzCodeVBParser(&Editor));
   Editor.SetText("x = \"aaaa\" x");

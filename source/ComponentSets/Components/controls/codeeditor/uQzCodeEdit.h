@@ -37,6 +37,11 @@ using TQzParserLineChangeEvent = Event<bool(int, TColor&, TColor&)>;
 ///
 /// Every UTF-16 unit takes one column, a tab too. The commands of the keyboard (clipboard, undo, search) are posted,
 /// and run from the event loop or before the next input, whichever comes first.
+///
+/// Painting keeps the tokenizer's LineKind of every line it reads, and starts from there. An edit reads again only the
+/// lines it changed, and the lines below it when what is open at its end has changed. A line that comes into view
+/// before any line above it was read is painted after reading those lines once, so a comment opened above the view is
+/// always coloured.
 class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
  public:
   explicit TQzCodeEdit(TComponent* owner = nullptr);
