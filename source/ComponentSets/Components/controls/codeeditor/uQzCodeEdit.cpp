@@ -136,6 +136,12 @@ void TQzCodeEdit::UpdateScrollBars() {
   ResetCaret();
 }
 
+QRect TQzCodeEdit::MovingArea() const {
+  // The frame stays where it is.
+  const int frame = FBorderStyle == bsSingle && !FCtl3D ? 1 : 0;
+  return Viewport().adjusted(frame, frame, -frame, -frame);
+}
+
 int TQzCodeEdit::ColumnRange() const { return std::max({MaxColumn, GetLongestLine(), GetCharPos()}); }
 
 void TQzCodeEdit::ScrollChange() {
@@ -143,9 +149,7 @@ void TQzCodeEdit::ScrollChange() {
   const QPoint scrolledTo(FHScrollBar->value(), FVScrollBar->value());
   const QPoint cells = std::exchange(FScrolledTo, scrolledTo) - scrolledTo;
   const QPoint pixels(cells.x() * GetCellSize().width(), cells.y() * GetCellSize().height());
-  // The frame stays where it is.
-  const int frame = FBorderStyle == bsSingle && !FCtl3D ? 1 : 0;
-  const QRect view = Viewport().adjusted(frame, frame, -frame, -frame);
+  const QRect view = MovingArea();
   const QRect text = view.adjusted(ShownGuttorWidth(), 0, 0, 0);
   if (cells.x() == 0 && std::abs(pixels.y()) < view.height()) {
     scroll(0, pixels.y(), view);

@@ -166,6 +166,8 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   int ShownGuttorWidth() const { return GetShowGuttor() ? FGuttorWidth : 0; }
   /// The gutter and the text, without the scroll bars.
   QRect Viewport() const;
+  /// What moves when the view scrolls or lines come and go: the viewport less the frame.
+  QRect MovingArea() const;
   /// The columns and lines that paging and scrolling go by: one less than fit.
   QSize PageSize() const;
   QPoint CellCorner(TTextPos position) const;

@@ -100,11 +100,14 @@ void TQzCodeModel::Select(TTextPos selStart, TTextPos selEnd) {
   const auto before = GetSelectedRange();
   FSelStart = selStart;
   FSelEnd = selEnd;
-  const auto after = GetSelectedRange();
-  if (!before && !after) return;
-  const auto [first, last] = std::minmax({before.value_or(*after).first.Y, before.value_or(*after).second.Y,
-                                          after.value_or(*before).first.Y, after.value_or(*before).second.Y});
-  InvalidateLines(first, last);
+  // The lines that were or are now highlighted.
+  int first = std::numeric_limits<int>::max(), last = -1;
+  for (const auto& range : {before, GetSelectedRange()}) {
+    if (!range) continue;
+    first = std::min(first, range->first.Y);
+    last = std::max(last, range->second.Y);
+  }
+  if (first <= last) InvalidateLines(first, last);
 }
 
 void TQzCodeModel::SetSelection(bool collapse) { Select(FCaretPos, collapse ? FCaretPos : FSelEnd); }

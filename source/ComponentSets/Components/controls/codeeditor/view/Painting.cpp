@@ -78,6 +78,7 @@ void TQzCodeEdit::PaintGutter(QPainter& painter, const QRect& dirty) {
 }
 
 std::pair<int, int> TQzCodeEdit::DirtyLines(const QRect& dirty) const {
+  if (dirty.isEmpty()) return {0, -1};
   const int cellHeight = GetCellSize().height();
   const int firstShown = FVScrollBar->value();
   return {firstShown + std::max(dirty.top() - contentsRect().top(), 0) / cellHeight,
@@ -120,8 +121,19 @@ void TQzCodeEdit::LinesReset() {
 }
 
 void TQzCodeEdit::LinesReplaced(int first, int removed, int inserted) {
-  TQzCodeModel::LinesReplaced(first, removed, inserted);
   if (FInPaint) return LinesReset();
+  // The lines below the new ones move on the screen, and are not painted again.
+  if (removed != inserted) {
+    const int shift = (inserted - removed) * GetCellSize().height();
+    QRect below = MovingArea();
+    below.setTop(std::max(CellCorner({0, first + std::min(removed, inserted)}).y(), below.top()));
+    if (std::abs(shift) < below.height()) {
+      scroll(0, shift, below);
+    } else if (!below.isEmpty()) {
+      update(below);
+    }
+  }
+  InvalidateLines(first, first + inserted - 1);
   if (first >= FStatesKnown || GetLines().GetCount() == 0) return;
   // Only the new lines are read again. The states below them still hold if the last one ends as before.
   const int next = std::min(first + inserted, GetLines().GetCount() - 1);
