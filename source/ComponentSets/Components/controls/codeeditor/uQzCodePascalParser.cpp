@@ -57,7 +57,9 @@ bool TQzCodePascalParser::GetNextToken(std::string& token, TColor& background, T
 TPascalToken TQzCodePascalParser::InternalGetNextToken(std::string& token) {
   token.clear();
   TPascalToken kind = ptUnknown;
-  if (scan::Take(*this, "\r", token)) {
+  // Looked at once, so that most tokens skip the tests of what they cannot be.
+  const char32_t next = PeekChar();
+  if (next == '\r' && scan::Take(*this, "\r", token)) {
     scan::SkipLineFeed(*this);
     return ptLineBreak;
   }
@@ -67,11 +69,11 @@ TPascalToken TQzCodePascalParser::InternalGetNextToken(std::string& token) {
     return kind;
   }
   for (const auto& [start, end] : CommentMarks) {
-    if (!scan::Take(*this, start, token)) continue;
+    if (next != static_cast<char32_t>(start[0]) || !scan::Take(*this, start, token)) continue;
     token += ReadRemark(end, kind);
     return kind;
   }
-  if (const auto symbol = scan::TakeSymbol(*this, Symbols, token)) return *symbol;
+  if (const auto symbol = scan::TakeSymbol(*this, Symbols, token, next)) return *symbol;
 
   const char32_t c = ReadChar();
   if (c == 0) return ptEndOfFile;

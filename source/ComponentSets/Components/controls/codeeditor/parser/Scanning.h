@@ -37,10 +37,12 @@ std::string Until(TQzLangParser& input, std::string_view endMark, bool stopAtLin
 /// For after a carriage return, so that CR LF is one break.
 void SkipLineFeed(TQzLangParser& input);
 
-/// Takes the first of `symbols` that comes next, so longer ones go first.
+/// Takes the first of `symbols`, which are punctuation, that comes next, so longer ones go first. `next` is the
+/// character that comes next.
 template <class Kind, size_t Count>
-std::optional<Kind> TakeSymbol(TQzLangParser& input, const TSpelling<Kind> (&symbols)[Count], std::string& token) {
-  const char32_t next = input.PeekChar();
+std::optional<Kind> TakeSymbol(TQzLangParser& input, const TSpelling<Kind> (&symbols)[Count], std::string& token,
+                               char32_t next) {
+  if (next <= ' ' || next >= 0x80 || IsIdentifierStart(next) || IsDigit(next)) return std::nullopt;
   for (const auto& symbol : symbols) {
     if (next == static_cast<char32_t>(symbol.Text[0]) && Take(input, symbol.Text, token)) return symbol.Is;
   }
@@ -48,8 +50,16 @@ std::optional<Kind> TakeSymbol(TQzLangParser& input, const TSpelling<Kind> (&sym
 }
 
 template <class Kind, size_t Count>
+std::optional<Kind> TakeSymbol(TQzLangParser& input, const TSpelling<Kind> (&symbols)[Count], std::string& token) {
+  return TakeSymbol(input, symbols, token, input.PeekChar());
+}
+
+template <class Kind, size_t Count>
 std::optional<Kind> FindWord(const TSpelling<Kind> (&words)[Count], std::string_view identifier) {
+  const auto folded = [](char c) { return static_cast<char>(c | 0x20); };
   for (const auto& word : words) {
+    // Most identifiers differ from a word in length or first letter; those cost no comparison.
+    if (word.Text.size() != identifier.size() || folded(word.Text[0]) != folded(identifier[0])) continue;
     if (SameText(word.Text, identifier)) return word.Is;
   }
   return std::nullopt;
