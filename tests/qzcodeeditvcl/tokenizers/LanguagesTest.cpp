@@ -178,6 +178,19 @@ TEST(Pascal, WithoutEndLinesACommentIsOneToken) {
   EXPECT_EQ(tokens[1].Text, "// c\r");
 }
 
+TEST(Xml, WithoutEndLinesACommentOrInstructionIsOneToken) {
+  for (const std::string text : {"<!--a\r\nb-->", "<?a\r\nb?>", "<!--a\r\n"}) {
+    TQzCodeXMLParser parser;
+    Feed(parser, text);
+    parser.SetEndLines(false);
+    std::vector<std::string> tokens;
+    for (TPainted t; parser.GetNextToken(t.Text, t.Background, t.Color, t.Style, t.LineBreak);)
+      tokens.push_back(t.Text);
+    EXPECT_EQ(Join(tokens, "|"),
+              text.ends_with(">") ? "<|" + text.substr(1, text.size() - 2) + "|>" : "<|" + text.substr(1));
+  }
+}
+
 TEST(JavaScript, OnPaintInfoSeesAColouredTokenTwiceAndMayChangeIt) {
   TQzCodeJSParser parser;
   std::string seen;
