@@ -108,21 +108,28 @@ TEST_F(Painting, WhatReachesTheScreenIsWhatAWholePaintingShows) {
       {"undoing that", [&] { Editor.Undo(); }},
       {"selecting",
        [&] {
-         Editor.Select({3, 1}, {1, 4});
+         Editor.Select(TTextPos{3, 1}, TTextPos{1, 4});
+       }},
+      {"moving the caret",
+       [&] {
+         Editor.SetCaret(TTextPos{2, 6});
        }},
       {"a line down", [&] { Editor.GetVScrollBar().setValue(1); }},
-      {"three lines up", [&] { Editor.GetVScrollBar().setValue(0); }},
+      {"a line up", [&] { Editor.GetVScrollBar().setValue(0); }},
       {"pasting lines", [&] { Editor.InsertText(ctPaste, "a\r\n(*b\r\n"); }},
       {"a page down", [&] { Editor.GetVScrollBar().setValue(Editor.GetVScrollBar().pageStep() + 2); }},
       {"sideways", [&] { Editor.GetHScrollBar().setValue(3); }},
-      {"deleting lines", [&] {
-         Editor.SelectAll();
-         Editor.DeleteSelected(ctDelete);
-       }}};
+      {"selecting all", [&] { Editor.SelectAll(); }},
+      {"deleting it", [&] { Editor.DeleteSelected(ctDelete); }}};
   Editor.SetParser(new TQzCodePascalParser(&Editor));
   Editor.SetLines(TStringList{"{", "}", "a := 'b';"});
   for (int line = 0; line < 40; ++line) Editor.GetLines().Add(Format("x%d (* y *) z", line));
   Editor.SetCaret({4, 0});
+  // As an application may mark the caret's line.
+  Editor.OnParserLineChange = [&](int lineNr, TColor& background, TColor&) {
+    background = clAqua;
+    return lineNr == Editor.GetLinePos() + 1;
+  };
   onScreen();
   for (const auto& [step, action] : steps) {
     action();

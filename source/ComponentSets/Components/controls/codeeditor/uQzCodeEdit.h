@@ -116,7 +116,8 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   /// Fires before an edit changes the text, possibly more than once for one key, and not for Lines or Text.
   TNotifyEvent OnChange;
   TNotifyEvent OnCursorChange;
-  /// Asked for each painted line.
+  /// Asked for each painted line. A line is painted again when it changes, when its highlight does and when the caret
+  /// leaves or reaches it; call update() when the answer changes for another reason.
   TQzParserLineChangeEvent OnParserLineChange;
 
  protected:

@@ -98,16 +98,17 @@ void TQzCodeModel::SetCharPos(int value) {
 void TQzCodeModel::Select(TTextPos selStart, TTextPos selEnd) {
   if (selStart == FSelStart && selEnd == FSelEnd) return;
   const auto before = GetSelectedRange();
+  const int movedFrom = FSelStart.Y;
   FSelStart = selStart;
   FSelEnd = selEnd;
-  // The lines that were or are now highlighted.
-  int first = std::numeric_limits<int>::max(), last = -1;
+  // The lines that were or are now highlighted, and those that the caret's end left and reached, which an
+  // application may colour.
   for (const auto& range : {before, GetSelectedRange()}) {
-    if (!range) continue;
-    first = std::min(first, range->first.Y);
-    last = std::max(last, range->second.Y);
+    if (range) InvalidateLines(range->first.Y, range->second.Y);
   }
-  if (first <= last) InvalidateLines(first, last);
+  for (const int line : {movedFrom, FSelStart.Y}) {
+    if (line >= 0) InvalidateLines(line, line);
+  }
 }
 
 void TQzCodeModel::SetSelection(bool collapse) { Select(FCaretPos, collapse ? FCaretPos : FSelEnd); }

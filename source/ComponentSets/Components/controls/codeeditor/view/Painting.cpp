@@ -33,8 +33,13 @@ void TQzCodeEdit::paintEvent(QPaintEvent* event) {
   FInPaint = true;
   ScopeExit done = [this] { FInPaint = false; };
   QPainter painter(this);
-  // The region also holds what lies under the scroll bars whenever they change.
-  Paint(painter, (event->region() & Viewport()).boundingRect());
+  // Lines far apart are two rectangles, and the rows between them stay as they are.
+  for (const QRect& dirty : event->region()) {
+    painter.save();
+    painter.setClipRect(dirty);
+    Paint(painter, dirty & Viewport());
+    painter.restore();
+  }
 }
 
 void TQzCodeEdit::Paint(QPainter& painter, const QRect& dirty) {
@@ -50,19 +55,23 @@ void TQzCodeEdit::Paint(QPainter& painter, const QRect& dirty) {
   }
   drawFrame(&painter);
 
-  painter.setClipRect(text);
+  painter.save();
+  painter.setClipRect(text, Qt::IntersectClip);
   painter.fillRect(text, GetReadOnly() ? Darkened(ToQColor(clWindow)) : ToQColor(clWindow));
   PaintLines(painter, dirty & text);
   if (GetShowRightMargin()) {
     painter.fillRect(CellCorner({FRightMargin, 0}).x(), view.top(), 1, view.height(), ToQColor(FRightMarginColor));
   }
+  painter.restore();
 
-  painter.setClipRect(view);
+  painter.save();
+  painter.setClipRect(view, Qt::IntersectClip);
   if (GetShowGuttor()) PaintGutter(painter, dirty);
   if (FBorderStyle == bsSingle && !FCtl3D) {
     painter.setPen(Qt::black);
     painter.drawRect(view.adjusted(0, 0, -1, -1));
   }
+  painter.restore();
 }
 
 void TQzCodeEdit::PaintGutter(QPainter& painter, const QRect& dirty) {
