@@ -79,6 +79,7 @@ int TQzCodeModel::GetLineState(int line) const {
 }
 
 void TQzCodeModel::SetLineState(int line, int state) {
+  if (GetLineState(line) == state) return;
   ScopeExit restore = [this, before = std::exchange(FWriter, TWriter::LineState)] { FWriter = before; };
   FLines.PutObject(line, reinterpret_cast<TObject*>(static_cast<intptr_t>(state)));
 }

@@ -25,7 +25,8 @@ constexpr bool IsIdentifierStart(char32_t c) { return IsLetter(c) || c == '_'; }
 std::string While(TQzLangParser& input, const auto& isWanted) {
   std::string text;
   char32_t c;
-  while ((c = input.ReadChar()) != 0 && isWanted(c)) AppendUtf8(text, c);
+  while ((c = input.ReadChar()) != 0 && isWanted(c))
+    c < 0x80 ? text.push_back(static_cast<char>(c)) : AppendUtf8(text, c);
   input.PushChar(c);
   return text;
 }
