@@ -112,6 +112,20 @@ TEST(Editing, LinesThatWentMissingUnderTheCaretComeBack) {
   EXPECT_EQ(model.GetText(), "");
 }
 
+TEST(Editing, TheLongestLineIsKnownAfterEveryChange) {
+  TQzCodeModel model;
+  model.SetText(std::string(5000, 'x') + "\n😀b\n" + std::string(300, 'y'));
+  EXPECT_EQ(model.GetLongestLine(), 5000);
+  model.Select({0, 0}, {0, 1});
+  model.DeleteSelected(ctDelete);
+  EXPECT_EQ(model.GetLongestLine(), 300);
+  model.Undo();
+  EXPECT_EQ(model.GetLongestLine(), 5000);
+  model.GetLines().Delete(0);
+  model.GetLines().Delete(1);
+  EXPECT_EQ(model.GetLongestLine(), 3);
+}
+
 TEST(Editing, FilesAreReadByTheirMark) {
   const ScratchFolder folder;
   TQzCodeModel model;

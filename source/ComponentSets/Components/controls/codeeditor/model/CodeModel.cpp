@@ -54,12 +54,26 @@ std::string_view TQzCodeModel::GetLine(int line) const {
 TTextPos TQzCodeModel::EndOfText() const { return EndOfLine(std::max(FLines.GetCount() - 1, 0)); }
 
 int TQzCodeModel::GetLongestLine() const {
-  if (!FLengthsKnown) {
-    FLengths.clear();
-    CountLengths({FLines.begin(), FLines.end()}, 1);
-    FLengthsKnown = true;
-  }
+  if (!FLengthsKnown) CountAllLengths();
   return FLengths.empty() ? 0 : FLengths.rbegin()->first;
+}
+
+void TQzCodeModel::CountAllLengths() const {
+  // In an array first: a text has many lines and few lengths.
+  std::vector<int> counts;
+  FLengths.clear();
+  for (const std::string& line : FLines) {
+    if (const int length = columns::Length(line); length < 4096) {
+      if (length >= std::ssize(counts)) counts.resize(length + 1);
+      ++counts[length];
+    } else {
+      ++FLengths[length];
+    }
+  }
+  for (int length = 0; length < std::ssize(counts); ++length) {
+    if (counts[length] > 0) FLengths.emplace(length, counts[length]);
+  }
+  FLengthsKnown = true;
 }
 
 void TQzCodeModel::CountLengths(std::span<const std::string> lines, int sign) const {

@@ -136,6 +136,7 @@ class TQzCodeModel {
   /// Who is writing to FLines.
   enum class TWriter { Application, Edit, LineState };
 
+  void CountAllLengths() const;
   void CountLengths(std::span<const std::string> lines, int sign) const;
 
   bool BeginEdit();
