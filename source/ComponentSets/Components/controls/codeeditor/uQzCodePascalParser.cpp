@@ -57,25 +57,28 @@ bool TQzCodePascalParser::GetNextToken(std::string& token, TColor& background, T
 TPascalToken TQzCodePascalParser::InternalGetNextToken(std::string& token) {
   token.clear();
   TPascalToken kind = ptUnknown;
-  // Looked at once, so that most tokens skip the tests of what they cannot be.
-  const char32_t next = PeekChar();
-  if (next == '\r' && scan::Take(*this, "\r", token)) {
+  char32_t c = ReadChar();
+  if (c == '\r') {
+    token = "\r";
     scan::SkipLineFeed(*this);
     return ptLineBreak;
   }
   if (scan::ResumeRemark(*this, BlockEnd)) {
-    scan::SkipLineFeed(*this);
+    if (c != '\n') PushChar(c);
     token = ReadRemark(GetRemarkEnd(), kind);
     return kind;
   }
-  for (const auto& [start, end] : CommentMarks) {
-    if (next != static_cast<char32_t>(start[0]) || !scan::Take(*this, start, token)) continue;
-    token += ReadRemark(end, kind);
-    return kind;
+  // Comments and symbols start with punctuation; most tokens do not.
+  if (scan::IsPunctuation(c)) {
+    PushChar(c);
+    for (const auto& [start, end] : CommentMarks) {
+      if (c != static_cast<char32_t>(start[0]) || !scan::Take(*this, start, token)) continue;
+      token += ReadRemark(end, kind);
+      return kind;
+    }
+    if (const auto symbol = scan::TakeSymbol(*this, Symbols, token, c)) return *symbol;
+    c = ReadChar();
   }
-  if (const auto symbol = scan::TakeSymbol(*this, Symbols, token, next)) return *symbol;
-
-  const char32_t c = ReadChar();
   if (c == 0) return ptEndOfFile;
   AppendUtf8(token, c);
   switch (c) {

@@ -9,11 +9,13 @@ constexpr size_t StreamChunkUnits = 4096;
 
 /// Into `characters`, keeping its capacity: lines come one after another.
 void Decode(std::string_view text, std::u32string& characters) {
-  characters.clear();
-  for (size_t offset = 0; offset < text.size();) {
+  characters.resize(text.size());
+  size_t count = 0;
+  for (size_t offset = 0; offset < text.size(); ++count) {
     const auto byte = static_cast<unsigned char>(text[offset]);
-    characters += byte < 0x80 ? (++offset, char32_t{byte}) : DecodeUtf8(text, offset);
+    characters[count] = byte < 0x80 ? (++offset, char32_t{byte}) : DecodeUtf8(text, offset);
   }
+  characters.resize(count);
 }
 
 /// Appends up to `count` units and tells whether all of them came.

@@ -20,6 +20,8 @@ struct TSpelling {
 
 constexpr bool IsLineEnd(char32_t c) { return c == '\r' || c == '\n'; }
 constexpr bool IsIdentifierStart(char32_t c) { return IsLetter(c) || c == '_'; }
+/// ASCII that is neither a blank, a control character, a digit nor part of an identifier.
+constexpr bool IsPunctuation(char32_t c) { return c > ' ' && c < 0x7F && !IsIdentifierStart(c) && !IsDigit(c); }
 
 /// Reads characters as long as they are wanted, and never NUL.
 std::string While(TQzLangParser& input, const auto& isWanted) {
@@ -43,7 +45,7 @@ void SkipLineFeed(TQzLangParser& input);
 template <class Kind, size_t Count>
 std::optional<Kind> TakeSymbol(TQzLangParser& input, const TSpelling<Kind> (&symbols)[Count], std::string& token,
                                char32_t next) {
-  if (next <= ' ' || next >= 0x80 || IsIdentifierStart(next) || IsDigit(next)) return std::nullopt;
+  if (!IsPunctuation(next)) return std::nullopt;
   for (const auto& symbol : symbols) {
     if (next == static_cast<char32_t>(symbol.Text[0]) && Take(input, symbol.Text, token)) return symbol.Is;
   }
