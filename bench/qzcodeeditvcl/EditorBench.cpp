@@ -61,6 +61,19 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
   };
   bench::Compare("open and paint 100,000 lines", {{"TQzCodeEdit", open}, {"QPlainTextEdit", openInPeer}}, text.size());
+  // The colours down there depend on every line above, which the editor reads once.
+  const auto openAtEnd = [&] {
+    open();
+    editor.SetCaret({0, LineCount - 1});
+    QCoreApplication::processEvents();
+  };
+  const auto openAtEndInPeer = [&] {
+    openInPeer();
+    peer.moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+  };
+  bench::Compare("open and paint the last of 100,000 lines",
+                 {{"TQzCodeEdit", openAtEnd}, {"QPlainTextEdit", openAtEndInPeer}}, text.size());
 
   TQzCodeEdit atEnd;
   atEnd.SetParser(new TQzCodePascalParser(&atEnd));

@@ -1,6 +1,7 @@
 #include <QMenu>
 
 #include "EditorFixture.h"
+#include "controls/codeeditor/uQzCodeSqlParser.h"
 
 namespace qz::test {
 namespace {
@@ -15,6 +16,7 @@ TEST_F(Input, Keys) {
     Qt::KeyboardModifiers Modifiers;
     const char* After;
     const char* Clipboard = "clip";
+    bool ReadOnly = false;
   } cases[] = {
       {"a^b|c", 'X', {}, "ax|c"},
       {"a^b|c", Qt::Key_Tab, {}, "ab  |c"},
@@ -37,8 +39,10 @@ TEST_F(Input, Keys) {
       {"a|\nb", '1', Ctrl | Pad, "^a\nb|"},
       {"a^b|", 'X', Ctrl, "a|", "b"},
       {"a^b|", Qt::Key_F9, Ctrl, "a|", "b"},
-      {"ab|", 'X', Ctrl, "ab|"},
-      {"ab|", 'C', Ctrl, "ab|"},
+      {"ab|", 'X', Ctrl, "ab|", ""},
+      {"a^b|", 'X', Ctrl, "a^b|", "", true},
+      {"ab|", 'C', Ctrl, "ab|", ""},
+      {"a^b|", 'C', Ctrl, "a^b|", "b", true},
       {"^a\nb|", 'C', Ctrl, "^a\nb|", "a\r\nb"},
       {"a^b|", Qt::Key_Insert, Ctrl, "a^b|", "b"},
       {"a^b|", '3', Ctrl | Pad, "a^b|", "b"},
@@ -52,6 +56,7 @@ TEST_F(Input, Keys) {
     SCOPED_TRACE(Format("%s, key %X", test.Before, test.Key));
     QApplication::clipboard()->setText("clip");
     SetMarked(Editor, test.Before);
+    Editor.SetReadOnly(test.ReadOnly);
     Press(test.Key, test.Modifiers);
     EXPECT_EQ(Marked(Editor), test.After);
     EXPECT_EQ(Clipboard(), test.Clipboard);
@@ -122,6 +127,28 @@ TEST_F(Input, TheViewFollowsTheCaret) {
   EXPECT_EQ(Editor.GetCaretBounds().topLeft(), Cell(0, 0).topLeft());
   Other.setFocus();
   EXPECT_TRUE(Editor.GetCaretBounds().isEmpty());
+}
+
+TEST_F(Input, TheViewScrollsSidewaysToTheEndOfTheLongestLine) {
+  Editor.resize(400, 90);
+  std::string ruler;
+  for (int column = 0; column < 1100; column += 10) ruler += Format("%-10d", column);
+  Editor.SetParser(new TQzCodeSqlParser(&Editor));
+  Editor.SetText(ruler + "\n" + ruler + "\n-- " + std::string(996, '-') + " column 1000");
+  QScrollBar& columns = Editor.GetHScrollBar();
+  EXPECT_EQ(columns.maximum(), 1100);
+  Editor.SetCaret({1003, 0});
+  EXPECT_FALSE(Editor.GetCaretBounds().isEmpty());
+  EXPECT_EQ(Editor.GetCaretBounds().left(), Cell(1003 - columns.value(), 0).left());
+  SaveScreenshot(Editor, "code-editor-long-line");
+  Press(Qt::Key_End);
+  EXPECT_FALSE(Editor.GetCaretBounds().isEmpty());
+
+  Editor.SetCaret({0, 2});
+  Editor.SetCaret({2000, 2});
+  EXPECT_FALSE(Editor.GetCaretBounds().isEmpty());
+  Editor.SetText("x");
+  EXPECT_EQ(columns.maximum(), 500);
 }
 
 TEST_F(Input, Mouse) {

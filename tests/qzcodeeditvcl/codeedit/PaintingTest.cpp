@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QScreen>
 
 #include "EditorFixture.h"
 #include "controls/codeeditor/uQzCodeJSParser.h"
@@ -64,21 +65,92 @@ TEST_F(Painting, TheCaretBlinksAtItsCell) {
   EXPECT_TRUE(WaitFor(isLit));
 }
 
-TEST_F(Painting, ACommentIsCarriedDownByPaintedLinesOnly) {
-  Editor.SetParser(new TQzCodePascalParser(&Editor));
-  Editor.SetLines(TStringList{"{"});
-  for (int line = 0; line < 200; ++line) Editor.GetLines().Add("aa");
-  Editor.SetModified(false);
-  EXPECT_EQ(Backgrounds(1, 3), "## ");
-  EXPECT_FALSE(Editor.GetModified());
-  EXPECT_LT(Editor.GetParserLineNr(), 30) << "only visible lines are tokenized";
+TEST_F(Painting, ACommentOpenedAboveTheViewIsColouredAnywhere) {
+  const std::tuple<TQzLangParser*, const char*, const char*> languages[] = {
+      {new TQzCodePascalParser(&Form), "{", "}"},
+      {new TQzCodeJSParser(&Form), "/*", "*/"},
+      {new TQzCodeXMLParser(&Form), "<!--", "-->"},
+      {new TQzCodeSqlParser(&Form), "/*", "*/"}};
+  for (const auto& [parser, opener, closer] : languages) {
+    SCOPED_TRACE(parser->GetLanguage());
+    Editor.SetParser(parser);
+    Editor.GetVScrollBar().setValue(0);
+    Editor.SetLines(TStringList{opener});
+    for (int line = 0; line < 200; ++line) Editor.GetLines().Add("aa");
+    Editor.SetModified(false);
+    const auto row = [&](int row) { return Editor.grab().toImage().copy(Cell(0, row).united(Cell(2, row))); };
+    const QImage commented = row(1);
+    EXPECT_FALSE(Editor.GetModified());
+    EXPECT_LT(Editor.GetParserLineNr(), 30) << "only visible lines are tokenized";
 
-  Editor.GetVScrollBar().triggerAction(QScrollBar::SliderPageStepAdd);
-  Editor.InsertCode(Editor.GetVScrollBar().value(), 0, "a");
-  EXPECT_EQ(Backgrounds(0, 4), "### ");
-  EXPECT_TRUE(Editor.CanUndo());
-  Editor.GetVScrollBar().setValue(150);
-  EXPECT_EQ(Backgrounds(0, 3), "   ");
+    Editor.GetVScrollBar().setValue(150);
+    EXPECT_EQ(row(0), commented);
+    Editor.InsertCode(0, 9, closer);
+    Editor.GetVScrollBar().setValue(150);
+    EXPECT_NE(row(0), commented);
+    Editor.Undo();
+    Editor.GetVScrollBar().setValue(150);
+    EXPECT_EQ(row(0), commented);
+  }
+}
+
+TEST_F(Painting, WhatReachesTheScreenIsWhatAWholePaintingShows) {
+  const auto onScreen = [&] {
+    QCoreApplication::processEvents();
+    const QPoint corner = Editor.mapTo(&Form, QPoint(0, 0));
+    return Form.screen()->grabWindow(Form.winId(), corner.x(), corner.y(), Editor.width(), Editor.height()).toImage();
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"typing", [&] { Editor.AddTxt("x"); }},
+      {"Enter", [&] { Editor.AddTxt("\r"); }},
+      {"Backspace", [&] { Editor.Backspace(); }},
+      {"opening a comment", [&] { Editor.InsertCode(2, 0, "{"); }},
+      {"undoing that", [&] { Editor.Undo(); }},
+      {"selecting",
+       [&] {
+         Editor.Select(TTextPos{3, 1}, TTextPos{1, 4});
+       }},
+      {"moving the caret",
+       [&] {
+         Editor.SetCaret(TTextPos{2, 6});
+       }},
+      {"a line down", [&] { Editor.GetVScrollBar().setValue(1); }},
+      {"a line up", [&] { Editor.GetVScrollBar().setValue(0); }},
+      {"pasting lines", [&] { Editor.InsertText(ctPaste, "a\r\n(*b\r\n"); }},
+      {"a page down", [&] { Editor.GetVScrollBar().setValue(Editor.GetVScrollBar().pageStep() + 2); }},
+      {"sideways", [&] { Editor.GetHScrollBar().setValue(3); }},
+      {"selecting all", [&] { Editor.SelectAll(); }},
+      {"deleting it", [&] { Editor.DeleteSelected(ctDelete); }}};
+  Editor.SetParser(new TQzCodePascalParser(&Editor));
+  Editor.SetLines(TStringList{"{", "}", "a := 'b';"});
+  for (int line = 0; line < 40; ++line) Editor.GetLines().Add(Format("x%d (* y *) z", line));
+  Editor.SetCaret({4, 0});
+  // As an application may mark the caret's line.
+  Editor.OnParserLineChange = [&](int lineNr, TColor& background, TColor&) {
+    background = clAqua;
+    return lineNr == Editor.GetLinePos() + 1;
+  };
+  onScreen();
+  for (const auto& [step, action] : steps) {
+    action();
+    EXPECT_EQ(onScreen(), Editor.grab().toImage()) << step;
+  }
+}
+
+TEST_F(Painting, JavaScriptStringsKeepTheirEscapedQuotes) {
+  Editor.SetParser(new TQzCodeJSParser(&Editor));
+  Editor.SetText(
+      "// Escaped quotes stay inside their strings\n"
+      "var greeting = \"She said \\\"hi\\\"\";\n"
+      "var name = 'O\\'Brien'; /* a comment\n"
+      "   that goes on, \"unquoted\" */\n"
+      "alert(greeting + ' ' + name);");
+  Form.resize(480, 140);
+  EXPECT_EQ(Backgrounds(1, 34), std::string(15, ' ') + std::string(17, 'y') + "  ");
+  EXPECT_EQ(Backgrounds(2, 23), std::string(11, ' ') + std::string(10, 'y') + "  ");
+  EXPECT_EQ(Backgrounds(3, 30), std::string(30, ' '));
+  EXPECT_EQ(Backgrounds(4, 20), std::string(17, ' ') + "yyy");
+  SaveScreenshot(Editor, "code-editor-javascript");
 }
 
 TEST_F(Painting, ScrollingSidewaysCutsTokens) {

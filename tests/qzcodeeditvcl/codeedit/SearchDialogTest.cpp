@@ -96,16 +96,19 @@ TEST_F(SearchDialog, F3GoesOnUntilNothingIsFound) {
   EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Search string 'ab' not found."});
 }
 
-TEST_F(SearchDialog, ReplaceAllEndsAndStaysInsideASelection) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"a |a\na", "aa aa\r\naa\r\n"}, {"a |a a^ a", "a aa aa a\r\n"}, {"a^a\na|a", "aaa\r\naaa\r\n"}};
-  for (const auto& [before, after] : cases) {
+TEST_F(SearchDialog, ReplaceAllEndsAndGoesBeyondASelectionAfterItsFirstMatch) {
+  const struct {
+    const char *Before, *Forward, *Backward;
+  } cases[] = {{"a |a\na", "aa aa\r\naa\r\n", "aa aa\r\naa\r\n"},
+               {"a |a a^ a", "a aa aa aa\r\n", "aa aa aa a\r\n"},
+               {"a^a\na|a", "aaa\r\naaaa\r\n", "aaaa\r\naaa\r\n"}};
+  for (const auto& test : cases) {
     for (int direction : {TDialog::Forward, TDialog::Backward}) {
       const BoxAnswers boxes;
-      SetMarked(Editor, before);
+      SetMarked(Editor, test.Before);
       ReplaceAll("a", "aa", direction);
       ASSERT_TRUE(WaitFor([&] { return !boxes.Texts.empty(); }));
-      EXPECT_EQ(Editor.GetText(), after);
+      EXPECT_EQ(Editor.GetText(), direction == TDialog::Forward ? test.Forward : test.Backward) << test.Before;
     }
   }
 }

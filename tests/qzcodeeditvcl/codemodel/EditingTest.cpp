@@ -112,6 +112,20 @@ TEST(Editing, LinesThatWentMissingUnderTheCaretComeBack) {
   EXPECT_EQ(model.GetText(), "");
 }
 
+TEST(Editing, TheLongestLineIsKnownAfterEveryChange) {
+  TQzCodeModel model;
+  model.SetText(std::string(5000, 'x') + "\n😀b\n" + std::string(300, 'y'));
+  EXPECT_EQ(model.GetLongestLine(), 5000);
+  model.Select({0, 0}, {0, 1});
+  model.DeleteSelected(ctDelete);
+  EXPECT_EQ(model.GetLongestLine(), 300);
+  model.Undo();
+  EXPECT_EQ(model.GetLongestLine(), 5000);
+  model.GetLines().Delete(0);
+  model.GetLines().Delete(1);
+  EXPECT_EQ(model.GetLongestLine(), 3);
+}
+
 TEST(Editing, FilesAreReadByTheirMark) {
   const ScratchFolder folder;
   TQzCodeModel model;
@@ -148,6 +162,9 @@ TEST(Undo, RandomEditsAreTakenBackExactly) {
         case 5: random() % 4 ? model.AddTxt("\r") : model.Undo(); break;
       }
       ASSERT_TRUE(IsValidUtf8(model.GetText()));
+      int longest = 0;
+      for (int y = 0; y < model.GetLines().GetCount(); ++y) longest = std::max(longest, model.LineLength(y));
+      ASSERT_EQ(model.GetLongestLine(), longest);
     }
     while (model.CanUndo()) model.Undo();
     ASSERT_EQ(model.GetText(), original) << "round " << round;
@@ -179,6 +196,20 @@ TEST(Undo, ReselectsACutAndWaitsWhileReadOnly) {
   model.SetReadOnly(false);
   model.Undo();
   EXPECT_EQ(Marked(model), "a^b\nc|d");
+}
+
+TEST(Undo, AnUnrecordedDeletionKeepsTheHistory) {
+  TQzCodeModel model;
+  model.AddTxt("a");
+  model.AddTxt("b");
+  model.SelectAll();
+  EXPECT_EQ(model.DeleteSelected(ctNone), "ab");
+  EXPECT_EQ(Marked(model), "|");
+  model.Undo();
+  EXPECT_EQ(Marked(model), "a|");
+  model.Undo();
+  EXPECT_EQ(Marked(model), "|");
+  EXPECT_FALSE(model.CanUndo());
 }
 
 TEST(Undo, ItemsOfAnApplicationGoByTheirPositions) {

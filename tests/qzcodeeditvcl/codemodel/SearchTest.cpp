@@ -30,7 +30,7 @@ TEST(Search, FindsTheNextMatch) {
   }
 }
 
-TEST(Search, ReplacingEndsAndStaysInItsRange) {
+TEST(Search, ReplacingEndsAndGoesBeyondTheSelectionAfterItsFirstMatch) {
   for (bool forward : {true, false}) {
     for (std::string with : {"aa", "", "a\r\na"}) {
       TQzCodeModel model;
@@ -38,7 +38,8 @@ TEST(Search, ReplacingEndsAndStaysInItsRange) {
       TQzSearchReplaceOptions options = {"a", false, false, forward, SearchEntireScope, true, 0, 2, 1, 3, true, with};
       int count = 0;
       while (FindNext(model, options) && ++count < 10) ReplaceMatch(model, options);
-      EXPECT_EQ(model.GetText(), ReplaceAll("a.#.#\r\n#.#.a\r\n", "#", with));
+      EXPECT_EQ(model.GetText(), ReplaceAll(forward ? "a.#.#\r\n#.#.#\r\n" : "#.#.#\r\n#.#.a\r\n", "#", with));
+      EXPECT_FALSE(options.SelectedTextOnly);
     }
   }
 }

@@ -41,7 +41,8 @@ TEST(Pascal, Tokens) {
       {"1|..|10|  |1.2|.|3", {ptNumber, ptRange, ptNumber, ptSpace, ptFloat, ptPeriod, ptNumber}},
       {"$FF|#|13|\t|é", {ptNumber, ptHash, ptNumber, ptUnknown, ptUnknown}},
       {"'it''s'|+|'open|\r|x", {ptString, ptPlus, ptString, ptLineBreak, ptIdentifier}},
-      {"BEGIN|<>|as|<=|object|>=|repeat", {ptBegin, ptNotEquals, ptAs, ptLessEqual, ptClass, ptGreaterEqual, ptIdentifier}},
+      {"BEGIN|<>|as|<=|object|>=|repeat", {ptBegin, ptNotEquals, ptIdentifier, ptLessEqual, ptClass, ptGreaterEqual, ptIdentifier}},
+      {"begin| |As| |AS| |aS| |Object", {ptBegin, ptSpace, ptAs, ptSpace, ptAs, ptSpace, ptIdentifier, ptSpace, ptClass}},
       {"{open|\r|\r|close}|(|x", {ptComment, ptLineBreak, ptLineBreak, ptComment, ptOpenParen, ptIdentifier}},
       {"(*) **)|/|x|// {|\r|y", {ptComment, ptDivide, ptIdentifier, ptComment, ptLineBreak, ptIdentifier}}});
 }
@@ -58,7 +59,9 @@ TEST(JavaScript, Tokens) {
   using enum TJSToken;
   Check<TQzCodeJSParser>(vtEndOfFile, {
       {"/* a|\r|b */|/|x|// c|\r|{|}", {vtComment, vtLineBreak, vtComment, vtDivide, vtIdentifier, vtComment, vtLineBreak, vtBegin, vtEnd}},
-      {"var|'|then|'|\"s\"", {vtIdentifier, vtUnknown, vtThen, vtUnknown, vtString}}});
+      {"var|'then'|\"s\"", {vtIdentifier, vtString, vtString}},
+      {"\"a \\\" b\"|;| |/* block", {vtString, vtSemicolon, vtUnknown, vtComment}},
+      {"'it\\'s'|+|'\\\\'|'open \\|\r|\"\"|x", {vtString, vtPlus, vtString, vtString, vtLineBreak, vtString, vtIdentifier}}});
 }
 
 TEST(Xml, Tokens) {
@@ -69,7 +72,13 @@ TEST(Xml, Tokens) {
         vtElmCharacters, vtElmStart, vtElmEndSlash, vtElmName, vtElmEnd}},
       {"<|!-- a -- <b|\r|c---|>", {vtElmStart, vtComment, vtLineBreak, vtComment, vtElmEnd}},
       {"<|?pi|\r|x?|>|<|?open", {vtElmStart, vtProcessing, vtLineBreak, vtProcessing, vtElmEnd, vtElmStart, vtProcessing}},
-      {"<|![cdata[|<|]|]]>|t", {vtElmStart, vtCDATAStart, vtCDATACharacters, vtCDATACharacters, vtCDATAEnd, vtElmCharacters}},
+      {"<|![cdata[|<|]|]]>|t", {vtElmStart, vtCDATAStart, vtCDATACharacters, vtCDATACharacters, vtCDATAEnd, vtElmName}},
+      {"<|![CDATA[|x|]]>|a|b| |c|>|t",
+       {vtElmStart, vtCDATAStart, vtCDATACharacters, vtCDATAEnd, vtElmName, vtElmName, vtAttrName, vtAttrName, vtElmEnd,
+        vtElmCharacters}},
+      {"<|a| |x|=|'|1|\"|'|>|'",
+       {vtElmStart, vtElmName, vtAttrName, vtAttrName, vtAttrEqual, vtAttrQuote, vtAttrValue, vtAttrValue, vtAttrQuote,
+        vtElmEnd, vtElmCharacters}},
       {"<|!|[|C|\r", {vtElmStart, vtAttrName, vtElmName, vtElmName, vtLineBreak}}});
 }
 
@@ -78,22 +87,69 @@ TEST(Sql, Tokens) {
   Check<TQzCodeSqlParser>(vtEndOfFile, {
       {"select| |*|\t|FROM| |T", {vtKeyWord, vtUnknown, vtUnknown, vtUnknown, vtKeyWord, vtUnknown, vtUnknown}},
       {"x|=|1|(|1,| |2.5|)| |123|x", {vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtNumber, vtUnknown, vtNumber, vtUnknown, vtUnknown, vtUnknown, vtUnknown}},
-      {"current_date|,|order_|i|d", {vtKeyWord, vtUnknown, vtUnknown, vtUnknown, vtUnknown}},
+      {"current|_|d|a|t|e|,|orders|,|order|_|i|d", {vtKeyWord, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtKeyWord, vtUnknown, vtUnknown, vtUnknown}},
+      {"IDENTITY|_|I|N|S|E|R|T", {vtKeyWord, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown}},
+      {"'it''s'| |[select]|,|\"from\"|.|[a]]b]| |'open|\t|x|\r|\"", {vtQuotedValue, vtUnknown, vtFieldName, vtUnknown, vtFieldName, vtUnknown, vtFieldName, vtUnknown, vtQuotedValue, vtUnknown, vtUnknown, vtLineBreak, vtFieldName}},
       {"@id| |'a b'|--\tnote|\r|or", {vtParameter, vtUnknown, vtQuotedValue, vtComment, vtLineBreak, vtKeyWord}},
       {"/* a|\r|or */| |or", {vtComment, vtLineBreak, vtComment, vtUnknown, vtKeyWord}}});
 }
 // clang-format on
 
-TEST(Sql, KnowsEveryReservedWordAndRefusesABadOne) {
+TEST(Sql, KnowsEveryReservedWordUpToItsUnderlineAndRefusesABadOne) {
   TQzCodeSqlParser parser;
+  const auto isReserved = [](std::string_view head) { return std::ranges::count(QzSqlKeyWords, head) == 1; };
   for (const std::string& word : QzSqlKeyWords) {
     if (word.empty()) continue;
     Feed(parser, LowerCase(word));
-    EXPECT_EQ(Paint(parser), (std::vector<TPainted>{{LowerCase(word), clWindow, clRed}}));
+    const std::string head = word.substr(0, word.find('_'));
+    EXPECT_EQ(Paint(parser).front(), (TPainted{LowerCase(head), clWindow, isReserved(head) ? clRed : clWindowText}));
   }
   ScopeExit restore = [] { QzSqlKeyWords[116].clear(); };
   QzSqlKeyWords[116] = "INT8";
   EXPECT_RAISES(TQzCodeSqlParser(), "Exception: Invalid Character \"8\" in keyword \"INT8\" ");
+}
+
+/// The tokens of each line, read as the editor does from `first` on, starting with `lineKind`. `states` gets the
+/// LineKind with which each line was asked for.
+std::vector<std::string> TokensByLine(TQzLangParser& parser, const std::vector<std::string>& lines, size_t first,
+                                      int lineKind, std::vector<int>* states = nullptr) {
+  parser.OnGetNewBuffer = [&, next = first](bool reset, std::string& text) mutable {
+    if (reset) next = first;
+    if (reset || next == lines.size()) return false;
+    if (states) states->push_back(parser.GetLineKind());
+    text = lines[next++] + "\r\n";
+    return true;
+  };
+  parser.ResetBuffer();
+  parser.SetEndLines(true);
+  parser.SetLineKind(lineKind);
+  std::vector<std::string> shown(1);
+  for (TPainted t; parser.GetNextToken(t.Text, t.Background, t.Color, t.Style, t.LineBreak);) {
+    t.LineBreak ? shown.emplace_back()
+                : shown.back().append(t.Text).append(std::to_string(static_cast<uint32_t>(t.Color)) + "|");
+  }
+  return shown;
+}
+
+TEST(Languages, ALineReadAloneFromItsLineKindComesOutAsInTheWholeText) {
+  const std::pair<std::function<TQzLangParser*()>, const char*> cases[] = {
+      {[] { return new TQzCodePascalParser; }, "a { b\nc } (* d\n\ne *) f // g\nh"},
+      {[] { return new TQzCodeVBParser; }, "' a\nb"},
+      {[] { return new TQzCodeJSParser; }, "/* a\nb */ 'x' /* c\nd"},
+      {[] { return new TQzCodeXMLParser; }, "<a x='1\n2'><!-- a\n\nb --><?p\nq?><![CDATA[\n]]>z>t\nu"},
+      {[] { return new TQzCodeSqlParser; }, "select /* a\n\nb */ from\n[x] /* c\nd"}};
+  for (const auto& [create, text] : cases) {
+    const std::unique_ptr<TQzLangParser> parser(create());
+    SCOPED_TRACE(parser->GetLanguage());
+    const auto pieces = Split(text, '\n');
+    const std::vector<std::string> lines(pieces.begin(), pieces.end());
+    std::vector<int> states;
+    const std::vector<std::string> whole = TokensByLine(*parser, lines, 0, 0, &states);
+    ASSERT_EQ(states.size(), lines.size());
+    for (size_t line = 1; line < lines.size(); ++line) {
+      EXPECT_EQ(TokensByLine(*parser, lines, line, states[line]).at(0), whole.at(line)) << lines[line];
+    }
+  }
 }
 
 TEST(Pascal, ColoursAndResumesFromALineKind) {
@@ -120,6 +176,19 @@ TEST(Pascal, WithoutEndLinesACommentIsOneToken) {
   ASSERT_EQ(tokens.size(), 2u);
   EXPECT_EQ(tokens[0].Text, "{a\r\nb}");
   EXPECT_EQ(tokens[1].Text, "// c\r");
+}
+
+TEST(Xml, WithoutEndLinesACommentOrInstructionIsOneToken) {
+  for (const std::string text : {"<!--a\r\nb-->", "<?a\r\nb?>", "<!--a\r\n"}) {
+    TQzCodeXMLParser parser;
+    Feed(parser, text);
+    parser.SetEndLines(false);
+    std::vector<std::string> tokens;
+    for (TPainted t; parser.GetNextToken(t.Text, t.Background, t.Color, t.Style, t.LineBreak);)
+      tokens.push_back(t.Text);
+    EXPECT_EQ(Join(tokens, "|"),
+              text.ends_with(">") ? "<|" + text.substr(1, text.size() - 2) + "|>" : "<|" + text.substr(1));
+  }
 }
 
 TEST(JavaScript, OnPaintInfoSeesAColouredTokenTwiceAndMayChangeIt) {

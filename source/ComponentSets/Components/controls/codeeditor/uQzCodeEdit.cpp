@@ -58,14 +58,14 @@ void TQzCodeEdit::SetParser(TQzLangParser* value) {
   if (FParser && FParser->GetOwner() == this) delete FParser;
   FParser = value;
   if (value) value->FreeNotification(this);
-  update();
+  LinesReset();
 }
 
 void TQzCodeEdit::Notification(TComponent* component, TOperation operation) {
   TControl::Notification(component, operation);
   if (operation != opRemove || component != FParser) return;
   FParser = nullptr;
-  update();
+  LinesReset();
 }
 
 void TQzCodeEdit::SetOptions(TQzCodeOptions value) { Restyle(FOptions, value); }
@@ -80,9 +80,7 @@ void TQzCodeEdit::SetPopupMenu(QMenu* value) { FPopupMenu = value; }
 
 void TQzCodeEdit::SetClipboardText(std::string_view text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
 
-void TQzCodeEdit::CopyToClipboard() {
-  if (const std::string text = GetSelected(); !text.empty()) SetClipboardText(text);
-}
+void TQzCodeEdit::CopyToClipboard() { SetClipboardText(GetSelected()); }
 
 void TQzCodeEdit::PasteFromClipboard() {
   const std::string text = QGuiApplication::clipboard()->text().toStdString();
@@ -133,19 +131,40 @@ void TQzCodeEdit::UpdateScrollBars() {
   const QSize page = PageSize();
   FHScrollBar->setPageStep(page.width());
   FVScrollBar->setPageStep(page.height());
-  FHScrollBar->setMaximum(MaxColumn);
+  FHScrollBar->setMaximum(ColumnRange());
   FVScrollBar->setMaximum(GetLines().GetCount() + LinesBeyondText);
   ResetCaret();
 }
 
+QRect TQzCodeEdit::MovingArea() const {
+  // The frame stays where it is.
+  const int frame = FBorderStyle == bsSingle && !FCtl3D ? 1 : 0;
+  return Viewport().adjusted(frame, frame, -frame, -frame);
+}
+
+int TQzCodeEdit::ColumnRange() const { return std::max({MaxColumn, GetLongestLine(), GetCharPos()}); }
+
 void TQzCodeEdit::ScrollChange() {
+  // What stays in view moves on the screen, and only what comes into view is painted.
+  const QPoint scrolledTo(FHScrollBar->value(), FVScrollBar->value());
+  const QPoint cells = std::exchange(FScrolledTo, scrolledTo) - scrolledTo;
+  const QPoint pixels(cells.x() * GetCellSize().width(), cells.y() * GetCellSize().height());
+  const QRect view = MovingArea();
+  const QRect text = view.adjusted(ShownGuttorWidth(), 0, 0, 0);
+  if (cells.x() == 0 && std::abs(pixels.y()) < view.height()) {
+    scroll(0, pixels.y(), view);
+  } else if (cells.y() == 0 && std::abs(pixels.x()) < text.width()) {
+    scroll(pixels.x(), 0, text);
+  } else {
+    update();
+  }
   ResetCaret();
-  update();
 }
 
 void TQzCodeEdit::CaretMoved() {
   const auto reveal = [](QScrollBar& bar, int at, int page) { bar.setValue(std::clamp(bar.value(), at - page, at)); };
   const QSize page = PageSize();
+  FHScrollBar->setMaximum(ColumnRange());
   reveal(*FHScrollBar, GetCharPos(), page.width());
   reveal(*FVScrollBar, GetLinePos(), page.height());
   ResetCaret();

@@ -37,6 +37,11 @@ using TQzParserLineChangeEvent = Event<bool(int, TColor&, TColor&)>;
 ///
 /// Every UTF-16 unit takes one column, a tab too. The commands of the keyboard (clipboard, undo, search) are posted,
 /// and run from the event loop or before the next input, whichever comes first.
+///
+/// Painting keeps the tokenizer's LineKind of every line it reads, and starts from there. An edit reads again only the
+/// lines it changed, and the lines below it when what is open at its end has changed. A line that comes into view
+/// before any line above it was read is painted after reading those lines once, so a comment opened above the view is
+/// always coloured.
 class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
  public:
   explicit TQzCodeEdit(TComponent* owner = nullptr);
@@ -81,7 +86,7 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   QMenu* GetPopupMenu() const;
   void SetPopupMenu(QMenu* value);
 
-  /// Their values are the first visible column and line.
+  /// Their values are the first visible column and line. The first goes as far as the longest line or the caret.
   QScrollBar& GetHScrollBar() const { return *FHScrollBar; }
   QScrollBar& GetVScrollBar() const { return *FVScrollBar; }
   /// The size of one column on one line, in pixels.
@@ -92,8 +97,8 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   void CalcCursor(int& x, int& y) const;
   void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-  /// Without a selection these two leave the clipboard alone.
-  void CutToClipboard() { DeleteSelected(ctCut); }
+  /// With nothing selected both put empty text on the clipboard, and so does cut while read-only.
+  void CutToClipboard() { SetClipboardText(DeleteSelected(ctCut)); }
   void CopyToClipboard();
   void PasteFromClipboard();
   bool CanPaste() const;
@@ -111,7 +116,8 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   /// Fires before an edit changes the text, possibly more than once for one key, and not for Lines or Text.
   TNotifyEvent OnChange;
   TNotifyEvent OnCursorChange;
-  /// Asked for each painted line.
+  /// Asked for each painted line. A line is painted again when it changes, when its highlight does and when the caret
+  /// leaves or reaches it; call update() when the answer changes for another reason.
   TQzParserLineChangeEvent OnParserLineChange;
 
  protected:
@@ -129,7 +135,10 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   void Changed() override { OnChange(this); }
   void CodeChange() override { UpdateScrollBars(); }
   void CaretMoved() override;
+  void LinesReset() override;
+  void LinesReplaced(int first, int removed, int inserted) override;
   void Invalidate() override { update(); }
+  void InvalidateLines(int first, int last) override;
   void SetClipboardText(std::string_view text) override;
   void Loaded() override { SetModified(false); }
   void Notification(TComponent* component, TOperation operation) override;
@@ -158,9 +167,13 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   int ShownGuttorWidth() const { return GetShowGuttor() ? FGuttorWidth : 0; }
   /// The gutter and the text, without the scroll bars.
   QRect Viewport() const;
+  /// What moves when the view scrolls or lines come and go: the viewport less the frame.
+  QRect MovingArea() const;
   /// The columns and lines that paging and scrolling go by: one less than fit.
   QSize PageSize() const;
   QPoint CellCorner(TTextPos position) const;
+  /// How far the view scrolls sideways: to the longest line or the caret, and at least to column 500.
+  int ColumnRange() const;
   void UpdateScrollBars();
   void ScrollChange();
   void ResetCaret();
@@ -171,8 +184,16 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   void TypeText(std::string_view text);
   void MoveCaretToMouse(const QMouseEvent& event, bool extend);
 
+  /// Gets the tokenizer ready to read from the start of a line.
+  void PrepareParser(int line);
+  /// Reads the lines from `from` up to `to`, and so learns the state of the lines below them.
+  void ReadLines(int from, int to);
+  /// Keeps the state at the end of a line that has been read.
+  void LineRead(int line);
   void PaintLines(QPainter& painter, const QRect& dirty);
-  void PaintGutter(QPainter& painter);
+  void PaintGutter(QPainter& painter, const QRect& dirty);
+  /// The first and last line that meet a rectangle.
+  std::pair<int, int> DirtyLines(const QRect& dirty) const;
 
   void PrepareSearchDlg(bool replace);
 
@@ -182,6 +203,10 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   TQzCaret FCaret{this};
   TQzLangParser* FParser = nullptr;
   int FParserLineNr = 0;
+  /// The lines above this one have their tokenizer's state stored.
+  int FStatesKnown = 1;
+  /// The scroll bars' values when the view last moved.
+  QPoint FScrolledTo;
 
   TQzCodeOptions FOptions = {coShowGuttor, coShowRightMargin};
   int FGuttorWidth = 20;

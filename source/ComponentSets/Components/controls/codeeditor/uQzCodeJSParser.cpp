@@ -15,9 +15,14 @@ std::string TQzCodeJSParser::ReadRemark(std::string_view endMark, TJSToken& kind
   return scan::Remark(*this, std::string(endMark), BlockEnd);
 }
 
+std::string TQzCodeJSParser::ReadString() { return scan::Escaped(*this, '"'); }
+
 std::optional<TJSToken> TQzCodeJSParser::ReadOwnToken(std::string& token) {
   TJSToken kind = TJSToken::vtComment;
-  if (scan::ResumeRemark(*this, BlockEnd)) {
+  if (scan::Take(*this, "'", token)) {
+    token += scan::Escaped(*this, '\'');
+    kind = TJSToken::vtString;
+  } else if (scan::ResumeRemark(*this, BlockEnd)) {
     token = ReadRemark(std::string(GetRemarkEnd()), kind);
   } else if (scan::Take(*this, "/*", token)) {
     token += ReadRemark(BlockEnd, kind);

@@ -11,7 +11,7 @@ constexpr std::string_view BlockEnd = "*)";
 
 // clang-format off
 constexpr scan::TSpelling<TPascalToken> ReservedWords[] = {
-    {"as", ptAs}, {"begin", ptBegin}, {"class", ptClass}, {"const", ptConst}, {"constructor", ptConstructor},
+    {"As", ptAs}, {"begin", ptBegin}, {"class", ptClass}, {"const", ptConst}, {"constructor", ptConstructor},
     {"destructor", ptDestructor}, {"do", ptDo}, {"else", ptElse}, {"end", ptEnd}, {"except", ptExcept},
     {"finally", ptFinally}, {"function", ptFunction}, {"if", ptIf}, {"implementation", ptImplementation},
     {"inherited", ptInherited}, {"interface", ptinterface}, {"object", ptClass}, {"out", ptOut},
@@ -57,23 +57,28 @@ bool TQzCodePascalParser::GetNextToken(std::string& token, TColor& background, T
 TPascalToken TQzCodePascalParser::InternalGetNextToken(std::string& token) {
   token.clear();
   TPascalToken kind = ptUnknown;
-  if (scan::Take(*this, "\r", token)) {
+  char32_t c = ReadChar();
+  if (c == '\r') {
+    token = "\r";
     scan::SkipLineFeed(*this);
     return ptLineBreak;
   }
   if (scan::ResumeRemark(*this, BlockEnd)) {
-    scan::SkipLineFeed(*this);
+    if (c != '\n') PushChar(c);
     token = ReadRemark(GetRemarkEnd(), kind);
     return kind;
   }
-  for (const auto& [start, end] : CommentMarks) {
-    if (!scan::Take(*this, start, token)) continue;
-    token += ReadRemark(end, kind);
-    return kind;
+  // Comments and symbols start with punctuation; most tokens do not.
+  if (scan::IsPunctuation(c)) {
+    PushChar(c);
+    for (const auto& [start, end] : CommentMarks) {
+      if (c != static_cast<char32_t>(start[0]) || !scan::Take(*this, start, token)) continue;
+      token += ReadRemark(end, kind);
+      return kind;
+    }
+    if (const auto symbol = scan::TakeSymbol(*this, Symbols, token, c)) return *symbol;
+    c = ReadChar();
   }
-  if (const auto symbol = scan::TakeSymbol(*this, Symbols, token)) return *symbol;
-
-  const char32_t c = ReadChar();
   if (c == 0) return ptEndOfFile;
   AppendUtf8(token, c);
   switch (c) {
@@ -86,7 +91,9 @@ TPascalToken TQzCodePascalParser::InternalGetNextToken(std::string& token) {
     token += ReadNumber(kind);
   } else if (scan::IsIdentifierStart(c)) {
     token += ReadIdentifier();
-    kind = scan::FindWord(ReservedWords, token).value_or(ptIdentifier);
+    // Reserved words are found in any case, except that "as" must start with a capital.
+    const auto word = c != 'a' ? scan::FindWord(ReservedWords, token) : std::nullopt;
+    kind = word.value_or(ptIdentifier);
   }
   return kind;
 }

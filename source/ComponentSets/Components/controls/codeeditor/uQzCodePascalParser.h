@@ -21,7 +21,8 @@ using TQzPascalInfo = TQzDrawInfo<TPascalToken>;
 inline const TPascalTokens ptSoapMethods = {TPascalToken::ptFunction, TPascalToken::ptProcedure};
 inline const TPascalTokens ptComments = {TPascalToken::ptComment, TPascalToken::ptSoapComment};
 
-/// Colours Pascal. It reserves only 32 words: "repeat", "for" and "while" are identifiers to it.
+/// Colours Pascal. It reserves only 32 words: "repeat", "for" and "while" are identifiers to it. They are found in any
+/// case, except "as", which is reserved only with a capital A ("As", "AS").
 ///
 /// LineKind is 1 inside (* *) and 2 inside { }; 3, a comment up to the line's end, is accepted but never set.
 class TQzCodePascalParser : public TQzLangParser {

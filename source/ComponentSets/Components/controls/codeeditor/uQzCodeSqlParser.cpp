@@ -9,6 +9,8 @@ using enum TQzSqlToken;
 
 constexpr size_t DefaultRow = 2;
 
+enum LineKind { NothingOpen, InBlockComment };
+
 }  // namespace
 
 std::array<TQzSqlTokenInfo, 8> TQzCodeSqlParser::DrawInfo = {{
@@ -49,10 +51,12 @@ bool TQzCodeSqlParser::GetNextToken(std::string& token, TColor& background, TCol
 
 TQzSqlToken TQzCodeSqlParser::InternalGetNextToken(std::string& token) {
   token.clear();
+  FInComment = GetLineKind() == InBlockComment;
   if (PeekChar() == 0) return vtEndOfFile;
   const TQzSqlToken kind = ReadToken(token);
   // Tabs and line breaks separate words as a blank does.
   FLastChar = static_cast<unsigned char>(token.back()) < ' ' ? ' ' : token.back();
+  SetLineKind(FInComment ? InBlockComment : NothingOpen);
   return kind;
 }
 
@@ -67,11 +71,9 @@ TQzSqlToken TQzCodeSqlParser::ReadToken(std::string& token) {
     token += scan::Until(*this, "\r", true);
     return vtComment;
   }
-  if (scan::Take(*this, "'", token)) {
-    token += scan::While(*this, [](char32_t c) { return c >= ' ' && c != '\''; });
-    scan::Take(*this, "'", token);
-    return vtQuotedValue;
-  }
+  if (scan::Take(*this, "'", token)) return ReadQuoted(token, '\'', vtQuotedValue);
+  if (scan::Take(*this, "\"", token)) return ReadQuoted(token, '"', vtFieldName);
+  if (scan::Take(*this, "[", token)) return ReadQuoted(token, ']', vtFieldName);
 
   const char32_t first = PeekChar();
   if (IsDigit(first) && Follows(" (,.")) {
@@ -94,10 +96,20 @@ TQzSqlToken TQzCodeSqlParser::ReadBlockComment(std::string& token) {
   return vtComment;
 }
 
+TQzSqlToken TQzCodeSqlParser::ReadQuoted(std::string& token, char close, TQzSqlToken kind) {
+  // A doubled closing mark stands for itself; a control character ends the token unclosed.
+  const std::string_view mark(&close, 1);
+  do {
+    token += scan::While(*this, [close](char32_t c) { return c >= ' ' && c != static_cast<char32_t>(close); });
+  } while (scan::Take(*this, mark, token) && scan::Take(*this, mark, token));
+  return kind;
+}
+
 TQzSqlToken TQzCodeSqlParser::ReadWord(std::string& token) {
-  // The token ends with the first letter that leaves the tree; the rest of such a word comes letter by letter.
+  // The token ends with the first letter that leaves the tree, and the rest of such a word comes letter by letter. A
+  // word is looked up only as far as its first character that is no letter, so that "order_id" starts with "order".
   size_t node = 0;
-  while (scan::IsIdentifierStart(PeekChar())) {
+  while (IsLetter(PeekChar())) {
     token += static_cast<char>(ReadChar());
     node = FKeyWordTree[node].Children[UpperCase(token.back()) - 'A'];
     if (node == 0) return vtUnknown;
@@ -113,6 +125,7 @@ void TQzCodeSqlParser::Reset() {
   TQzLangParser::Reset();
   FLastChar = ' ';
   FInComment = false;
+  SetLineKind(NothingOpen);
 }
 
 std::string TQzCodeSqlParser::PeekString(int count) {

@@ -19,9 +19,13 @@ using TQzSqlTokenInfo = TQzDrawInfo<TQzSqlToken>;
 extern std::array<std::string, 176> QzSqlKeyWords;
 
 /// Colours SQL. A word, number or parameter counts only after a blank, a tab, a line break or certain punctuation, so
-/// "x=1" has no number. A word is reserved only as a whole; the rest of one that is not comes letter by letter.
+/// "x=1" has no number. A word is looked up as far as its first character that is no letter: "order_id" starts with
+/// the reserved word "order", and IDENTITY_INSERT with IDENTITY. The rest of a word that is not reserved comes letter
+/// by letter.
 ///
-/// It keeps no state per line: a comment that starts above the editor's first visible line is not seen as one.
+/// 'it''s' is one quoted value; "from" and [select] are field names, with "" and ]] standing for the mark itself.
+/// LineKind is 1 inside a block comment, so that the editor can start below the line that opened it. Reset sets it to
+/// 0.
 class TQzCodeSqlParser : public TQzLangParser {
  public:
   /// Raises Exception when a reserved word has a character outside "A" to "_".
@@ -53,6 +57,7 @@ class TQzCodeSqlParser : public TQzLangParser {
   void AddKeyWord(std::string_view word);
   TQzSqlToken ReadToken(std::string& token);
   TQzSqlToken ReadBlockComment(std::string& token);
+  TQzSqlToken ReadQuoted(std::string& token, char close, TQzSqlToken kind);
   TQzSqlToken ReadWord(std::string& token);
   bool Follows(std::string_view characters) const;
 

@@ -10,6 +10,12 @@ using enum TParseInfo;
 
 constexpr size_t DefaultRow = 2;
 
+// How LineKind holds the state.
+constexpr int StateMask = 7;
+constexpr int ApostropheBit = 8;
+constexpr int CommentBit = 16;
+constexpr int ProcessingBit = 32;
+
 TQzXmlToken PlainKind(TParseInfo state) {
   switch (state) {
     case pData: return vtElmCharacters;
@@ -46,6 +52,13 @@ bool TQzCodeXMLParser::GetNextToken(std::string& token, TColor& background, TCol
 }
 
 TQzXmlToken TQzCodeXMLParser::InternalGetNextToken(std::string& token) {
+  LoadState();
+  const TQzXmlToken kind = ReadToken(token);
+  SaveState();
+  return kind;
+}
+
+TQzXmlToken TQzCodeXMLParser::ReadToken(std::string& token) {
   token.clear();
   if (PeekChar() == 0) return vtEndOfFile;
   if (scan::Take(*this, "\r", token)) {
@@ -69,7 +82,8 @@ std::optional<TQzXmlToken> TQzCodeXMLParser::ReadMarkup(char32_t c, std::string&
     return kind;
   };
   if (FParseInfo == pCDATA) {
-    if (c == ']' && scan::Take(*this, "]>", token)) return enter(pData, vtCDATAEnd);
+    // Up to the next ">" or blank, what follows is coloured as an element's name.
+    if (c == ']' && scan::Take(*this, "]>", token)) return enter(pElement, vtCDATAEnd);
     return std::nullopt;
   }
   if (c == '<') return enter(pElement, vtElmStart);
@@ -85,8 +99,11 @@ std::optional<TQzXmlToken> TQzCodeXMLParser::ReadMarkup(char32_t c, std::string&
     if (c == '>') return enter(pData, vtElmEnd);
   }
   if (FParseInfo == pAttribute && c == '=') return vtAttrEqual;
-  if (FParseInfo == pAttribute && c == '"') return enter(pAttrValue, vtAttrQuote);
-  if (FParseInfo == pAttrValue && c == '"') return enter(pAttribute, vtAttrQuote);
+  if (FParseInfo == pAttribute && (c == '"' || c == '\'')) {
+    FQuote = static_cast<char>(c);
+    return enter(pAttrValue, vtAttrQuote);
+  }
+  if (FParseInfo == pAttrValue && c == static_cast<char32_t>(FQuote)) return enter(pAttribute, vtAttrQuote);
   return std::nullopt;
 }
 
@@ -99,10 +116,24 @@ TQzXmlToken TQzCodeXMLParser::ReadSection(TQzXmlToken kind, std::string& token) 
   return kind;
 }
 
+void TQzCodeXMLParser::LoadState() {
+  const int state = GetLineKind();
+  FParseInfo = static_cast<TParseInfo>(state & StateMask);
+  FQuote = state & ApostropheBit ? '\'' : '"';
+  FOpenSection = state & CommentBit      ? std::optional(vtComment)
+                 : state & ProcessingBit ? std::optional(vtProcessing)
+                                         : std::nullopt;
+}
+
+void TQzCodeXMLParser::SaveState() {
+  SetLineKind(static_cast<int>(FParseInfo) | (FQuote == '\'' ? ApostropheBit : 0) |
+              (FOpenSection == vtComment ? CommentBit : 0) | (FOpenSection == vtProcessing ? ProcessingBit : 0));
+}
+
 void TQzCodeXMLParser::Reset() {
   TQzLangParser::Reset();
-  FParseInfo = pNone;
-  FOpenSection.reset();
+  SetLineKind(0);
+  LoadState();
 }
 
 std::string TQzCodeXMLParser::ReadString(int count) { return scan::Characters(*this, count); }

@@ -16,9 +16,11 @@ using TQzXmlTokenInfo = TQzDrawInfo<TQzXmlToken>;
 
 enum class TParseInfo { pNone, pData, pElement, pAttribute, pAttrValue, pCDATA };
 
-/// Colours XML, mostly one character to a token.
+/// Colours XML, mostly one character to a token. After "]]>" it is inside a tag, as after "<".
 ///
-/// It keeps no state per line: a tag or comment that starts above the editor's first visible line is not seen as one.
+/// LineKind holds the whole state, so that the editor can start anywhere: where it is (TParseInfo, 0 to 5), plus 8
+/// while an attribute's value is in single quotes, 16 inside a comment and 32 inside a processing instruction. Reset
+/// sets it to 0.
 class TQzCodeXMLParser : public TQzLangParser {
  public:
   using TQzLangParser::TQzLangParser;
@@ -41,12 +43,17 @@ class TQzCodeXMLParser : public TQzLangParser {
   std::string PeekString(int count);
 
  private:
+  TQzXmlToken ReadToken(std::string& token);
   std::optional<TQzXmlToken> ReadMarkup(char32_t c, std::string& token);
+  void LoadState();
+  void SaveState();
   TQzXmlToken ReadSection(TQzXmlToken kind, std::string& token);
 
   TParseInfo FParseInfo = TParseInfo::pNone;
   /// The comment or processing instruction that goes on after a line break.
   std::optional<TQzXmlToken> FOpenSection;
+  /// The quote that opened the attribute's value.
+  char FQuote = '"';
 };
 
 }  // namespace qz

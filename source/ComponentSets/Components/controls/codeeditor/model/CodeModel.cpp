@@ -12,17 +12,23 @@ namespace qz {
 
 TQzCodeModel::TQzCodeModel() {
   FLines.OnChanging = [this](TObject*) {
-    if (FWriter == TWriter::Application) FUndoList.Clear();
+    if (FWriter == TWriter::Application) {
+      FUndoList.Clear();
+      FLengthsKnown = false;
+    }
     if (FWriter != TWriter::LineState) LinesChanged();
   };
   FLines.OnChange = [this](TObject*) {
-    if (FWriter != TWriter::LineState) CodeChange();
+    if (FWriter == TWriter::LineState) return;
+    CodeChange();
+    if (FWriter == TWriter::Application) LinesReset();
   };
 }
 
-void TQzCodeModel::LinesChanged() {
-  FModified = true;
-  Invalidate();
+void TQzCodeModel::LinesChanged() { FModified = true; }
+
+void TQzCodeModel::LinesReplaced(int first, int removed, int inserted) {
+  InvalidateLines(first, removed == inserted ? first + inserted - 1 : std::numeric_limits<int>::max());
 }
 
 void TQzCodeModel::SetLines(const TStrings& value) {
@@ -47,6 +53,36 @@ std::string_view TQzCodeModel::GetLine(int line) const {
 
 TTextPos TQzCodeModel::EndOfText() const { return EndOfLine(std::max(FLines.GetCount() - 1, 0)); }
 
+int TQzCodeModel::GetLongestLine() const {
+  if (!FLengthsKnown) CountAllLengths();
+  return FLengths.empty() ? 0 : FLengths.rbegin()->first;
+}
+
+void TQzCodeModel::CountAllLengths() const {
+  // In an array first: a text has many lines and few lengths.
+  std::vector<int> counts;
+  FLengths.clear();
+  for (const std::string& line : FLines) {
+    if (const int length = columns::Length(line); length < 4096) {
+      if (length >= std::ssize(counts)) counts.resize(length + 1);
+      ++counts[length];
+    } else {
+      ++FLengths[length];
+    }
+  }
+  for (int length = 0; length < std::ssize(counts); ++length) {
+    if (counts[length] > 0) FLengths.emplace(length, counts[length]);
+  }
+  FLengthsKnown = true;
+}
+
+void TQzCodeModel::CountLengths(std::span<const std::string> lines, int sign) const {
+  for (const std::string& line : lines) {
+    const auto counted = FLengths.try_emplace(columns::Length(line)).first;
+    if ((counted->second += sign) == 0) FLengths.erase(counted);
+  }
+}
+
 void TQzCodeModel::SetReadOnly(bool value) {
   FReadOnly = value;
   Invalidate();
@@ -57,6 +93,7 @@ int TQzCodeModel::GetLineState(int line) const {
 }
 
 void TQzCodeModel::SetLineState(int line, int state) {
+  if (GetLineState(line) == state) return;
   ScopeExit restore = [this, before = std::exchange(FWriter, TWriter::LineState)] { FWriter = before; };
   FLines.PutObject(line, reinterpret_cast<TObject*>(static_cast<intptr_t>(state)));
 }
@@ -75,9 +112,18 @@ void TQzCodeModel::SetCharPos(int value) {
 
 void TQzCodeModel::Select(TTextPos selStart, TTextPos selEnd) {
   if (selStart == FSelStart && selEnd == FSelEnd) return;
+  const auto before = GetSelectedRange();
+  const int movedFrom = FSelStart.Y;
   FSelStart = selStart;
   FSelEnd = selEnd;
-  Invalidate();
+  // The lines that were or are now highlighted, and those that the caret's end left and reached, which an
+  // application may colour.
+  for (const auto& range : {before, GetSelectedRange()}) {
+    if (range) InvalidateLines(range->first.Y, range->second.Y);
+  }
+  for (const int line : {movedFrom, FSelStart.Y}) {
+    if (line >= 0) InvalidateLines(line, line);
+  }
 }
 
 void TQzCodeModel::SetSelection(bool collapse) { Select(FCaretPos, collapse ? FCaretPos : FSelEnd); }

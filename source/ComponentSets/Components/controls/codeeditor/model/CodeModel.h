@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +42,8 @@ class TQzCodeModel {
   int LineLength(int line) const { return columns::Length(GetLine(line)); }
   TTextPos EndOfLine(int line) const { return {LineLength(line), line}; }
   TTextPos EndOfText() const;
+  /// The length of the longest line.
+  int GetLongestLine() const;
 
   bool GetModified() const { return FModified; }
   void SetModified(bool value) { FModified = value; }
@@ -92,8 +96,8 @@ class TQzCodeModel {
   /// Inserts at the start, not the end, of the last line.
   virtual void AddCode(std::string_view text);
   void InsertCode(int line, int column, std::string_view text);
-  /// Returns what it deleted, which for ctCut goes to the clipboard too. ctNone cannot be undone, and so empties the
-  /// undo list.
+  /// Returns what it deleted, which for ctCut goes to the clipboard too. ctNone records nothing: the older items stay,
+  /// and are undone where their text was, which the deletion may have moved.
   std::string DeleteSelected(TQzChangeType changeType);
   /// Deletes the selection, or else the character or line break right of the caret.
   void DeleteForward(TQzChangeType changeType);
@@ -107,12 +111,19 @@ class TQzCodeModel {
  protected:
   /// Comes before an edit, also one that turns out to change nothing. Raising stops the edit.
   virtual void Changed() {}
-  /// Come before and after every change of the lines.
+  /// Comes before every change of the lines, and sets Modified.
   virtual void LinesChanged();
+  /// Comes after every change of the lines.
   virtual void CodeChange() {}
+  /// After CodeChange, when the application changed the lines: any of them may be new.
+  virtual void LinesReset() { Invalidate(); }
+  /// After CodeChange, when an edit or undo put `inserted` lines in the place of `removed` ones from `first` on.
+  virtual void LinesReplaced(int first, int removed, int inserted);
   virtual void CaretMoved() {}
   /// Something that is painted has changed.
   virtual void Invalidate() {}
+  /// What is painted of these lines has changed, or of all lines from `first` on when `last` is INT_MAX.
+  virtual void InvalidateLines(int, int) { Invalidate(); }
   virtual void SetClipboardText(std::string_view) {}
 
   /// The tokenizer's LineKind at the start of a line; 0 until it is stored. Storing it is no change of the text.
@@ -124,6 +135,9 @@ class TQzCodeModel {
 
   /// Who is writing to FLines.
   enum class TWriter { Application, Edit, LineState };
+
+  void CountAllLengths() const;
+  void CountLengths(std::span<const std::string> lines, int sign) const;
 
   bool BeginEdit();
   std::string TextBetween(TTextPos start, TTextPos end) const;
@@ -143,6 +157,9 @@ class TQzCodeModel {
 
   TStringList FLines{""};
   TWriter FWriter = TWriter::Application;
+  /// How many lines have each length; worked out again after the application changed the lines.
+  mutable std::map<int, int> FLengths;
+  mutable bool FLengthsKnown = false;
   TQzUndoList FUndoList{*this};
   TTextPos FCaretPos;
   TTextPos FSelStart = NoTextPos;

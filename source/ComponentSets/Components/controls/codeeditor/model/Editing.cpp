@@ -64,8 +64,13 @@ TQzLinePatch TQzCodeModel::Apply(TQzLinePatch patch) {
   const int state = first < count ? GetLineState(first) : 0;
   TQzLinePatch reverse{first, static_cast<int>(patch.Lines.size())};
   reverse.Lines = FLines.ReplaceRange(first, std::min(patch.Count, count - first), std::move(patch.Lines));
+  if (FLengthsKnown) {
+    CountLengths(reverse.Lines, -1);
+    CountLengths({FLines.begin() + first, FLines.begin() + first + reverse.Count}, 1);
+  }
   // What is open at the start of the first line does not depend on that line.
   if (first < FLines.GetCount()) SetLineState(first, state);
+  LinesReplaced(first, static_cast<int>(reverse.Lines.size()), reverse.Count);
   return reverse;
 }
 
@@ -119,9 +124,11 @@ std::string TQzCodeModel::DeleteSelected(TQzChangeType changeType) {
 std::string TQzCodeModel::DeleteRange(TTextPos start, TTextPos end, TQzChangeType changeType) {
   std::string text = TextBetween(start, end);
   if (!text.empty()) {
-    Commit(Deletion(start, end), changeType, start, end, text);
-    // The older items describe lines that an unrecorded deletion has moved.
-    if (changeType == ctNone) FUndoList.Clear();
+    if (changeType == ctNone) {
+      Apply(Deletion(start, end));
+    } else {
+      Commit(Deletion(start, end), changeType, start, end, text);
+    }
     if (changeType == ctCut) SetClipboardText(text);
   }
   SetCaret(start);

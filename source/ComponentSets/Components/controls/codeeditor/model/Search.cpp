@@ -58,6 +58,11 @@ bool FindNext(TQzCodeModel& model, TQzSearchReplaceOptions& options) {
     if (!forward) std::swap(near, far);
     model.SetCaret(far);
     model.Select(near, far);
+    // The next step goes on from the caret through the whole text, even after a match in the selection.
+    options.SelectedTextOnly = false;
+    options.StartLine = options.StartPos = 0;
+    options.EndLine = model.EndOfText().Y;
+    options.EndPos = model.EndOfText().X;
     options.Origin = SearchFromCursor;
     return true;
   }
@@ -67,14 +72,10 @@ bool FindNext(TQzCodeModel& model, TQzSearchReplaceOptions& options) {
 void ReplaceMatch(TQzCodeModel& model, TQzSearchReplaceOptions& options) {
   const auto match = model.GetSelectedRange();
   if (!match || model.GetReadOnly()) return;
-  const auto [start, oldEnd] = *match;
-
   model.DeleteSelected(ctDelete);
   model.InsertText(ctPaste, options.ReplaceWith);
-  const TTextPos newEnd = model.GetCaret();
-  if (options.EndLine == oldEnd.Y) options.EndPos += newEnd.X - oldEnd.X;
-  options.EndLine += newEnd.Y - oldEnd.Y;
-  if (!options.SearchForward) model.SetCaret(start);
+  // Searching backward from behind the replacement could find it again, and for ever.
+  if (!options.SearchForward) model.SetCaret(match->first);
 }
 
 }  // namespace qz

@@ -27,12 +27,13 @@ struct TQzSearchReplaceOptions {
   bool ReplaceAll = false;
 };
 
-/// Selects the next match and puts the caret at its far end, from where the next call goes on. False, with nothing
-/// changed, when there is none.
+/// Selects the next match and puts the caret at its far end, from where the next call goes on. After a match the
+/// range becomes the whole text, so a search in the selected text goes on beyond it. False, with nothing changed, when
+/// there is none.
 bool FindNext(TQzCodeModel& model, TQzSearchReplaceOptions& options);
 
 /// Replaces the match that FindNext selected, unless the model is read-only. The caret ends up past the replacement in
-/// the search's direction, and the end of the range moves with the text.
+/// the search's direction.
 void ReplaceMatch(TQzCodeModel& model, TQzSearchReplaceOptions& options);
 
 }  // namespace qz

@@ -18,7 +18,7 @@ struct TTextPos {
 /// Both ends of a selection are this when there is none.
 inline constexpr TTextPos NoTextPos = {-1, -1};
 
-/// The caret and the horizontal scroll bar go no further right by themselves.
+/// The Right key takes the caret no further, and the horizontal scroll bar goes at least this far.
 inline constexpr int MaxColumn = 500;
 
 /// Lines are UTF-8; these count in columns. A column inside a surrogate pair stands for the one before the pair.

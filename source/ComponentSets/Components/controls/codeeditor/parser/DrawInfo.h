@@ -24,7 +24,7 @@ class TTokenSet {
     return result;
   }
 
-  bool Contains(Kind kind) const { return FBits.test(Bit(kind)); }
+  bool Contains(Kind kind) const { return FBits[Bit(kind)]; }
   void Include(Kind kind) { FBits.set(Bit(kind)); }
   void Exclude(Kind kind) { FBits.reset(Bit(kind)); }
 

@@ -7,11 +7,15 @@ namespace {
 
 constexpr size_t StreamChunkUnits = 4096;
 
-std::u32string Decode(std::string_view text) {
-  std::u32string result;
-  result.reserve(text.size() + 1);
-  for (size_t offset = 0; offset < text.size();) result += DecodeUtf8(text, offset);
-  return result;
+/// Into `characters`, keeping its capacity: lines come one after another.
+void Decode(std::string_view text, std::u32string& characters) {
+  characters.resize(text.size());
+  size_t count = 0;
+  for (size_t offset = 0; offset < text.size(); ++count) {
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    characters[count] = byte < 0x80 ? (++offset, char32_t{byte}) : DecodeUtf8(text, offset);
+  }
+  characters.resize(count);
 }
 
 /// Appends up to `count` units and tells whether all of them came.
@@ -97,7 +101,7 @@ void TQzLangParser::LoadPushBuffer() {
 }
 
 void TQzLangParser::SetPushBuffer(std::string_view text, bool isLast) {
-  FPushBuffer = Decode(text);
+  Decode(text, FPushBuffer);
   if (isLast) FPushBuffer += U'\0';
   FPushPos = 0;
 }
@@ -120,7 +124,9 @@ void TQzLangParser::InternalPushChar(char32_t c) {
 }
 
 void TQzLangParser::PushStr(std::string_view text) {
-  const std::u32string characters = Decode(text);
+  if (text.empty()) return;
+  std::u32string characters;
+  Decode(text, characters);
   for (auto c = characters.rbegin(); c != characters.rend(); ++c) PushChar(*c);
 }
 

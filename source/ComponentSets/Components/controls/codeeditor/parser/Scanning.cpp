@@ -69,6 +69,17 @@ std::string Quoted(TQzLangParser& input, char quote) {
   return text;
 }
 
+std::string Escaped(TQzLangParser& input, char quote) {
+  std::string text;
+  const auto isInside = [](char32_t c) { return c != 0 && !IsLineEnd(c); };
+  for (char32_t c; isInside(c = input.PeekChar());) {
+    AppendUtf8(text, input.ReadChar());
+    if (c == static_cast<char32_t>(quote)) break;
+    if (c == '\\' && isInside(input.PeekChar())) AppendUtf8(text, input.ReadChar());
+  }
+  return text;
+}
+
 std::string Remark(TQzLangParser& input, std::string endMark, std::string_view blockEnd) {
   input.SetLineKind(endMark == blockEnd ? InBlockComment : endMark == "}" ? InBraceComment : NothingOpen);
   input.SetRemarkEnd(endMark);

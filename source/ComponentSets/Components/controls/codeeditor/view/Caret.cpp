@@ -42,6 +42,7 @@ class TQzCaret::TBar : public QWidget {
 void TQzCaret::Show(int x, int y, int width, int height) {
   if (!FParent || !FParent->hasFocus()) return Hide();
   if (!FBar) FBar = new TBar(FParent);
+  if (FBounds == QRect(x + Offset, y, width, height) && FBar->isVisible()) return;
   FBounds = QRect(x + Offset, y, width, height);
   FBar->setGeometry(FBounds);
   static_cast<TBar*>(FBar.data())->Restart();

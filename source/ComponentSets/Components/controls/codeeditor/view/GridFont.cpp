@@ -28,24 +28,29 @@ const TQzGridFont::TFace& TQzGridFont::Face(TFontStyles style) {
   return *face;
 }
 
-void TQzGridFont::Draw(QPainter& painter, QPoint corner, std::string_view text, TFontStyles style) {
+void TQzGridFont::Draw(QPainter& painter, std::span<const TPlacedText> texts, TFontStyles style) {
   const TFace& face = Face(style);
-  const QPoint start = corner + QPoint(0, FAscent);
 
   // ASCII goes out as one run of placed glyphs; anything else may need another font, which Qt finds.
-  QVarLengthArray<quint32> glyphs;
-  QVarLengthArray<QPointF> places;
-  QPoint baseline = start;
-  for (size_t offset = 0; offset < text.size();) {
-    const char32_t c = DecodeUtf8(text, offset);
-    const int width = c > 0xFFFF ? 2 * FCellWidth : FCellWidth;
-    if (c < face.Ascii.size() && face.Ascii[c] != 0) {
-      glyphs.append(face.Ascii[c]);
-      places.append(baseline);
-    } else if (c > ' ') {
-      DrawShaped(painter, face, baseline, c, width);
+  QVarLengthArray<quint32, 256> glyphs;
+  QVarLengthArray<QPointF, 256> places;
+  for (const auto& [corner, text] : texts) {
+    const QPoint start = corner + QPoint(0, FAscent);
+    QPoint baseline = start;
+    for (size_t offset = 0; offset < text.size();) {
+      const char32_t c = DecodeUtf8(text, offset);
+      const int width = c > 0xFFFF ? 2 * FCellWidth : FCellWidth;
+      if (c < face.Ascii.size() && face.Ascii[c] != 0) {
+        glyphs.append(face.Ascii[c]);
+        places.append(baseline);
+      } else if (c > ' ') {
+        DrawShaped(painter, face, baseline, c, width);
+      }
+      baseline.rx() += width;
     }
-    baseline.rx() += width;
+    const auto rule = [&](int y) { painter.drawLine(start.x(), y, baseline.x() - 1, y); };
+    if (style.Contains(fsUnderline)) rule(start.y() + 1);
+    if (style.Contains(fsStrikeOut)) rule(start.y() - FAscent / 3);
   }
   if (!glyphs.isEmpty()) {
     QGlyphRun run;
@@ -53,10 +58,6 @@ void TQzGridFont::Draw(QPainter& painter, QPoint corner, std::string_view text, 
     run.setRawData(glyphs.data(), places.data(), static_cast<int>(glyphs.size()));
     painter.drawGlyphRun({}, run);
   }
-
-  const auto rule = [&](int y) { painter.drawLine(start.x(), y, baseline.x() - 1, y); };
-  if (style.Contains(fsUnderline)) rule(start.y() + 1);
-  if (style.Contains(fsStrikeOut)) rule(start.y() - FAscent / 3);
 }
 
 void TQzGridFont::DrawShaped(QPainter& painter, const TFace& face, QPoint baseline, char32_t c, int width) const {

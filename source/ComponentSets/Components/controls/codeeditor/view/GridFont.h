@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "Platform/ui/Color.h"
@@ -21,8 +22,14 @@ class TQzGridFont {
   int GetCellWidth() const { return FCellWidth; }
   int GetCellHeight() const { return FCellHeight; }
 
-  /// Draws in the painter's pen from the top left corner of the first cell. Control characters stay blank.
-  void Draw(QPainter& painter, QPoint corner, std::string_view text, TFontStyles style);
+  /// Text whose first cell has its top left corner here.
+  struct TPlacedText {
+    QPoint Corner;
+    std::string_view Text;
+  };
+
+  /// Draws in the painter's pen, all in one go as far as it can. Control characters stay blank.
+  void Draw(QPainter& painter, std::span<const TPlacedText> texts, TFontStyles style);
 
  private:
   struct TFace {

@@ -1,6 +1,7 @@
 #include "controls/codeeditor/view/LinePainter.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 #include "Platform/rtl/Text.h"
@@ -13,8 +14,9 @@ QColor Darkened(const QColor& color) {
   return QColor(color.red() * 90 / 100, color.green() * 90 / 100, color.blue() * 90 / 100);
 }
 
-TQzLinePainter::TQzLinePainter(QPainter& painter, TQzGridFont& font, QPoint origin, const QRect& dirty)
-    : FPainter(painter), FFont(font), FOrigin(origin), FDirty(dirty) {
+TQzLinePainter::TQzLinePainter(QPainter& painter, TQzGridFont& font, QPoint origin, const QRect& dirty,
+                               const QColor& background)
+    : FPainter(painter), FFont(font), FOrigin(origin), FDirty(dirty), FBackground(background) {
   if (origin.y() > dirty.bottom() || origin.y() + font.GetCellHeight() <= dirty.top()) return;
   // A glyph may reach into its neighbour's cell.
   FFirstVisible = (dirty.left() - origin.x()) / font.GetCellWidth() - 1;
@@ -30,6 +32,7 @@ void TQzLinePainter::Select(int first, int end) {
 
 void TQzLinePainter::Override(const TColors& colors) {
   FOverride = colors;
+  FBackground = colors.Background;
   FPainter.fillRect(QRect(Left(0), FOrigin.y(), FDirty.right() + 1 - Left(0), FFont.GetCellHeight()),
                     colors.Background);
 }
@@ -49,7 +52,7 @@ void TQzLinePainter::Add(std::string_view token, const TColors& colors, TFontSty
     const bool selected = column >= FFirstSelected && column < FEndSelected;
     const TColors shown =
         FOverride.value_or(selected ? TColors{ToQColor(clHighlight), ToQColor(clHighlightText)} : colors);
-    FPainter.fillRect(Left(column), FOrigin.y(), Left(FColumn) - Left(column), FFont.GetCellHeight(), shown.Background);
+    Fill(column, shown.Background);
     if (FRuns.empty() || FRuns.back().Color != shown.Text || FRuns.back().Style != style) {
       FRuns.push_back({column, {}, shown.Text, style});
     }
@@ -57,10 +60,36 @@ void TQzLinePainter::Add(std::string_view token, const TColors& colors, TFontSty
   }
 }
 
+void TQzLinePainter::Fill(int column, const QColor& color) {
+  if (column != FFillEnd || color != FFillColor) {
+    FlushFill();
+    FFillStart = column;
+    FFillColor = color;
+  }
+  FFillEnd = FColumn;
+}
+
+void TQzLinePainter::FlushFill() {
+  if (FFillEnd > FFillStart && FFillColor != FBackground) {
+    FPainter.fillRect(Left(FFillStart), FOrigin.y(), Left(FFillEnd) - Left(FFillStart), FFont.GetCellHeight(),
+                      FFillColor);
+  }
+  FFillStart = FFillEnd;
+}
+
 void TQzLinePainter::Finish() {
-  for (const TRun& run : FRuns) {
-    FPainter.setPen(run.Color);
-    FFont.Draw(FPainter, {Left(run.Column), FOrigin.y()}, run.Text, run.Style);
+  FlushFill();
+  const auto key = [](const TRun& run) { return std::pair(run.Color.rgba(), run.Style.Mask()); };
+  std::ranges::stable_sort(FRuns, {}, key);
+  std::vector<TQzGridFont::TPlacedText> texts;
+  for (auto run = FRuns.begin(); run != FRuns.end();) {
+    texts.clear();
+    const auto same =
+        std::ranges::find_if(run, FRuns.end(), [&](const TRun& other) { return key(other) != key(*run); });
+    for (auto piece = run; piece != same; ++piece) texts.push_back({{Left(piece->Column), FOrigin.y()}, piece->Text});
+    FPainter.setPen(run->Color);
+    FFont.Draw(FPainter, texts, run->Style);
+    run = same;
   }
 }
 

@@ -33,47 +33,68 @@ void TQzCodeEdit::paintEvent(QPaintEvent* event) {
   FInPaint = true;
   ScopeExit done = [this] { FInPaint = false; };
   QPainter painter(this);
-  Paint(painter, event->rect());
+  // Lines far apart are two rectangles, and the rows between them stay as they are.
+  for (const QRect& dirty : event->region()) {
+    painter.save();
+    painter.setClipRect(dirty);
+    Paint(painter, dirty & Viewport());
+    painter.restore();
+  }
 }
 
 void TQzCodeEdit::Paint(QPainter& painter, const QRect& dirty) {
   const QRect view = Viewport();
   const QRect text = view.adjusted(ShownGuttorWidth(), 0, 0, 0);
   // Shows in the corners beside the scroll bars.
-  for (const QRect& rest : QRegion(rect()) - text) painter.fillRect(rest, ToQColor(clBtnFace));
+  const QRect all = rect();
+  for (const QRect& rest : {QRect(all.topLeft(), QPoint(text.left() - 1, all.bottom())),
+                            QRect(QPoint(text.right() + 1, 0), all.bottomRight()),
+                            QRect(QPoint(text.left(), 0), QPoint(text.right(), text.top() - 1)),
+                            QRect(QPoint(text.left(), text.bottom() + 1), QPoint(text.right(), all.bottom()))}) {
+    if (!rest.isEmpty()) painter.fillRect(rest, ToQColor(clBtnFace));
+  }
   drawFrame(&painter);
 
-  painter.setClipRect(text);
+  painter.save();
+  painter.setClipRect(text, Qt::IntersectClip);
   painter.fillRect(text, GetReadOnly() ? Darkened(ToQColor(clWindow)) : ToQColor(clWindow));
   PaintLines(painter, dirty & text);
   if (GetShowRightMargin()) {
     painter.fillRect(CellCorner({FRightMargin, 0}).x(), view.top(), 1, view.height(), ToQColor(FRightMarginColor));
   }
+  painter.restore();
 
-  painter.setClipRect(view);
-  if (GetShowGuttor()) PaintGutter(painter);
+  painter.save();
+  painter.setClipRect(view, Qt::IntersectClip);
+  if (GetShowGuttor()) PaintGutter(painter, dirty);
   if (FBorderStyle == bsSingle && !FCtl3D) {
     painter.setPen(Qt::black);
     painter.drawRect(view.adjusted(0, 0, -1, -1));
   }
+  painter.restore();
 }
 
-void TQzCodeEdit::PaintGutter(QPainter& painter) {
+void TQzCodeEdit::PaintGutter(QPainter& painter, const QRect& dirty) {
   const QRect view = Viewport();
   const int right = view.left() + FGuttorWidth;
   painter.fillRect(right - 2, view.top(), 1, view.height(), ToQColor(clBtnHighlight));
   painter.fillRect(right - 1, view.top(), 1, view.height(), ToQColor(clBtnShadow));
-  for (int line = FVScrollBar->value(); line < GetLines().GetCount(); ++line) {
-    const int top = CellCorner({0, line}).y();
-    if (top > view.bottom()) break;
-    if (IsLineCollapse(line)) QzPaintTreeButton(painter, QRect(view.left() + 4, top, 16, 15), true);
+  const auto [firstLine, lastLine] = DirtyLines(dirty);
+  for (int line = firstLine; line <= lastLine; ++line) {
+    if (IsLineCollapse(line))
+      QzPaintTreeButton(painter, QRect(view.left() + 4, CellCorner({0, line}).y(), 16, 15), true);
   }
 }
 
-void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
-  const int firstLine = FVScrollBar->value();
-  if (firstLine >= GetLines().GetCount()) return;
+std::pair<int, int> TQzCodeEdit::DirtyLines(const QRect& dirty) const {
+  if (dirty.isEmpty()) return {0, -1};
+  const int cellHeight = GetCellSize().height();
+  const int firstShown = FVScrollBar->value();
+  return {firstShown + std::max(dirty.top() - contentsRect().top(), 0) / cellHeight,
+          std::min(firstShown + (dirty.bottom() - contentsRect().top()) / cellHeight, GetLines().GetCount() - 1)};
+}
 
+void TQzCodeEdit::PrepareParser(int line) {
   TQzLangParser& parser = GetParser();
   // The source stays installed, and the tokenizer may outlive the editor.
   parser.OnGetNewBuffer = [editor = QPointer(this)](bool reset, std::string& text) {
@@ -82,20 +103,86 @@ void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
   parser.ResetBuffer();
   parser.SetRemarkEnd({});
   parser.SetEndLines(true);
-  parser.SetLineKind(firstLine > 0 ? GetLineState(firstLine) : 0);
-  FParserLineNr = firstLine;
+  parser.SetLineKind(line > 0 ? GetLineState(line) : 0);
+  FParserLineNr = line;
+}
 
+void TQzCodeEdit::LineRead(int line) {
+  if (line + 1 >= GetLines().GetCount()) return;
+  SetLineState(line + 1, GetParser().GetLineKind());
+  FStatesKnown = std::max(FStatesKnown, line + 2);
+}
+
+void TQzCodeEdit::ReadLines(int from, int to) {
+  PrepareParser(from);
+  std::string token;
+  TColor background, textColor;
+  TFontStyles style;
+  bool lineBreak = false;
+  for (int line = from; line < to && GetParser().GetNextToken(token, background, textColor, style, lineBreak);) {
+    if (lineBreak) LineRead(line++);
+  }
+}
+
+void TQzCodeEdit::LinesReset() {
+  FStatesKnown = 1;
+  update();
+}
+
+void TQzCodeEdit::LinesReplaced(int first, int removed, int inserted) {
+  if (FInPaint) return LinesReset();
+  // The lines below the new ones move on the screen, and are not painted again.
+  if (removed != inserted) {
+    const int shift = (inserted - removed) * GetCellSize().height();
+    QRect below = MovingArea();
+    below.setTop(std::max(CellCorner({0, first + std::min(removed, inserted)}).y(), below.top()));
+    if (std::abs(shift) < below.height()) {
+      scroll(0, shift, below);
+    } else if (!below.isEmpty()) {
+      update(below);
+    }
+  }
+  InvalidateLines(first, first + inserted - 1);
+  if (first >= FStatesKnown || GetLines().GetCount() == 0) return;
+  // Only the new lines are read again. The states below them still hold if the last one ends as before.
+  const int next = std::min(first + inserted, GetLines().GetCount() - 1);
+  const int knownBelow = FStatesKnown - removed + inserted;
+  const int before = GetLineState(next);
+  FStatesKnown = first + 1;
+  ReadLines(first, next);
+  if (GetLineState(next) == before) {
+    FStatesKnown = std::max(FStatesKnown, knownBelow);
+  } else {
+    InvalidateLines(next, std::numeric_limits<int>::max());
+  }
+}
+
+void TQzCodeEdit::InvalidateLines(int first, int last) {
+  const QRect view = Viewport();
+  const int top = std::max(CellCorner({0, first}).y(), view.top());
+  const int bottom = last == std::numeric_limits<int>::max() ? view.bottom() : CellCorner({0, last + 1}).y() - 1;
+  if (top <= std::min(bottom, view.bottom())) update(view.left(), top, view.width(), bottom - top + 1);
+}
+
+void TQzCodeEdit::PaintLines(QPainter& painter, const QRect& dirty) {
+  // The dirty lines, read from the state of the first; the lines above it are read once, if they never were.
+  const auto [firstLine, lastLine] = DirtyLines(dirty);
+  if (firstLine > lastLine) return;
+  if (firstLine >= FStatesKnown) ReadLines(FStatesKnown - 1, firstLine);
+  PrepareParser(firstLine);
+
+  TQzLangParser& parser = GetParser();
   const auto selection = GetSelectedRange();
   const bool readOnly = GetReadOnly();
+  const QColor window = readOnly ? Darkened(ToQColor(clWindow)) : ToQColor(clWindow);
   std::string token;
   TColor background = clWindow, textColor = clWindowText;
   TFontStyles style;
   bool lineBreak = false;
   const auto nextToken = [&] { return parser.GetNextToken(token, background, textColor, style, lineBreak); };
 
-  // On to the widget's edge, past what is dirty: scrolling by a page starts from the state of a line down there.
-  for (int line = firstLine; CellCorner({0, line}).y() < height() && nextToken(); ++line) {
-    TQzLinePainter row(painter, *FGridFont, CellCorner({0, line}), dirty);
+  for (int line = firstLine; line <= lastLine && nextToken(); LineRead(line++)) {
+    TQzLinePainter row(painter, *FGridFont, CellCorner({0, line}), dirty, window);
     if (selection && line >= selection->first.Y && line <= selection->second.Y) {
       row.Select(line == selection->first.Y ? selection->first.X : 0,
                  line == selection->second.Y ? selection->second.X : std::numeric_limits<int>::max());
