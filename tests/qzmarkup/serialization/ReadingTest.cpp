@@ -182,6 +182,42 @@ TEST(ReadingJSON, ATValueTakesTheTypeThatTheDataHas) {
   EXPECT_EQ(Read<TValue>(sfJSON, R"({"className":"Nonsense","a":[{}]})", 1).As<int>(), 1);
 }
 
+TEST(ReadingJSON, ATValueTakesAnEnumerationByItsOrdinalAlone) {
+  TypeOf<TUnregistered>();
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"className":"TColor","asInt":1,"asString":"Red"})", "clGreen"},
+      {R"({"className":"TColor","asString":"Pink","asInt":1})", "clGreen"},
+      {R"({"className":"TColor","asString":"Blue"})", "clRed"},
+      {R"({"className":"SetOfTColor","asString":"[Red]","asInt":3})", "[clRed,clGreen]"},
+      {R"({"className":"TUnregistered","asInt":1})", "7"},
+      {R"({"asInt":1})", "7"}};
+  for (const auto& [json, text] : cases) EXPECT_EQ(Read<TValue>(sfJSON, json, 7).ToString(), text) << json;
+  // Kept: an ordinal that the type does not have raises, as for an enumeration member.
+  EXPECT_THROW(Read<TValue>(sfJSON, R"({"className":"TColor","asInt":2})"), ERangeError);
+}
+
+TEST(ReadingJSON, AnArrayAroundAnObjectsValueIsLookedThrough) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[1,2]", R"(Exception: Record/Object data must start with "{".)"},
+      {"[null]",
+       R"(Exception: Records are not nillable! Use "{}" if you want to use empty records instead of "Null".)"},
+      {R"([{"x":1},[{"y":2}]])", "nothing"},
+      {R"(["{\"x\":1,\"y\":2}"])", "nothing"}};
+  for (const auto& [json, raised] : cases) {
+    TPoint root;
+    TOne<TPoint> member;
+    EXPECT_EQ(test::Raised([&] { QzDeserialize(sfJSON, root, json); }), raised) << json;
+    EXPECT_EQ(test::Raised([&] { QzDeserialize(sfJSON, member, "{\"v\":" + std::string(json) + "}"); }), raised);
+    const TPoint filled = raised == std::string_view("nothing") ? TPoint{1, 2} : TPoint();
+    EXPECT_EQ(root, filled) << json;
+    EXPECT_EQ(member.V, filled) << json;
+  }
+  TItem item("a");
+  EXPECT_RAISES(QzDeserialize(sfJSON, item, "[3]"), R"(Exception: Record/Object data must start with "{".)");
+  QzDeserialize(sfJSON, item, "[null,[],{}]");
+  EXPECT_EQ(item.Name, "a");
+}
+
 TEST(ReadingJSON, AFormBodyFillsAnObject) {
   TItem item;
   ReadForm(item, "name=a+b");

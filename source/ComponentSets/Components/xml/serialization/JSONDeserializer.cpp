@@ -84,6 +84,7 @@ void TQzJSONDeserializer::OpenMember(TQzJSONDataType container) {
   if (type && container == jdtObject && (type->TypeKind == qtkEnumeration || type->TypeKind == qtkSet)) {
     CreateChildDeserializer("enum", {}, nullptr, TypeOf<TQzJSONEnumDeserializer>());
   }
+  if (FLooksThrough) CreateChildDeserializer(ElementName, FValue);
   if (TQzJSONDeserializer* child = OpenChild())
     return container == jdtObject ? child->StartObject() : child->StartArray();
 
@@ -111,8 +112,14 @@ void TQzJSONDeserializer::StartMember(std::string_view name) {
 void TQzJSONDeserializer::StartElement() {
   FMemberName = ElementName;
   FDataType.clear();
-  FCanDeserialize =
-      InitializeArrayElement(FMemberName) ? desYes : CanDeserialize(FNamespace, FMemberName, FDataType, true);
+  FLooksThrough = false;
+  if (InitializeArrayElement(FMemberName)) {
+    FCanDeserialize = desYes;
+    return;
+  }
+  FCanDeserialize = CanDeserialize(FNamespace, FMemberName, FDataType, false);
+  // An array around an object's or record's value is looked through, unless someone takes its elements.
+  FLooksThrough = FCanDeserialize == desNo && !FCHelper;
 }
 
 void TQzJSONDeserializer::Value(TQzJSONDataType dataType, std::string_view value) {
@@ -127,6 +134,7 @@ void TQzJSONDeserializer::Value(TQzJSONDataType dataType, std::string_view value
     FScalar = {dataType, value};
     StartElement();
     if (TQzJSONDeserializer* child = OpenChild()) return child->Value(dataType, value);
+    if (FLooksThrough) return ReadWholeValue(dataType, value);
     if (value.empty() && IsArraySerializer() && FMemberTypeInfo && FMemberTypeInfo->Kind != tkVariant)
       dataType = jdtNull;
   }

@@ -13,7 +13,8 @@ namespace qz {
 ///
 /// "className" chooses the class of a new object only as that object's first member. `null` gives a simple member its
 /// empty value; `null` and `{}` leave a nil object nil. An object, record or array may also come as a string that
-/// holds its JSON text.
+/// holds its JSON text. An array where an object or record is expected is looked through: its elements are read as
+/// that value, so that a number there raises as it would in the array's place.
 ///
 /// A child is the reader's handler from before the first event of its value until after the last.
 class TQzJSONDeserializer : public TQzDeserializer,
@@ -91,6 +92,8 @@ class TQzJSONDeserializer : public TQzDeserializer,
   int FLevel = 0;
   int FDisabledCnt = 0;
   bool FInArray = false;
+  /// The element that is starting is this deserializer's own value again.
+  bool FLooksThrough = false;
   bool FIsForm = false;
   /// Where the reader stands, for the look-ahead: on a member's name, on a bracket, or after FScalar.
   enum class TPlace : uint8_t { Name, Bracket, Scalar } FPlace = TPlace::Bracket;
