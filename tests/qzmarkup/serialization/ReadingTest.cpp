@@ -87,6 +87,7 @@ struct TUnregistered : TItem {
 
 TEST(Reading, DataCreatesOnlyWhatTheMemberAllows) {
   TypeOf<TUnregistered>();
+  // Kept: input may choose only the declared class or a registered descendant, never any class it can name.
   for (const std::string name : {"TNode", "TUnregistered", "TPoint", "Nonsense"}) {
     const std::string refusal = "ENotSupportedException: Failed to create an instance of " + name + "!";
     EXPECT_RAISES(Read<Item>(sfJSON, R"({"className":")" + name + "\"}"), refusal);
@@ -95,6 +96,8 @@ TEST(Reading, DataCreatesOnlyWhatTheMemberAllows) {
   }
   EXPECT_EQ(Read<Item>(sfJSON, R"( { "className" : "TBox" } )")->ClassName(), "TBox");
   EXPECT_EQ(Read<Item>(sfJSON, R"({"name":"a","className":"TBox"})")->ClassName(), "TItem");
+  // Kept: the first member names the class wherever blanks put it, so that the data's choice is never lost.
+  EXPECT_EQ(Read<Item>(sfJSON, "{" + std::string(300, ' ') + R"("className":"TBox"})")->ClassName(), "TBox");
   for (const char* nil : {"null", "{ }", R"("")"}) EXPECT_EQ(Read<Item>(sfJSON, nil), nullptr) << nil;
 
   TObjectList<TItem> list, borrowing(false);
@@ -180,6 +183,17 @@ TEST(ReadingJSON, ATValueTakesTheTypeThatTheDataHas) {
     EXPECT_EQ(QzSerialize(sfJSON, value), json);
   }
   EXPECT_EQ(Read<TValue>(sfJSON, R"({"className":"Nonsense","a":[{}]})", 1).As<int>(), 1);
+}
+
+TEST(ReadingJSON, ANumberIsOfferedAsTheTypeThatItsTextShows) {
+  const std::pair<const char*, const char*> cases[] = {{"10", "Int64"},
+                                                       {"-0", "Int64"},
+                                                       {"1.0", "Extended"},
+                                                       // Kept: an exponent makes a float, which an Int64 cannot read.
+                                                       {"1E2", "Extended"},
+                                                       // Kept: an integer beyond Int64 is read whole.
+                                                       {"18446744073709551615", "UInt64"}};
+  for (const auto& [json, type] : cases) EXPECT_EQ(Read<TValue>(sfJSON, json).Type()->Name, type) << json;
 }
 
 TEST(ReadingJSON, ATValueTakesAnEnumerationByItsOrdinalAlone) {

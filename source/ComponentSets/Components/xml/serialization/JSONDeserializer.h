@@ -11,7 +11,8 @@ namespace qz {
 
 /// Reads JSON or, when the parameter "UrlEncoded" is "true" or "1", a form body.
 ///
-/// "className" chooses the class of a new object only as that object's first member. `null` gives a simple member its
+/// "className" chooses the class of a new object only as that object's first member, however many blanks come before
+/// it. `null` gives a simple member its
 /// empty value; `null` and `{}` leave a nil object nil. An object, record or array may also come as a string that
 /// holds its JSON text. An array where an object or record is expected is looked through: its elements are read as
 /// that value, so that a number there raises as it would in the array's place.
@@ -51,7 +52,8 @@ class TQzJSONDeserializer : public TQzDeserializer,
 
   /// Takes a string, number, Boolean or null that is this deserializer's whole value.
   virtual void ReadWholeValue(TQzJSONDataType dataType, std::string_view value);
-  /// The qualified name of the type that such a value has by itself.
+  /// The qualified name of the type that such a value has by itself: an exponent makes a number a float, and an integer
+  /// beyond Int64 a UInt64.
   static std::string_view TypeNameOf(TQzJSONDataType dataType, std::string_view value);
   /// Has the object or array that is starting read into the current member, or skips it if that takes none.
   void OpenMember(TQzJSONDataType container);
