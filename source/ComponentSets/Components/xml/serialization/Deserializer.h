@@ -112,6 +112,10 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   /// Creates the root object if there is none, and returns the deserializer that is to read the data.
   virtual TQzDeserializer* CheckInstance();
 
+  /// Readies a child whose value has ended for another value of its type, which spares making one per element. False,
+  /// with nothing changed, in a class whose state this does not know, which is any class that does not override it.
+  virtual bool ResetFormat() { return false; }
+
   /// Reads the bound value from a text of its own, which was a mere string in the input.
   void DeserializeText(std::string_view text);
   /// Whether the helper or the hooks have taken the text.
@@ -145,6 +149,7 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   void Parse();
   TQzCanDeserialize FindMember(std::string_view name, std::string& qualifiedTypeName, bool raiseIfNotFound);
   TObject* CreateMemberObject();
+  Ref<TQzDeserializer> RecycleChild(TQzTargetValue& value, const SerializerHint* hint);
   void StoreMember();
   void EndHooks();
   void Abandon() noexcept;
@@ -161,7 +166,6 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   IQzDeserializerHelper* FIHelper = nullptr;
   const SerializerHint* FMemberHelper = nullptr;
   const detail::TMemberPlan* FPlan = nullptr;
-  size_t FNextMember = 0;
   size_t FNextElement = 0;
   bool FIsOpen = false;
   bool FIsParsing = false;

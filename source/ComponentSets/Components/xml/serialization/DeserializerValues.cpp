@@ -24,6 +24,7 @@ TQzTimeZoneFormat ZoneForUTC(std::string_view text) {
 bool TQzDeserializer::OfferToHelpers(std::string_view namespaceURI, std::string_view name, std::string_view value,
                                      std::string_view qualifiedTypeName) {
   bool handled = false;
+  if (!FCHelper && !FIHelper) return false;
   if (FCHelper) FCHelper->DeserializeValue(*this, namespaceURI, name, value, qualifiedTypeName, handled);
   if (FIHelper && !handled) FIHelper->DeserializeValue(*this, namespaceURI, name, value, qualifiedTypeName, handled);
   return handled;

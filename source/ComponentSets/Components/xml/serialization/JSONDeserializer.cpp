@@ -53,6 +53,17 @@ void TQzJSONDeserializer::SetParent(TQzCustomSerializer* parent) {
   if (FJSONReader) FJSONReader->SetContentHandler(this);
 }
 
+bool TQzJSONDeserializer::ResetFormat() {
+  if (ClassInfo() != StaticClassInfo()) return false;
+  FCanDeserialize = desNo;
+  FMemberName.clear();
+  FDataType.clear();
+  FLevel = FDisabledCnt = 0;
+  FInArray = FLooksThrough = false;
+  FPlace = TPlace::Bracket;
+  return true;
+}
+
 std::string TQzJSONDeserializer::ValueToStr(std::string_view value) {
   // The form reader leaves unescaped what may be JSON text.
   const bool isVerbatim = FIsForm && (value.starts_with('[') || value.starts_with('{'));

@@ -49,6 +49,7 @@ class TQzJSONDeserializer : public TQzDeserializer,
   virtual std::unique_ptr<TQzJSONReader> CreateJSONReader();
   void DoDeserialize() override;
   std::string ReadClassName(TQzTextParser& parser) override;
+  bool ResetFormat() override;
 
   /// Takes a string, number, Boolean or null that is this deserializer's whole value.
   virtual void ReadWholeValue(TQzJSONDataType dataType, std::string_view value);

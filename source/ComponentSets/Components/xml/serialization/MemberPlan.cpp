@@ -59,6 +59,24 @@ void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
   if (type.Kind == tkRecord) addRenamed(type.Fields);
 }
 
+// Of the name in lower case, since names ignore case.
+uint32_t HashOf(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(LowerCase(c))) * 16777619u;
+  return hash;
+}
+
+void IndexReading(TMemberPlan& plan) {
+  size_t size = 4;
+  while (size < 2 * plan.Read.size()) size *= 2;
+  plan.ReadSlots.assign(size, -1);
+  for (size_t i = 0; i < plan.Read.size(); ++i) {
+    size_t slot = HashOf(plan.Read[i].Name) & (size - 1);
+    while (plan.ReadSlots[slot] >= 0) slot = (slot + 1) & (size - 1);
+    plan.ReadSlots[slot] = static_cast<int32_t>(i);
+  }
+}
+
 struct TPlanCache {
   std::shared_mutex Lock;
   std::unordered_map<const TTypeInfo*, TMemberPlan> Plans;
@@ -73,6 +91,7 @@ const TMemberPlan& SharedPlan(const TTypeInfo& type) {
   TMemberPlan plan;  // Made outside the lock, since it runs the descriptions of the members' types.
   PlanWriting(plan, type);
   PlanReading(plan, type);
+  IndexReading(plan);
   const std::lock_guard lock(cache->Lock);
   return cache->Plans.try_emplace(&type, std::move(plan)).first->second;
 }
@@ -86,11 +105,11 @@ const TMemberPlan& TMemberPlan::Of(const TTypeInfo& type) {
   return *last.second;
 }
 
-const TPlannedMember* TMemberPlan::FindRead(std::string_view name, size_t& next) const {
-  for (size_t left = Read.size(); left > 0; --left) {
-    if (next >= Read.size()) next = 0;
-    const TPlannedMember& member = Read[next++];
-    if (member.Name == name || SameText(member.Name, name)) return &member;
+const TPlannedMember* TMemberPlan::FindRead(std::string_view name) const {
+  const size_t mask = ReadSlots.size() - 1;
+  for (size_t slot = HashOf(name) & mask; ReadSlots[slot] >= 0; slot = (slot + 1) & mask) {
+    const TPlannedMember& member = Read[ReadSlots[slot]];
+    if (SameText(member.Name, name)) return &member;
   }
   return nullptr;
 }

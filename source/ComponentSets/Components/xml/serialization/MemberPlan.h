@@ -22,12 +22,14 @@ struct TPlannedMember {
 struct TMemberPlan {
   static const TMemberPlan& Of(const TTypeInfo& type);
 
-  /// Null when there is none. The search starts at `next`, which is left after the match: data is mostly in order.
-  const TPlannedMember* FindRead(std::string_view name, size_t& next) const;
+  /// The member of that name, ignoring case, or null.
+  const TPlannedMember* FindRead(std::string_view name) const;
 
   std::vector<TPlannedMember> Written;
   /// No two have the same name.
   std::vector<TPlannedMember> Read;
+  /// Indexes into Read by the hash of the name, open addressed; a table of a power of two slots, at most half full.
+  std::vector<int32_t> ReadSlots;
   /// The member that takes the text of an XML element, or null.
   const TRttiProperty* NodeValue = nullptr;
 };

@@ -99,6 +99,17 @@ void TQzXMLDeserializer::DoDeserialize() {
   parse.Reader.ParseStream(*FStream, cpUTF8);
 }
 
+bool TQzXMLDeserializer::ResetFormat() {
+  if (ClassInfo() != StaticClassInfo()) return false;
+  FCanDeserialize = desNo;
+  FDataType.clear();
+  FMemberText.Clear();
+  FOwnText.Clear();
+  FAnnouncedType = nullptr;
+  FCollectsMemberText = FProcessRootChars = FDeserializingAttribs = false;
+  return true;
+}
+
 void TQzXMLDeserializer::TakeEvents() {
   if (FParse) FParse->Reader.SetContentHandler(this);
 }

@@ -43,6 +43,7 @@ class TQzXMLDeserializer : public TQzDeserializer,
  protected:
   void DoDeserialize() override;
   std::string ReadClassName(TQzTextParser& parser) override;
+  bool ResetFormat() override;
 
   /// Take the joined text of an element at its end: of a member's, where it may be blank, and of this deserializer's
   /// own.
