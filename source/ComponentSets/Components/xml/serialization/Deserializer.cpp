@@ -213,7 +213,7 @@ TQzCanDeserialize TQzDeserializer::CanDeserialize(std::string& namespaceURI, std
 
 TQzCanDeserialize TQzDeserializer::FindMember(std::string_view name, std::string& qualifiedTypeName,
                                               bool raiseIfNotFound) {
-  const detail::TPlannedMember* planned = FInstanceTypeInfo ? GetPlan().FindRead(name) : nullptr;
+  const detail::TPlannedMember* planned = FInstanceTypeInfo ? GetPlan().FindRead(name, FNextMember) : nullptr;
   if (!planned) {
     if (!raiseIfNotFound || IsQuietName(name)) return desNo;
     QZ_ASSERT(FInstanceTypeInfo);
@@ -225,12 +225,14 @@ TQzCanDeserialize TQzDeserializer::FindMember(std::string_view name, std::string
   FMember = planned->Member;
   FMemberTypeInfo = planned->Type;
   FMemberHelper = planned->Helper;
-  // A property with accessors is read into a copy, which starts as its present value if that has parts or facets.
-  const bool needsPresentValue = FMember->IsReadable && FMember->Storage != &StorageOf<TValue> &&
-                                 (!FMemberTypeInfo->IsSimpleType() || FMemberTypeInfo->PlainType);
-  FMemberValue = FMember->Address    ? TValue::Borrow(FMember->Place(FInstance))
-                 : needsPresentValue ? FMember->Peek(FInstance)
-                                     : TValue::Make(FMember->Storage);
+  if (FMember->Address) {
+    FMemberValue = TValue::Borrow(FMember->Place(FInstance));
+  } else {
+    // A property with accessors is read into a copy, which starts as its present value if that has parts or facets.
+    const bool needsPresentValue = FMember->IsReadable && FMember->Storage != &StorageOf<TValue> &&
+                                   (!FMemberTypeInfo->IsSimpleType() || FMemberTypeInfo->PlainType);
+    FMemberValue = needsPresentValue ? FMember->Peek(FInstance) : TValue::Make(FMember->Storage);
+  }
   if (qualifiedTypeName.empty()) qualifiedTypeName = FMemberTypeInfo->QualifiedName;
   return desYes;
 }
@@ -336,7 +338,7 @@ Ref<TQzDeserializer> TQzDeserializer::RecycleChild(TQzTargetValue& value, const 
   last->ClearMember();
   last->FMemberValue = TValue();
   last->FValueIsNull = last->FMemberRepeats = false;
-  last->FNextElement = 0;
+  last->FNextMember = last->FNextElement = 0;
   return FChild;
 }
 

@@ -166,6 +166,7 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   IQzDeserializerHelper* FIHelper = nullptr;
   const SerializerHint* FMemberHelper = nullptr;
   const detail::TMemberPlan* FPlan = nullptr;
+  size_t FNextMember = 0;
   size_t FNextElement = 0;
   bool FIsOpen = false;
   bool FIsParsing = false;

@@ -46,7 +46,8 @@ void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
     if (member.Visibility < mvPublic || name.empty() || !seen.insert(name).second) return;
     // The object behind a read-only property can still be filled.
     const bool isIgnored = IsHidden(member) || (!member.IsWritable && member.Type()->Kind != tkClass);
-    plan.Read.push_back({name, &member, member.Type(), GetSerializerHint(member, shoDeserializerHelper), isIgnored});
+    plan.Read.push_back(
+        {name, &member, member.Type(), GetSerializerHint(member, shoDeserializerHelper), isIgnored, LowerCase(name)});
   };
   const auto addRenamed = [&](const std::vector<const TRttiProperty*>& members) {
     for (const TRttiProperty* member : members) {
@@ -59,11 +60,20 @@ void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
   if (type.Kind == tkRecord) addRenamed(type.Fields);
 }
 
-// Of the name in lower case, since names ignore case.
-uint32_t HashOf(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(LowerCase(c))) * 16777619u;
-  return hash;
+// Of a few letters in lower case, since names ignore case. The names of one type rarely share all of them.
+size_t HashOf(std::string_view name) {
+  if (name.empty()) return 0;
+  const auto at = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(LowerCase(name[i]))); };
+  return name.size() * 131 + at(0) * 31 + at(name.size() / 2) * 7 + at(name.size() - 1);
+}
+
+bool IsNamed(const TPlannedMember& member, std::string_view name) {
+  const std::string& lower = member.LowerName;
+  if (lower.size() != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (LowerCase(name[i]) != lower[i]) return false;
+  }
+  return true;
 }
 
 void IndexReading(TMemberPlan& plan) {
@@ -105,11 +115,14 @@ const TMemberPlan& TMemberPlan::Of(const TTypeInfo& type) {
   return *last.second;
 }
 
-const TPlannedMember* TMemberPlan::FindRead(std::string_view name) const {
+const TPlannedMember* TMemberPlan::FindRead(std::string_view name, size_t& next) const {
+  if (next < Read.size() && IsNamed(Read[next], name)) return &Read[next++];
   const size_t mask = ReadSlots.size() - 1;
   for (size_t slot = HashOf(name) & mask; ReadSlots[slot] >= 0; slot = (slot + 1) & mask) {
     const TPlannedMember& member = Read[ReadSlots[slot]];
-    if (SameText(member.Name, name)) return &member;
+    if (!IsNamed(member, name)) continue;
+    next = static_cast<size_t>(ReadSlots[slot]) + 1;
+    return &member;
   }
   return nullptr;
 }

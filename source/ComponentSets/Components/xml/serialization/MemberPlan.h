@@ -16,14 +16,17 @@ struct TPlannedMember {
   const SerializerHint* Helper;
   /// Known when read, but skipped.
   bool IsIgnored = false;
+  /// The name in lower case, against which names are matched when read.
+  std::string LowerName = {};
 };
 
 /// What the visibilities and hints of a class or record come to. Worked out once, and kept for ever.
 struct TMemberPlan {
   static const TMemberPlan& Of(const TTypeInfo& type);
 
-  /// The member of that name, ignoring case, or null.
-  const TPlannedMember* FindRead(std::string_view name) const;
+  /// The member of that name, ignoring case, or null. The one at `next` is tried first, since data mostly follows the
+  /// order of the members; `next` is left after the match.
+  const TPlannedMember* FindRead(std::string_view name, size_t& next) const;
 
   std::vector<TPlannedMember> Written;
   /// No two have the same name.
