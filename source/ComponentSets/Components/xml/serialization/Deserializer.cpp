@@ -237,6 +237,16 @@ TQzCanDeserialize TQzDeserializer::FindMember(std::string_view name, std::string
   return desYes;
 }
 
+TValueRef TQzDeserializer::FindTextField(std::string_view name) {
+  if (FCHelper || FIHelper || !FInstanceTypeInfo || IsArraySerializer()) return {};
+  const detail::TPlannedMember* planned = GetPlan().FindRead(name, FNextMember);
+  if (!planned || !planned->TakesText) return {};
+  ClearMember();
+  FMember = planned->Member;
+  FMemberTypeInfo = planned->Type;
+  return FMember->Place(FInstance);
+}
+
 void TQzDeserializer::StoreMember() {
   if (!FMember || FMember->Address || !FMember->IsWritable) return;
   // An enumeration may be stored twice, by name and by ordinal, so a simple value is kept.

@@ -73,8 +73,15 @@ std::string TQzJSONDeserializer::ValueToStr(std::string_view value) {
 void TQzJSONDeserializer::StartObject() { StartContainer(jdtObject); }
 void TQzJSONDeserializer::StartArray() { StartContainer(jdtArray); }
 
+bool TQzJSONDeserializer::ReadsFieldsDirectly() const {
+  return FLevel == 1 && !FInArray && !FIsForm && ClassInfo() == StaticClassInfo();
+}
+
 void TQzJSONDeserializer::StartContainer(TQzJSONDataType container) {
   if (FDisabledCnt > 0) return SkipContainer();
+  // A container where a plain value belongs is for the usual steps to refuse.
+  if (!std::exchange(FTextField, {}).IsEmpty())
+    FCanDeserialize = CanDeserialize(FNamespace, FMemberName, FDataType, true);
   FPlace = TPlace::Bracket;
   if (FLevel > 0) {
     if (FInArray) StartElement();
@@ -116,6 +123,10 @@ void TQzJSONDeserializer::StartMember(std::string_view name) {
   FDataType.clear();
   FCanDeserialize = desIgnore;
   if (FCHelper && name == ClassNameMember) return;  // A helper takes any member for its own.
+  if (ReadsFieldsDirectly() && !(FTextField = FindTextField(FMemberName)).IsEmpty()) {
+    FCanDeserialize = desYes;
+    return;
+  }
   FCanDeserialize = CanDeserialize(FNamespace, FMemberName, FDataType, true);
 }
 
@@ -135,6 +146,9 @@ void TQzJSONDeserializer::StartElement() {
 
 void TQzJSONDeserializer::Value(TQzJSONDataType dataType, std::string_view value) {
   if (FDisabledCnt > 0) return;
+  if (const TValueRef field = std::exchange(FTextField, {}); !field.IsEmpty()) {
+    return dataType == jdtNull ? field.Assign({}) : ValueToVariable(field, value);
+  }
   if (FLevel == 0) {
     ReadWholeValue(dataType, value);
     return EndValue();

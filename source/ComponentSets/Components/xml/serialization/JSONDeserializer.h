@@ -83,6 +83,8 @@ class TQzJSONDeserializer : public TQzDeserializer,
   TLookAhead LookAheadInForm() const;
   static TLookAhead LookAt(std::string_view json);
   TQzJSONDeserializer* OpenChild() const { return static_cast<TQzJSONDeserializer*>(GetOpenChild()); }
+  /// Whether a member may go straight into a field (FindTextField).
+  bool ReadsFieldsDirectly() const;
   void StartContainer(TQzJSONDataType container);
   void StartElement();
   void PassValue(TQzJSONDataType dataType, std::string_view value);
@@ -101,6 +103,8 @@ class TQzJSONDeserializer : public TQzDeserializer,
   /// Where the reader stands, for the look-ahead: on a member's name, on a bracket, or after FScalar.
   enum class TPlace : uint8_t { Name, Bracket, Scalar } FPlace = TPlace::Bracket;
   TQzJSONToken FScalar{};
+  /// The field that the member's value goes straight into, until it comes.
+  TValueRef FTextField;
 };
 
 }  // namespace qz

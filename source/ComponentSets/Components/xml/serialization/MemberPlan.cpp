@@ -40,14 +40,23 @@ void PlanWriting(TMemberPlan& plan, const TTypeInfo& type) {
   }
 }
 
+bool TakesText(const TRttiProperty& member) {
+  const TTypeInfo& type = *member.Type();
+  if (!member.Address || type.PlainType || type.TypeKind == qtkEnumeration || type.TypeKind == qtkSet) return false;
+  const TQzMainTypeKind kind = type.MainTypeKind();
+  return type.IsSimpleType() &&
+         (kind == mtkInteger || kind == mtkBoolean || kind == mtkFloat || kind == mtkDateTime || kind == mtkString);
+}
+
 void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
   TNames seen;
   const auto add = [&](std::string_view name, const TRttiProperty& member) {
     if (member.Visibility < mvPublic || name.empty() || !seen.insert(name).second) return;
     // The object behind a read-only property can still be filled.
     const bool isIgnored = IsHidden(member) || (!member.IsWritable && member.Type()->Kind != tkClass);
+    const SerializerHint* helper = GetSerializerHint(member, shoDeserializerHelper);
     plan.Read.push_back(
-        {name, &member, member.Type(), GetSerializerHint(member, shoDeserializerHelper), isIgnored, LowerCase(name)});
+        {name, &member, member.Type(), helper, isIgnored, !isIgnored && !helper && TakesText(member), LowerCase(name)});
   };
   const auto addRenamed = [&](const std::vector<const TRttiProperty*>& members) {
     for (const TRttiProperty* member : members) {

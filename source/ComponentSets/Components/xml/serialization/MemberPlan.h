@@ -16,6 +16,8 @@ struct TPlannedMember {
   const SerializerHint* Helper;
   /// Known when read, but skipped.
   bool IsIgnored = false;
+  /// A field of a plain simple type, which a text is converted into in place.
+  bool TakesText = false;
   /// The name in lower case, against which names are matched when read.
   std::string LowerName = {};
 };

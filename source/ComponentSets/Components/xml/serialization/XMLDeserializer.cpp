@@ -144,9 +144,19 @@ void TQzXMLDeserializer::StartElement(std::string_view uri, std::string_view loc
 }
 
 void TQzXMLDeserializer::StartMember(const IQzSAXAttributes& attributes) {
+  FCollectsMemberText = false;
+  FMemberText.Clear();
+  // What xsi:type names cannot change how a plain field reads its text.
+  const bool isPlain = FParse && !FDeserializingAttribs && ClassInfo() == StaticClassInfo();
+  if (isPlain && !(FTextField = FindTextField(FLocalName)).IsEmpty()) {
+    FDataType.clear();
+    FAnnouncedType = nullptr;
+    FCanDeserialize = desYes;
+    FCollectsMemberText = true;
+    return;
+  }
   FAttribs = &attributes;
   const ScopeExit forget = [this] { FAttribs = nullptr; };
-  FCollectsMemberText = false;
   FAnnouncedType = FParse ? FParse->AnnouncedType(attributes) : nullptr;
   FAnnouncedType ? void(FDataType = FAnnouncedType->QualifiedName) : FDataType.clear();
   const bool isElement = InitializeArrayElement(FLocalName);
@@ -162,7 +172,6 @@ void TQzXMLDeserializer::StartMember(const IQzSAXAttributes& attributes) {
   }
   // What was written of an interface cannot be read back.
   FCollectsMemberText = FCanDeserialize != desIgnore && !(FMemberTypeInfo && FMemberTypeInfo->Kind == tkInterface);
-  FMemberText.Clear();
 }
 
 TQzDeserializer* TQzXMLDeserializer::CreateChildDeserializerIfNeeded(std::string_view name) {
@@ -237,7 +246,13 @@ void TQzXMLDeserializer::EndElement(std::string_view, std::string_view, std::str
   if (FLevel > 1) {
     if (FCollectsMemberText) FMemberText.Add("</" + std::string(qName) + ">");
   } else if (FLevel == 1) {
-    if (std::exchange(FCollectsMemberText, false)) ReadMemberText(FMemberText.Get(), FMemberText.IsBlank());
+    const TValueRef field = std::exchange(FTextField, {});
+    if (!std::exchange(FCollectsMemberText, false)) {
+    } else if (field.IsEmpty()) {
+      ReadMemberText(FMemberText.Get(), FMemberText.IsBlank());
+    } else if (!FMemberText.IsBlank()) {
+      ValueToVariable(field, FMemberText.Get());
+    }
   } else if (!FOwnText.IsBlank()) {
     const TJoinedText text = std::exchange(FOwnText, {});
     ReadOwnText(text.Get());

@@ -90,6 +90,8 @@ class TQzXMLDeserializer : public TQzDeserializer,
   TParse* FParse = nullptr;
   TJoinedText FMemberText, FOwnText;
   const TTypeInfo* FAnnouncedType = nullptr;
+  /// The field that the member's text goes straight into (FindTextField), until its element ends.
+  TValueRef FTextField;
   bool FCollectsMemberText = false;
   /// The element was announced as a simple type, so its text is the whole value.
   bool FProcessRootChars = false;
