@@ -40,6 +40,7 @@ void TQzJSONDeserializer::DoDeserialize() {
   };
   FJSONReader = reader.get();
   FIsForm = dynamic_cast<TQzFormURLEncodedJSONReader*>(FJSONReader);
+  FIsOwnClass = ClassInfo() == StaticClassInfo();
   reader->SetErrorHandler(this);
   reader->SetContentHandler(this);
   reader->ParseStream(*FStream, cpUTF8);
@@ -50,6 +51,7 @@ void TQzJSONDeserializer::SetParent(TQzCustomSerializer* parent) {
   TQzDeserializer::SetParent(parent);
   FJSONReader = static_cast<TQzJSONDeserializer*>(parent)->FJSONReader;
   FIsForm = static_cast<TQzJSONDeserializer*>(parent)->FIsForm;
+  FIsOwnClass = ClassInfo() == StaticClassInfo();
   if (FJSONReader) FJSONReader->SetContentHandler(this);
 }
 
@@ -73,9 +75,7 @@ std::string TQzJSONDeserializer::ValueToStr(std::string_view value) {
 void TQzJSONDeserializer::StartObject() { StartContainer(jdtObject); }
 void TQzJSONDeserializer::StartArray() { StartContainer(jdtArray); }
 
-bool TQzJSONDeserializer::ReadsFieldsDirectly() const {
-  return FLevel == 1 && !FInArray && !FIsForm && ClassInfo() == StaticClassInfo();
-}
+bool TQzJSONDeserializer::ReadsFieldsDirectly() const { return FLevel == 1 && !FInArray && !FIsForm && FIsOwnClass; }
 
 void TQzJSONDeserializer::StartContainer(TQzJSONDataType container) {
   if (FDisabledCnt > 0) return SkipContainer();
@@ -123,7 +123,7 @@ void TQzJSONDeserializer::StartMember(std::string_view name) {
   FDataType.clear();
   FCanDeserialize = desIgnore;
   if (FCHelper && name == ClassNameMember) return;  // A helper takes any member for its own.
-  if (ReadsFieldsDirectly() && !(FTextField = FindTextField(FMemberName)).IsEmpty()) {
+  if (ReadsFieldsDirectly() && name != ClassNameMember && !(FTextField = FindTextField(FMemberName)).IsEmpty()) {
     FCanDeserialize = desYes;
     return;
   }

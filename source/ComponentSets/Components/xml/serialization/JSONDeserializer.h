@@ -100,6 +100,8 @@ class TQzJSONDeserializer : public TQzDeserializer,
   /// The element that is starting is this deserializer's own value again.
   bool FLooksThrough = false;
   bool FIsForm = false;
+  /// Not a descendant, which might change the steps of reading.
+  bool FIsOwnClass = false;
   /// Where the reader stands, for the look-ahead: on a member's name, on a bracket, or after FScalar.
   enum class TPlace : uint8_t { Name, Bracket, Scalar } FPlace = TPlace::Bracket;
   TQzJSONToken FScalar{};

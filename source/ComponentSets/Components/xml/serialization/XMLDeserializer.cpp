@@ -93,6 +93,7 @@ void TQzXMLDeserializer::DoDeserialize() {
   };
   FParse = &parse;
   FLevel = -1;
+  FIsOwnClass = ClassInfo() == StaticClassInfo();
   parse.Reader.SetErrorHandler(this);
   parse.Reader.SetLexicalHandler(this);
   TakeEvents();
@@ -119,6 +120,7 @@ void TQzXMLDeserializer::SetParent(TQzCustomSerializer* parent) {
   TQzDeserializer::SetParent(parent);
   FLevel = static_cast<TQzXMLDeserializer*>(parent)->FLevel - 1;
   FParse = static_cast<TQzXMLDeserializer*>(parent)->FParse;
+  FIsOwnClass = ClassInfo() == StaticClassInfo();
   TakeEvents();
 }
 
@@ -147,7 +149,7 @@ void TQzXMLDeserializer::StartMember(const IQzSAXAttributes& attributes) {
   FCollectsMemberText = false;
   FMemberText.Clear();
   // What xsi:type names cannot change how a plain field reads its text.
-  const bool isPlain = FParse && !FDeserializingAttribs && ClassInfo() == StaticClassInfo();
+  const bool isPlain = FParse && !FDeserializingAttribs && FIsOwnClass;
   if (isPlain && !(FTextField = FindTextField(FLocalName)).IsEmpty()) {
     FDataType.clear();
     FAnnouncedType = nullptr;

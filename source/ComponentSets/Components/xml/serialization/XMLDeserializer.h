@@ -96,6 +96,8 @@ class TQzXMLDeserializer : public TQzDeserializer,
   /// The element was announced as a simple type, so its text is the whole value.
   bool FProcessRootChars = false;
   bool FDeserializingAttribs = false;
+  /// Not a descendant, which might change the steps of reading.
+  bool FIsOwnClass = false;
 };
 
 /// Reads a nullable record, whose facets check the value. xsi:nil clears it.
