@@ -80,8 +80,11 @@ bool TQzJSONDeserializer::ReadsFieldsDirectly() const { return FLevel == 1 && !F
 void TQzJSONDeserializer::StartContainer(TQzJSONDataType container) {
   if (FDisabledCnt > 0) return SkipContainer();
   // A container where a plain value belongs is for the usual steps to refuse.
-  if (!std::exchange(FTextField, {}).IsEmpty())
+  if (!std::exchange(FTextField, {}).IsEmpty()) {
+    FMemberName = FMember->Name;
+    FDataType.clear();
     FCanDeserialize = CanDeserialize(FNamespace, FMemberName, FDataType, true);
+  }
   FPlace = TPlace::Bracket;
   if (FLevel > 0) {
     if (FInArray) StartElement();
@@ -114,6 +117,12 @@ void TQzJSONDeserializer::OpenMember(TQzJSONDataType container) {
 void TQzJSONDeserializer::StartMember(std::string_view name) {
   if (FDisabledCnt > 0) return;
   FPlace = TPlace::Name;
+  // A plain field needs neither the name nor the type name kept, unless a container comes in place of its value.
+  const bool isPlain = ReadsFieldsDirectly() && name != ClassNameMember && name.find('\\') == name.npos;
+  if (isPlain && !(FTextField = FindTextField(name)).IsEmpty()) {
+    FCanDeserialize = desYes;
+    return;
+  }
   FMemberRepeats = FIsForm && name == FMemberName;
   if (FIsForm || name.find('\\') == name.npos) {
     FMemberName = name;
@@ -123,10 +132,6 @@ void TQzJSONDeserializer::StartMember(std::string_view name) {
   FDataType.clear();
   FCanDeserialize = desIgnore;
   if (FCHelper && name == ClassNameMember) return;  // A helper takes any member for its own.
-  if (ReadsFieldsDirectly() && name != ClassNameMember && !(FTextField = FindTextField(FMemberName)).IsEmpty()) {
-    FCanDeserialize = desYes;
-    return;
-  }
   FCanDeserialize = CanDeserialize(FNamespace, FMemberName, FDataType, true);
 }
 
