@@ -63,6 +63,7 @@ bool TQzJSONDeserializer::ResetFormat() {
   FLevel = FDisabledCnt = 0;
   FInArray = FLooksThrough = false;
   FPlace = TPlace::Bracket;
+  FTextField = {};
   return true;
 }
 

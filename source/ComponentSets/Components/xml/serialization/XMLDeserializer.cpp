@@ -107,6 +107,7 @@ bool TQzXMLDeserializer::ResetFormat() {
   FMemberText.Clear();
   FOwnText.Clear();
   FAnnouncedType = nullptr;
+  FTextField = {};
   FCollectsMemberText = FProcessRootChars = FDeserializingAttribs = false;
   return true;
 }
