@@ -12,10 +12,9 @@ namespace qz {
 /// Reads JSON or, when the parameter "UrlEncoded" is "true" or "1", a form body.
 ///
 /// "className" chooses the class of a new object only as that object's first member, however many blanks come before
-/// it. `null` gives a simple member its
-/// empty value; `null` and `{}` leave a nil object nil. An object, record or array may also come as a string that
-/// holds its JSON text. An array where an object or record is expected is looked through: its elements are read as
-/// that value, so that a number there raises as it would in the array's place.
+/// it. `null` gives a simple member its empty value; `null` and `{}` leave a nil object nil. An object, record or array
+/// may also come as a string that holds its JSON text. An array where an object or record is expected is looked
+/// through: its elements are read as that value, so that a number there raises as it would in the array's place.
 ///
 /// A child is the reader's handler from before the first event of its value until after the last.
 class TQzJSONDeserializer : public TQzDeserializer,

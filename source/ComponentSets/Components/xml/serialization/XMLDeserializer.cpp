@@ -142,22 +142,22 @@ void TQzXMLDeserializer::StartElement(std::string_view uri, std::string_view loc
   if (++FLevel <= 0) return ReplayAttributes(attributes);
   if (FLevel > 1) return CaptureStartTag(qName, attributes);
   if (FURI != uri) FURI = uri;
-  FLocalName = localName;
-  StartMember(attributes);
+  StartMember(localName, attributes);
 }
 
-void TQzXMLDeserializer::StartMember(const IQzSAXAttributes& attributes) {
+void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAttributes& attributes) {
   FCollectsMemberText = false;
   FMemberText.Clear();
-  // What xsi:type names cannot change how a plain field reads its text.
+  // Neither the names nor what xsi:type says can change how a plain field reads its text.
   const bool isPlain = FParse && !FDeserializingAttribs && FIsOwnClass;
-  if (isPlain && !(FTextField = FindTextField(FLocalName)).IsEmpty()) {
+  if (isPlain && !(FTextField = FindTextField(localName)).IsEmpty()) {
     FDataType.clear();
     FAnnouncedType = nullptr;
     FCanDeserialize = desYes;
     FCollectsMemberText = true;
     return;
   }
+  FLocalName = localName;
   FAttribs = &attributes;
   const ScopeExit forget = [this] { FAttribs = nullptr; };
   FAnnouncedType = FParse ? FParse->AnnouncedType(attributes) : nullptr;

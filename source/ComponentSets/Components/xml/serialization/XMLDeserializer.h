@@ -80,7 +80,7 @@ class TQzXMLDeserializer : public TQzDeserializer,
   };
 
   TQzXMLDeserializer* OpenChild() const { return static_cast<TQzXMLDeserializer*>(GetOpenChild()); }
-  void StartMember(const IQzSAXAttributes& attributes);
+  void StartMember(std::string_view localName, const IQzSAXAttributes& attributes);
   void CaptureStartTag(std::string_view qName, const IQzSAXAttributes& attributes);
   void ReplayAttributes(const IQzSAXAttributes& attributes);
   void Replay(std::string_view uri, std::string_view localName, std::string_view qName, std::string_view text);
