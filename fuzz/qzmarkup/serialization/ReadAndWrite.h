@@ -26,9 +26,11 @@ inline void ReadAndWrite(TQzSerializeFormat format, ByteSpan text, bool isForm =
 
   TOrder order;
   TOddities oddities;
+  TStock stock;
   TValue any;
   fill(order);
   fill(oddities);
+  fill(stock);
   fill(TValueRef::Of(any));
   fill({});
 }

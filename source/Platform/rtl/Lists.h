@@ -103,6 +103,10 @@ class TCustomDictionary : public TObject {
 
   /// Views of the keys and their values, in key order. A key must not be written.
   virtual std::vector<std::pair<TValueRef, TValueRef>> GetPairs() = 0;
+  /// A new entry to fill: a record with the fields "Key" and "Value".
+  virtual TValue NewPair() const = 0;
+  /// Adds an entry made by NewPair, or gives an equal key its value.
+  virtual void AddPair(const TValueRef& pair) = 0;
 };
 
 /// Owns the objects among its values when Value is a `unique_ptr` or `Ref`.
@@ -111,10 +115,24 @@ class TObjectDictionary : public TCustomDictionary {
  public:
   QZ_CLASS(TObjectDictionary) { t.template GenericName<Key, Value>("System.Generics.Collections.TObjectDictionary"); }
 
+  struct TPair {
+    Key First{};
+    Value Second{};
+    friend void Describe(Type<TPair>& t) {
+      t.template GenericName<Key, Value>("System.Generics.Collections.TPair");
+      t.template Field<&TPair::First>("Key").template Field<&TPair::Second>("Value");
+    }
+  };
+
   std::vector<std::pair<TValueRef, TValueRef>> GetPairs() override {
     std::vector<std::pair<TValueRef, TValueRef>> pairs;
     for (auto& [key, value] : Items) pairs.emplace_back(TValueRef::Of(key), TValueRef::Of(value));
     return pairs;
+  }
+  TValue NewPair() const override { return TValue::Make(TypeOf<TPair>()); }
+  void AddPair(const TValueRef& pair) override {
+    TPair& entry = pair.Get<TPair>();
+    Items.insert_or_assign(std::move(entry.First), std::move(entry.Second));
   }
 
   std::map<Key, Value> Items;

@@ -46,6 +46,16 @@ TEST(Hooks, RenameLeaveOutAndTakeMembers) {
   EXPECT_TRUE(Bare(sfJSON, object.Child).starts_with(R"("color":{)"));
 }
 
+TEST(Hooks, EachElementOfAnArrayRunsItsOwnHooks) {
+  for (const auto& [format, text] : {std::pair{sfJSON, R"([{"say":"a"},{"say":""},{"say":"b"}])"},
+                                     {sfXML, "<array><e><say>a</say></e><e><say/></e><e><say>b</say></e></array>"}}) {
+    std::vector<std::unique_ptr<THooked>> objects;
+    QzDeserialize(format, objects, text);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0]->Log + objects[1]->Log + objects[2]->Log, "(a)()(b)");
+  }
+}
+
 TEST(Hooks, AFailedReadUnlocksEveryObject) {
   for (const auto& [format, text] : {std::pair{sfJSON, R"({"child":{"color":9}})"}, {sfXML, "<r><Child><Color>"}}) {
     THooked object;

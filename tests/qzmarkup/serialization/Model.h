@@ -146,6 +146,46 @@ struct TOddities : TQzSerializableObject {
   TValue FAny;
 };
 
+/// A member of every kind that travels both ways, for generated round trips.
+struct TStock : TObject {
+  TIntegers Limits;
+  TPoint Spot;
+  double Price = 0;
+  bool Open = false;
+  std::string Label;
+  TColor Color{};
+  Set<TColor> Colors;
+  TDateTime Checked;
+  std::vector<TPoint> Path;
+  std::vector<std::string> Tags;
+  TList<int> Counts;
+  TObjectList<TItem> Items;
+  TObjectDictionary<std::string, std::unique_ptr<TItem>> Shelves;
+  TObjectDictionary<int, std::string> Codes;
+  TXsInt Count;
+  TXsDouble Ratio;
+  TXsString Remark;
+  TXsBoolean Flag;
+  TXsDateTime When;
+  TXsDuration Wait;
+  TXsBase64Binary Key;
+  TValue Any;
+  std::unique_ptr<TItem> Gift;
+  std::unique_ptr<TStock> Inner;
+
+  QZ_CLASS(TStock) {
+    using T = TStock;
+    t.Name("Shop.TStock").Property<&T::Limits>("Limits").Property<&T::Spot>("Spot").Property<&T::Price>("Price");
+    t.Property<&T::Open>("Open").Property<&T::Label>("Label").Property<&T::Color>("Color");
+    t.Property<&T::Colors>("Colors").Property<&T::Checked>("Checked").Property<&T::Path>("Path");
+    t.Property<&T::Tags>("Tags").Property<&T::Counts>("Counts").Property<&T::Items>("Items");
+    t.Property<&T::Shelves>("Shelves").Property<&T::Codes>("Codes").Property<&T::Count>("Count");
+    t.Property<&T::Ratio>("Ratio").Property<&T::Remark>("Remark").Property<&T::Flag>("Flag");
+    t.Property<&T::When>("When").Property<&T::Wait>("Wait").Property<&T::Key>("Key").Property<&T::Any>("Any");
+    t.Property<&T::Gift>("Gift").Property<&T::Inner>("Inner");
+  }
+};
+
 /// A record around one member, called V.
 template <class T>
 struct TOne {
@@ -159,6 +199,7 @@ void Describe(Type<TOne<T>>& t) {
 inline void RegisterModel() {
   QzRegisterType<TOrder>();
   QzRegisterType<TOddities>();
+  QzRegisterType<TStock>();
   QzRegisterType<TBox>();
 }
 

@@ -87,6 +87,7 @@ struct TUnregistered : TItem {
 
 TEST(Reading, DataCreatesOnlyWhatTheMemberAllows) {
   TypeOf<TUnregistered>();
+  // Kept: input may choose only the declared class or a registered descendant, never any class it can name.
   for (const std::string name : {"TNode", "TUnregistered", "TPoint", "Nonsense"}) {
     const std::string refusal = "ENotSupportedException: Failed to create an instance of " + name + "!";
     EXPECT_RAISES(Read<Item>(sfJSON, R"({"className":")" + name + "\"}"), refusal);
@@ -95,6 +96,8 @@ TEST(Reading, DataCreatesOnlyWhatTheMemberAllows) {
   }
   EXPECT_EQ(Read<Item>(sfJSON, R"( { "className" : "TBox" } )")->ClassName(), "TBox");
   EXPECT_EQ(Read<Item>(sfJSON, R"({"name":"a","className":"TBox"})")->ClassName(), "TItem");
+  // Kept: the first member names the class wherever blanks put it, so that the data's choice is never lost.
+  EXPECT_EQ(Read<Item>(sfJSON, "{" + std::string(300, ' ') + R"("className":"TBox"})")->ClassName(), "TBox");
   for (const char* nil : {"null", "{ }", R"("")"}) EXPECT_EQ(Read<Item>(sfJSON, nil), nullptr) << nil;
 
   TObjectList<TItem> list, borrowing(false);
@@ -180,6 +183,53 @@ TEST(ReadingJSON, ATValueTakesTheTypeThatTheDataHas) {
     EXPECT_EQ(QzSerialize(sfJSON, value), json);
   }
   EXPECT_EQ(Read<TValue>(sfJSON, R"({"className":"Nonsense","a":[{}]})", 1).As<int>(), 1);
+}
+
+TEST(ReadingJSON, ANumberIsOfferedAsTheTypeThatItsTextShows) {
+  const std::pair<const char*, const char*> cases[] = {{"10", "Int64"},
+                                                       {"-0", "Int64"},
+                                                       {"1.0", "Extended"},
+                                                       // Kept: an exponent makes a float, which an Int64 cannot read.
+                                                       {"1E2", "Extended"},
+                                                       // Kept: an integer beyond Int64 is read whole.
+                                                       {"18446744073709551615", "UInt64"}};
+  for (const auto& [json, type] : cases) EXPECT_EQ(Read<TValue>(sfJSON, json).Type()->Name, type) << json;
+}
+
+TEST(ReadingJSON, ATValueTakesAnEnumerationByItsOrdinalAlone) {
+  TypeOf<TUnregistered>();
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"className":"TColor","asInt":1,"asString":"Red"})", "clGreen"},
+      {R"({"className":"TColor","asString":"Pink","asInt":1})", "clGreen"},
+      {R"({"className":"TColor","asString":"Blue"})", "clRed"},
+      {R"({"className":"SetOfTColor","asString":"[Red]","asInt":3})", "[clRed,clGreen]"},
+      {R"({"className":"TUnregistered","asInt":1})", "7"},
+      {R"({"asInt":1})", "7"}};
+  for (const auto& [json, text] : cases) EXPECT_EQ(Read<TValue>(sfJSON, json, 7).ToString(), text) << json;
+  // Kept: an ordinal that the type does not have raises, as for an enumeration member.
+  EXPECT_THROW(Read<TValue>(sfJSON, R"({"className":"TColor","asInt":2})"), ERangeError);
+}
+
+TEST(ReadingJSON, AnArrayAroundAnObjectsValueIsLookedThrough) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[1,2]", R"(Exception: Record/Object data must start with "{".)"},
+      {"[null]",
+       R"(Exception: Records are not nillable! Use "{}" if you want to use empty records instead of "Null".)"},
+      {R"([{"x":1},[{"y":2}]])", "nothing"},
+      {R"(["{\"x\":1,\"y\":2}"])", "nothing"}};
+  for (const auto& [json, raised] : cases) {
+    TPoint root;
+    TOne<TPoint> member;
+    EXPECT_EQ(test::Raised([&] { QzDeserialize(sfJSON, root, json); }), raised) << json;
+    EXPECT_EQ(test::Raised([&] { QzDeserialize(sfJSON, member, "{\"v\":" + std::string(json) + "}"); }), raised);
+    const TPoint filled = raised == std::string_view("nothing") ? TPoint{1, 2} : TPoint();
+    EXPECT_EQ(root, filled) << json;
+    EXPECT_EQ(member.V, filled) << json;
+  }
+  TItem item("a");
+  EXPECT_RAISES(QzDeserialize(sfJSON, item, "[3]"), R"(Exception: Record/Object data must start with "{".)");
+  QzDeserialize(sfJSON, item, "[null,[],{}]");
+  EXPECT_EQ(item.Name, "a");
 }
 
 TEST(ReadingJSON, AFormBodyFillsAnObject) {

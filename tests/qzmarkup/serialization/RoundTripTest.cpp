@@ -134,6 +134,45 @@ TEST(RoundTrip, AccessorsListsAndSimpleValueObjects) {
   }
 }
 
+struct TShelf : TObject {
+  TObjectDictionary<std::string, std::unique_ptr<TItem>> Boxes;
+  TObjectDictionary<TColor, TPoint> Spots;
+  std::string After;
+  QZ_CLASS(TShelf) {
+    t.Name("Shop.TShelf").Property<&TShelf::Boxes>("Boxes").Property<&TShelf::Spots>("Spots");
+    t.Property<&TShelf::After>("After");
+  }
+};
+
+TEST(RoundTrip, ADictionaryIsReadBackWithWhatFollowsIt) {
+  TShelf shelf;
+  shelf.Boxes.Items["big"] = std::make_unique<TBox>("b");
+  shelf.Boxes.Items["none"] = nullptr;
+  shelf.Spots.Items[TColor::clBlue] = {1, 2};
+  shelf.After = "end";
+  const std::string json = QzSerialize(sfJSON, shelf);
+  EXPECT_EQ(json, R"({"className":"TShelf","boxes":[{"className":"TSchemaPair","key":"big","value":)"
+                  R"({"className":"TBox","size":1,"name":"b"}},{"className":"TSchemaPair","key":"none","value":{}}],)"
+                  R"("spots":[{"className":"TSchemaPair","key":{"className":"TColor","asString":"Blue","asInt":40},)"
+                  R"("value":{"className":"TPoint","x":1,"y":2}}],"after":"end"})");
+  for (const auto format : {sfJSON, sfXML}) {
+    TShelf copy;
+    copy.Boxes.Items["kept"] = std::make_unique<TItem>("k");
+    QzDeserialize(format, copy, QzSerialize(format, shelf));
+    EXPECT_EQ(copy.Boxes.Items.size(), 3u);
+    EXPECT_EQ(copy.Boxes.Items.erase("kept"), 1u);
+    EXPECT_EQ(QzSerialize(sfJSON, copy), json);
+  }
+
+  // A key that comes again gets the later value; the whole dictionary may be the root.
+  TShelf repeated;
+  QzDeserialize(sfJSON, repeated, R"({"spots":[{"key":"Red","value":{"x":1}},{"key":0,"value":{"y":2}}]})");
+  EXPECT_EQ(repeated.Spots.Items.at(TColor::clRed), (TPoint{0, 2}));
+  decltype(shelf.Boxes) root;
+  QzDeserialize(sfXML, root, QzSerialize(sfXML, shelf.Boxes));
+  EXPECT_EQ(QzSerialize(sfJSON, root), QzSerialize(sfJSON, shelf.Boxes));
+}
+
 template <class T>
 void ExpectRootRoundTrip(const T& value, std::string_view json, std::string_view xml) {
   EXPECT_EQ(QzSerialize(sfJSON, value), json);

@@ -78,6 +78,14 @@ TEST(Writing, CyclesAndDepthAreBounded) {
   EXPECT_THROW(QzSerialize(sfXML, chain), EQzSerializeException);
 }
 
+TEST(Writing, AnArrayMayBeGivenByItsAddress) {
+  // Kept: an address and a type describe an array as fully as a TValue does, in both directions.
+  std::vector<int> numbers{1, 2};
+  EXPECT_EQ(QzSerializeEx(sfJSON, static_cast<void*>(&numbers), TypeOf<std::vector<int>>()), "[1,2]");
+  QzDeserializeEx(sfXML, static_cast<void*>(&numbers), TypeOf<std::vector<int>>(), "<array><int>3</int></array>");
+  EXPECT_EQ(numbers, std::vector{3});
+}
+
 TEST(Writing, CollectionsOfCollections) {
   TObjectList<TList<int>> lists;
   lists.Add(std::make_unique<TList<int>>())->Items = {1, 2};

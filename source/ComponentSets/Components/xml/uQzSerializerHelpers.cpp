@@ -39,6 +39,7 @@ QZ_DESCRIBE_CLASS(TQzListDeserializerHelper) { t.Name("uQzSerializerHelpers.TQzL
 QZ_DESCRIBE_CLASS(TQzObjectListSerializerHelper) { t.Name("uQzSerializerHelpers.TQzObjectListSerializerHelper"); }
 QZ_DESCRIBE_CLASS(TQzObjectListDeserializerHelper) { t.Name("uQzSerializerHelpers.TQzObjectListDeserializerHelper"); }
 QZ_DESCRIBE_CLASS(TQzDictionarySerializerHelper) { t.Name("uQzSerializerHelpers.TQzDictionarySerializerHelper"); }
+QZ_DESCRIBE_CLASS(TQzDictionaryDeserializerHelper) { t.Name("uQzSerializerHelpers.TQzDictionaryDeserializerHelper"); }
 
 void TQzSimpleTypeSerializerHelper::Serialize(TQzSerializer& serializer, std::string_view name, const TTypeInfo* type,
                                               const TValueRef& value, bool& handled) {
@@ -143,6 +144,28 @@ void TQzDictionarySerializerHelper::Serialize(TQzSerializer& serializer, std::st
   });
 }
 
+TQzCanDeserialize TQzDictionaryDeserializerHelper::CanDeserialize(TQzDeserializer& deserializer, std::string&,
+                                                                  std::string& name, std::string&) {
+  auto& dictionary = deserializer.GetInstance<TCustomDictionary>();
+  AddPending(deserializer);
+  if (SameText(name, RootMember)) {
+    deserializer.CreateChildDeserializer(RootMember, dictionary);
+    return desYes;
+  }
+  FPending = dictionary.NewPair();
+  deserializer.SelectMember(FPending);
+  deserializer.CreateChildDeserializerIfNeeded(name);
+  return desYes;
+}
+
+void TQzDictionaryDeserializerHelper::DeserializeEndType(TQzDeserializer& deserializer) { AddPending(deserializer); }
+
+void TQzDictionaryDeserializerHelper::AddPending(TQzDeserializer& deserializer) {
+  if (FPending.IsEmpty()) return;
+  deserializer.GetInstance<TCustomDictionary>().AddPair(FPending);
+  FPending = TValue();
+}
+
 namespace startup {
 
 void uQzSerializerHelpers() {
@@ -155,7 +178,9 @@ void uQzSerializerHelpers() {
                              TypeOf<TQzListDeserializerHelper>());
   QzRegisterSerializerHelper(TypeOf<TCustomObjectList>(), TypeOf<TQzObjectListSerializerHelper>(),
                              TypeOf<TQzObjectListDeserializerHelper>());
-  QzRegisterSerializerHelper("TObjectDictionary<T,T>", TypeOf<TQzDictionarySerializerHelper>(), nullptr);
+  // What is written can be read: the dictionary has a reading helper too.
+  QzRegisterSerializerHelper("TObjectDictionary<T,T>", TypeOf<TQzDictionarySerializerHelper>(),
+                             TypeOf<TQzDictionaryDeserializerHelper>());
 }
 
 }  // namespace startup

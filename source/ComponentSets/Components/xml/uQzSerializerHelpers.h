@@ -6,7 +6,7 @@
 #include "xml/serialization/Helper.h"
 
 // The helpers that are registered from the start. A list or dictionary is written as an array, and as the root in a
-// member "Items". Reading appends to a list, and adds a null item for a nil element.
+// member "Items". Reading appends to a list, and adds a null item for a nil element; it adds to a dictionary.
 
 namespace qz {
 
@@ -78,13 +78,30 @@ class TQzObjectListDeserializerHelper : public TQzListDeserializerHelper {
   TQzCanDeserialize StartItem(TQzDeserializer& deserializer, std::string_view name) override;
 };
 
-/// For TObjectDictionary: an "item" with "Key" and "Value" for each entry. A dictionary cannot be read back.
+/// For TObjectDictionary: an "item" with "Key" and "Value" for each entry.
 class TQzDictionarySerializerHelper : public TQzSerializerHelper {
  public:
   QZ_DECLARE_CLASS(TQzDictionarySerializerHelper);
 
   void Serialize(TQzSerializer& serializer, std::string_view name, const TTypeInfo* type, const TValueRef& value,
                  bool& handled) override;
+};
+
+/// Reads what TQzDictionarySerializerHelper writes. Each entry is added once it is read whole, and a key that is
+/// there already gets the new value; the other entries stay.
+class TQzDictionaryDeserializerHelper : public TQzDeserializerHelper {
+ public:
+  QZ_DECLARE_CLASS(TQzDictionaryDeserializerHelper);
+
+  TQzCanDeserialize CanDeserialize(TQzDeserializer& deserializer, std::string& namespaceURI, std::string& name,
+                                   std::string& qualifiedTypeName) override;
+  void DeserializeEndType(TQzDeserializer& deserializer) override;
+
+ private:
+  void AddPending(TQzDeserializer& deserializer);
+
+  /// The entry being read.
+  TValue FPending;
 };
 
 }  // namespace qz

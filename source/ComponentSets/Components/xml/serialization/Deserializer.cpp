@@ -22,6 +22,13 @@ std::unique_ptr<TObject> Adopt(const TValueRef& variable, std::unique_ptr<TObjec
   return variable.AdoptObject(std::move(object));
 }
 
+// Whether a value of the type is read by a child.
+bool HasParts(const TTypeInfo* type) {
+  if (!type) return false;
+  const TTypeKind kind = type->Kind;
+  return kind == tkClass || kind == tkRecord || kind == tkArray || kind == tkDynArray;
+}
+
 bool IsQuietName(std::string_view name) {
   return SameText(name, "className") || SameText(name, "parent") || SameText(name, "owner") || SameText(name, "type");
 }
@@ -133,9 +140,11 @@ void TQzDeserializer::SetParent(TQzCustomSerializer* parent) {
   QZ_ASSERT(parent && parent->ClassInfo()->InheritsFrom(StaticClassInfo()));
   TQzCustomSerializer::SetParent(parent);
   FCreatedObjs = Parent()->FCreatedObjs;
+  if (Parent()->FChild != this) {
+    Parent()->AbandonChildren();
+    Parent()->FChild = this;
+  }
   FIsOpen = true;
-  Parent()->AbandonChildren();
-  Parent()->FChild = this;
 }
 
 const detail::TMemberPlan& TQzDeserializer::GetPlan() {
@@ -198,7 +207,7 @@ TQzCanDeserialize TQzDeserializer::CanDeserialize(std::string& namespaceURI, std
   if (FCHelper) return FCHelper->CanDeserialize(*this, namespaceURI, name, qualifiedTypeName);
   TQzCanDeserialize answer = FIHelper ? FIHelper->CanDeserialize(*this, namespaceURI, name, qualifiedTypeName) : desNo;
   if (answer == desNo) answer = FindMember(name, qualifiedTypeName, raiseIfNotFound);
-  if (answer == desYes && !GetOpenChild()) CreateChildDeserializerIfNeeded(name);
+  if (answer == desYes && !GetOpenChild() && HasParts(FMemberTypeInfo)) CreateChildDeserializerIfNeeded(name);
   return answer;
 }
 
@@ -216,14 +225,26 @@ TQzCanDeserialize TQzDeserializer::FindMember(std::string_view name, std::string
   FMember = planned->Member;
   FMemberTypeInfo = planned->Type;
   FMemberHelper = planned->Helper;
-  // A property with accessors is read into a copy, which starts as its present value if that has parts or facets.
-  const bool needsPresentValue = FMember->IsReadable && FMember->Storage != &StorageOf<TValue> &&
-                                 (!FMemberTypeInfo->IsSimpleType() || FMemberTypeInfo->PlainType);
-  FMemberValue = FMember->Address    ? TValue::Borrow(FMember->Place(FInstance))
-                 : needsPresentValue ? FMember->Peek(FInstance)
-                                     : TValue::Make(FMember->Storage);
+  if (FMember->Address) {
+    FMemberValue = TValue::Borrow(FMember->Place(FInstance));
+  } else {
+    // A property with accessors is read into a copy, which starts as its present value if that has parts or facets.
+    const bool needsPresentValue = FMember->IsReadable && FMember->Storage != &StorageOf<TValue> &&
+                                   (!FMemberTypeInfo->IsSimpleType() || FMemberTypeInfo->PlainType);
+    FMemberValue = needsPresentValue ? FMember->Peek(FInstance) : TValue::Make(FMember->Storage);
+  }
   if (qualifiedTypeName.empty()) qualifiedTypeName = FMemberTypeInfo->QualifiedName;
   return desYes;
+}
+
+TValueRef TQzDeserializer::FindTextField(std::string_view name) {
+  if (FCHelper || FIHelper || !FInstanceTypeInfo || IsArraySerializer()) return {};
+  const detail::TPlannedMember* planned = GetPlan().FindRead(name, FNextMember);
+  if (!planned || !planned->TakesText) return {};
+  ClearMember();
+  FMember = planned->Member;
+  FMemberTypeInfo = planned->Type;
+  return FMember->Place(FInstance);
 }
 
 void TQzDeserializer::StoreMember() {
@@ -248,9 +269,8 @@ TValue* TQzDeserializer::InitializeArrayElement(std::string_view name) {
 }
 
 TQzDeserializer* TQzDeserializer::CreateChildDeserializerIfNeeded(std::string_view name) {
-  if (!FMemberTypeInfo) return nullptr;
+  if (!HasParts(FMemberTypeInfo)) return nullptr;
   const TTypeKind kind = FMemberTypeInfo->Kind;
-  if (kind != tkClass && kind != tkRecord && kind != tkArray && kind != tkDynArray) return nullptr;
   if (FMember) name = FMember->Name;
   if (IsArraySerializer()) name = ElementName;
   if (name.empty()) throw Exception("Unknown Serializer Name");
@@ -305,7 +325,7 @@ TQzDeserializer* TQzDeserializer::CreateChildDeserializer(std::string_view name,
     QZ_ASSERT(deserializerClass->InheritsFrom(StaticClassInfo()));
     child = AdoptRef(detail::Instantiate<TQzDeserializer>(deserializerClass).release());
     child->Bind(std::move(value));
-  } else {
+  } else if (!(child = RecycleChild(value, hint))) {
     child = QzCreateDeserializer(GetFormat(), std::move(value));
   }
   child->FName = name;
@@ -315,6 +335,21 @@ TQzDeserializer* TQzDeserializer::CreateChildDeserializer(std::string_view name,
   child->SetParent(this);
   child->DeserializeStartType();
   return child.get();
+}
+
+// The last child, if nothing else holds it and it would be made again for this value. It keeps its own last child.
+Ref<TQzDeserializer> TQzDeserializer::RecycleChild(TQzTargetValue& value, const SerializerHint* hint) {
+  TQzDeserializer* last = FChild.get();
+  if (!last || last->FIsOpen || last->GetRefCount() != 1 || (hint && hint->Option == shoDeserializerHelper)) return {};
+  if (last->FCHelper || last->GetParams() || last->FCreatedInstance || last->FPendingObject) return {};
+  if (last->FInstanceTypeInfo != value.RealType() || !last->ResetFormat()) return {};
+
+  last->Bind(std::move(value));
+  last->ClearMember();
+  last->FMemberValue = TValue();
+  last->FValueIsNull = last->FMemberRepeats = false;
+  last->FNextMember = last->FNextElement = 0;
+  return FChild;
 }
 
 bool TQzDeserializer::ReadClassName(std::string& name) {

@@ -112,6 +112,15 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   /// Creates the root object if there is none, and returns the deserializer that is to read the data.
   virtual TQzDeserializer* CheckInstance();
 
+  /// Readies a child whose value has ended for another value of its type, which spares making one per element. False,
+  /// with nothing changed, in a class whose state this does not know, which is any class that does not override it.
+  virtual bool ResetFormat() { return false; }
+
+  /// The field of that name if it is of a plain simple type and nothing but the core would have a say in reading it,
+  /// which then is the current member and takes the text by ValueToVariable; else empty. It spares the common member
+  /// the steps that helpers, hooks and descendants may change. Only a class that overrides none of them may use it.
+  TValueRef FindTextField(std::string_view name);
+
   /// Reads the bound value from a text of its own, which was a mere string in the input.
   void DeserializeText(std::string_view text);
   /// Whether the helper or the hooks have taken the text.
@@ -145,6 +154,7 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   void Parse();
   TQzCanDeserialize FindMember(std::string_view name, std::string& qualifiedTypeName, bool raiseIfNotFound);
   TObject* CreateMemberObject();
+  Ref<TQzDeserializer> RecycleChild(TQzTargetValue& value, const SerializerHint* hint);
   void StoreMember();
   void EndHooks();
   void Abandon() noexcept;

@@ -31,7 +31,7 @@ bool TQzDeserializer::OfferToHelpers(std::string_view namespaceURI, std::string_
 
 void TQzDeserializer::DeserializeValue(std::string_view namespaceURI, std::string_view name, std::string_view value,
                                        std::string_view qualifiedTypeName) {
-  if (OfferToHelpers(namespaceURI, name, value, qualifiedTypeName)) return;
+  if ((FCHelper || FIHelper) && OfferToHelpers(namespaceURI, name, value, qualifiedTypeName)) return;
   if (!FMemberTypeInfo) {
     const bool hasParts = FInstance.Address && !FInstanceTypeInfo->IsSimpleType();
     if (hasParts && namespaceURI.empty() && name.empty()) DeserializeText(value);

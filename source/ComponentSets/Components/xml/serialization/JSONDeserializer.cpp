@@ -40,6 +40,7 @@ void TQzJSONDeserializer::DoDeserialize() {
   };
   FJSONReader = reader.get();
   FIsForm = dynamic_cast<TQzFormURLEncodedJSONReader*>(FJSONReader);
+  FIsOwnClass = ClassInfo() == StaticClassInfo();
   reader->SetErrorHandler(this);
   reader->SetContentHandler(this);
   reader->ParseStream(*FStream, cpUTF8);
@@ -50,7 +51,20 @@ void TQzJSONDeserializer::SetParent(TQzCustomSerializer* parent) {
   TQzDeserializer::SetParent(parent);
   FJSONReader = static_cast<TQzJSONDeserializer*>(parent)->FJSONReader;
   FIsForm = static_cast<TQzJSONDeserializer*>(parent)->FIsForm;
+  FIsOwnClass = ClassInfo() == StaticClassInfo();
   if (FJSONReader) FJSONReader->SetContentHandler(this);
+}
+
+bool TQzJSONDeserializer::ResetFormat() {
+  if (ClassInfo() != StaticClassInfo()) return false;
+  FCanDeserialize = desNo;
+  FMemberName.clear();
+  FDataType.clear();
+  FLevel = FDisabledCnt = 0;
+  FInArray = FLooksThrough = false;
+  FPlace = TPlace::Bracket;
+  FTextField = {};
+  return true;
 }
 
 std::string TQzJSONDeserializer::ValueToStr(std::string_view value) {
@@ -62,8 +76,16 @@ std::string TQzJSONDeserializer::ValueToStr(std::string_view value) {
 void TQzJSONDeserializer::StartObject() { StartContainer(jdtObject); }
 void TQzJSONDeserializer::StartArray() { StartContainer(jdtArray); }
 
+bool TQzJSONDeserializer::ReadsFieldsDirectly() const { return FLevel == 1 && !FInArray && !FIsForm && FIsOwnClass; }
+
 void TQzJSONDeserializer::StartContainer(TQzJSONDataType container) {
   if (FDisabledCnt > 0) return SkipContainer();
+  // A container where a plain value belongs is for the usual steps to refuse.
+  if (!std::exchange(FTextField, {}).IsEmpty()) {
+    FMemberName = FMember->Name;
+    FDataType.clear();
+    FCanDeserialize = CanDeserialize(FNamespace, FMemberName, FDataType, true);
+  }
   FPlace = TPlace::Bracket;
   if (FLevel > 0) {
     if (FInArray) StartElement();
@@ -84,6 +106,7 @@ void TQzJSONDeserializer::OpenMember(TQzJSONDataType container) {
   if (type && container == jdtObject && (type->TypeKind == qtkEnumeration || type->TypeKind == qtkSet)) {
     CreateChildDeserializer("enum", {}, nullptr, TypeOf<TQzJSONEnumDeserializer>());
   }
+  if (FLooksThrough) CreateChildDeserializer(ElementName, FValue);
   if (TQzJSONDeserializer* child = OpenChild())
     return container == jdtObject ? child->StartObject() : child->StartArray();
 
@@ -95,6 +118,12 @@ void TQzJSONDeserializer::OpenMember(TQzJSONDataType container) {
 void TQzJSONDeserializer::StartMember(std::string_view name) {
   if (FDisabledCnt > 0) return;
   FPlace = TPlace::Name;
+  // A plain field needs neither the name nor the type name kept, unless a container comes in place of its value.
+  const bool isPlain = ReadsFieldsDirectly() && name != ClassNameMember && name.find('\\') == name.npos;
+  if (isPlain && !(FTextField = FindTextField(name)).IsEmpty()) {
+    FCanDeserialize = desYes;
+    return;
+  }
   FMemberRepeats = FIsForm && name == FMemberName;
   if (FIsForm || name.find('\\') == name.npos) {
     FMemberName = name;
@@ -111,12 +140,21 @@ void TQzJSONDeserializer::StartMember(std::string_view name) {
 void TQzJSONDeserializer::StartElement() {
   FMemberName = ElementName;
   FDataType.clear();
-  FCanDeserialize =
-      InitializeArrayElement(FMemberName) ? desYes : CanDeserialize(FNamespace, FMemberName, FDataType, true);
+  FLooksThrough = false;
+  if (InitializeArrayElement(FMemberName)) {
+    FCanDeserialize = desYes;
+    return;
+  }
+  FCanDeserialize = CanDeserialize(FNamespace, FMemberName, FDataType, false);
+  // An array around an object's or record's value is looked through, unless someone takes its elements.
+  FLooksThrough = FCanDeserialize == desNo && !FCHelper;
 }
 
 void TQzJSONDeserializer::Value(TQzJSONDataType dataType, std::string_view value) {
   if (FDisabledCnt > 0) return;
+  if (const TValueRef field = std::exchange(FTextField, {}); !field.IsEmpty()) {
+    return dataType == jdtNull ? field.Assign({}) : ValueToVariable(field, value);
+  }
   if (FLevel == 0) {
     ReadWholeValue(dataType, value);
     return EndValue();
@@ -127,6 +165,7 @@ void TQzJSONDeserializer::Value(TQzJSONDataType dataType, std::string_view value
     FScalar = {dataType, value};
     StartElement();
     if (TQzJSONDeserializer* child = OpenChild()) return child->Value(dataType, value);
+    if (FLooksThrough) return ReadWholeValue(dataType, value);
     if (value.empty() && IsArraySerializer() && FMemberTypeInfo && FMemberTypeInfo->Kind != tkVariant)
       dataType = jdtNull;
   }

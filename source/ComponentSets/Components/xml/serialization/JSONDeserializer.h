@@ -11,9 +11,10 @@ namespace qz {
 
 /// Reads JSON or, when the parameter "UrlEncoded" is "true" or "1", a form body.
 ///
-/// "className" chooses the class of a new object only as that object's first member. `null` gives a simple member its
-/// empty value; `null` and `{}` leave a nil object nil. An object, record or array may also come as a string that
-/// holds its JSON text.
+/// "className" chooses the class of a new object only as that object's first member, however many blanks come before
+/// it. `null` gives a simple member its empty value; `null` and `{}` leave a nil object nil. An object, record or array
+/// may also come as a string that holds its JSON text. An array where an object or record is expected is looked
+/// through: its elements are read as that value, so that a number there raises as it would in the array's place.
 ///
 /// A child is the reader's handler from before the first event of its value until after the last.
 class TQzJSONDeserializer : public TQzDeserializer,
@@ -47,10 +48,12 @@ class TQzJSONDeserializer : public TQzDeserializer,
   virtual std::unique_ptr<TQzJSONReader> CreateJSONReader();
   void DoDeserialize() override;
   std::string ReadClassName(TQzTextParser& parser) override;
+  bool ResetFormat() override;
 
   /// Takes a string, number, Boolean or null that is this deserializer's whole value.
   virtual void ReadWholeValue(TQzJSONDataType dataType, std::string_view value);
-  /// The qualified name of the type that such a value has by itself.
+  /// The qualified name of the type that such a value has by itself: an exponent makes a number a float, and an integer
+  /// beyond Int64 a UInt64.
   static std::string_view TypeNameOf(TQzJSONDataType dataType, std::string_view value);
   /// Has the object or array that is starting read into the current member, or skips it if that takes none.
   void OpenMember(TQzJSONDataType container);
@@ -79,6 +82,8 @@ class TQzJSONDeserializer : public TQzDeserializer,
   TLookAhead LookAheadInForm() const;
   static TLookAhead LookAt(std::string_view json);
   TQzJSONDeserializer* OpenChild() const { return static_cast<TQzJSONDeserializer*>(GetOpenChild()); }
+  /// Whether a member may go straight into a field (FindTextField).
+  bool ReadsFieldsDirectly() const;
   void StartContainer(TQzJSONDataType container);
   void StartElement();
   void PassValue(TQzJSONDataType dataType, std::string_view value);
@@ -91,10 +96,16 @@ class TQzJSONDeserializer : public TQzDeserializer,
   int FLevel = 0;
   int FDisabledCnt = 0;
   bool FInArray = false;
+  /// The element that is starting is this deserializer's own value again.
+  bool FLooksThrough = false;
   bool FIsForm = false;
+  /// Not a descendant, which might change the steps of reading.
+  bool FIsOwnClass = false;
   /// Where the reader stands, for the look-ahead: on a member's name, on a bracket, or after FScalar.
   enum class TPlace : uint8_t { Name, Bracket, Scalar } FPlace = TPlace::Bracket;
   TQzJSONToken FScalar{};
+  /// The field that the member's value goes straight into, until it comes.
+  TValueRef FTextField;
 };
 
 }  // namespace qz

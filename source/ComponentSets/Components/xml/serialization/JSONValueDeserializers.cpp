@@ -16,7 +16,9 @@ QZ_DESCRIBE_CLASS(TQzJSONComponentDeserializer) { t.Name("uQzJSONSerializer.TQzJ
 QZ_DESCRIBE_CLASS(TQzJSONValueDeserializer) { t.Name("uQzJSONSerializer.TQzJSONValueDeserializer"); }
 
 TQzCanDeserialize TQzJSONEnumDeserializer::CanDeserialize(std::string&, std::string& name, std::string&, bool) {
-  if (SameText(name, "asString") || SameText(name, "asInt")) return desYes;
+  // A TValue takes the ordinal alone, so a name that it does not know cannot stop it.
+  if (SameText(name, "asString")) return dynamic_cast<TQzJSONValueDeserializer*>(FParent) ? desIgnore : desYes;
+  if (SameText(name, "asInt")) return desYes;
   if (SameText(name, "className")) return desIgnore;
   throw Exception(Format(
       R"("The JSON Enum Deserializer expected "asString" or "asInt", but the member "%s" was deserialized instead!)",

@@ -8,7 +8,8 @@
 namespace qz {
 
 /// Reads the object of an enumeration or set into its parent's current member. Of "asString" and "asInt" the later one
-/// wins, which is "asInt" in what the serializer writes.
+/// wins, which is "asInt" in what the serializer writes; in a TValue only "asInt" counts, and without it the ordinal is
+/// 0.
 class TQzJSONEnumDeserializer : public TQzJSONDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzJSONEnumDeserializer);

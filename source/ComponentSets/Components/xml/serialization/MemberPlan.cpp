@@ -40,13 +40,23 @@ void PlanWriting(TMemberPlan& plan, const TTypeInfo& type) {
   }
 }
 
+bool TakesText(const TRttiProperty& member) {
+  const TTypeInfo& type = *member.Type();
+  if (!member.Address || type.PlainType || type.TypeKind == qtkEnumeration || type.TypeKind == qtkSet) return false;
+  const TQzMainTypeKind kind = type.MainTypeKind();
+  return type.IsSimpleType() &&
+         (kind == mtkInteger || kind == mtkBoolean || kind == mtkFloat || kind == mtkDateTime || kind == mtkString);
+}
+
 void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
   TNames seen;
   const auto add = [&](std::string_view name, const TRttiProperty& member) {
     if (member.Visibility < mvPublic || name.empty() || !seen.insert(name).second) return;
     // The object behind a read-only property can still be filled.
     const bool isIgnored = IsHidden(member) || (!member.IsWritable && member.Type()->Kind != tkClass);
-    plan.Read.push_back({name, &member, member.Type(), GetSerializerHint(member, shoDeserializerHelper), isIgnored});
+    const SerializerHint* helper = GetSerializerHint(member, shoDeserializerHelper);
+    plan.Read.push_back(
+        {name, &member, member.Type(), helper, isIgnored, !isIgnored && !helper && TakesText(member), LowerCase(name)});
   };
   const auto addRenamed = [&](const std::vector<const TRttiProperty*>& members) {
     for (const TRttiProperty* member : members) {
@@ -57,6 +67,33 @@ void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
   for (const TRttiProperty* property : type.Properties) add(property->Name, *property);
   addRenamed(type.Properties);
   if (type.Kind == tkRecord) addRenamed(type.Fields);
+}
+
+// Of a few letters in lower case, since names ignore case. The names of one type rarely share all of them.
+size_t HashOf(std::string_view name) {
+  if (name.empty()) return 0;
+  const auto at = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(LowerCase(name[i]))); };
+  return name.size() * 131 + at(0) * 31 + at(name.size() / 2) * 7 + at(name.size() - 1);
+}
+
+bool IsNamed(const TPlannedMember& member, std::string_view name) {
+  const std::string& lower = member.LowerName;
+  if (lower.size() != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (LowerCase(name[i]) != lower[i]) return false;
+  }
+  return true;
+}
+
+void IndexReading(TMemberPlan& plan) {
+  size_t size = 4;
+  while (size < 2 * plan.Read.size()) size *= 2;
+  plan.ReadSlots.assign(size, -1);
+  for (size_t i = 0; i < plan.Read.size(); ++i) {
+    size_t slot = HashOf(plan.Read[i].Name) & (size - 1);
+    while (plan.ReadSlots[slot] >= 0) slot = (slot + 1) & (size - 1);
+    plan.ReadSlots[slot] = static_cast<int32_t>(i);
+  }
 }
 
 struct TPlanCache {
@@ -73,6 +110,7 @@ const TMemberPlan& SharedPlan(const TTypeInfo& type) {
   TMemberPlan plan;  // Made outside the lock, since it runs the descriptions of the members' types.
   PlanWriting(plan, type);
   PlanReading(plan, type);
+  IndexReading(plan);
   const std::lock_guard lock(cache->Lock);
   return cache->Plans.try_emplace(&type, std::move(plan)).first->second;
 }
@@ -87,10 +125,13 @@ const TMemberPlan& TMemberPlan::Of(const TTypeInfo& type) {
 }
 
 const TPlannedMember* TMemberPlan::FindRead(std::string_view name, size_t& next) const {
-  for (size_t left = Read.size(); left > 0; --left) {
-    if (next >= Read.size()) next = 0;
-    const TPlannedMember& member = Read[next++];
-    if (member.Name == name || SameText(member.Name, name)) return &member;
+  if (next < Read.size() && IsNamed(Read[next], name)) return &Read[next++];
+  const size_t mask = ReadSlots.size() - 1;
+  for (size_t slot = HashOf(name) & mask; ReadSlots[slot] >= 0; slot = (slot + 1) & mask) {
+    const TPlannedMember& member = Read[ReadSlots[slot]];
+    if (!IsNamed(member, name)) continue;
+    next = static_cast<size_t>(ReadSlots[slot]) + 1;
+    return &member;
   }
   return nullptr;
 }

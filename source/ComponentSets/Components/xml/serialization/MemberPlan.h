@@ -16,18 +16,25 @@ struct TPlannedMember {
   const SerializerHint* Helper;
   /// Known when read, but skipped.
   bool IsIgnored = false;
+  /// A field of a plain simple type, which a text is converted into in place.
+  bool TakesText = false;
+  /// The name in lower case, against which names are matched when read.
+  std::string LowerName = {};
 };
 
 /// What the visibilities and hints of a class or record come to. Worked out once, and kept for ever.
 struct TMemberPlan {
   static const TMemberPlan& Of(const TTypeInfo& type);
 
-  /// Null when there is none. The search starts at `next`, which is left after the match: data is mostly in order.
+  /// The member of that name, ignoring case, or null. The one at `next` is tried first, since data mostly follows the
+  /// order of the members; `next` is left after the match.
   const TPlannedMember* FindRead(std::string_view name, size_t& next) const;
 
   std::vector<TPlannedMember> Written;
   /// No two have the same name.
   std::vector<TPlannedMember> Read;
+  /// Indexes into Read by the hash of the name, open addressed; a table of a power of two slots, at most half full.
+  std::vector<int32_t> ReadSlots;
   /// The member that takes the text of an XML element, or null.
   const TRttiProperty* NodeValue = nullptr;
 };

@@ -47,7 +47,7 @@ void QzRegisterSerializer(TQzSerializeFormat format, const TTypeInfo* type, TQzS
 TQzSerializerClass QzFindSerializerClass(TQzSerializeFormat format, const TTypeInfo* type);
 TQzDeserializerClass QzFindDeserializerClass(TQzSerializeFormat format, const TTypeInfo* type);
 
-// The same routines for a value that is given as an address and a type.
+// The same routines for a value that is given as an address and a type, an array among them.
 
 Ref<TQzSerializer> QzCreateSerializerEx(TQzSerializeFormat format, TQzInstancePtr instance, const TTypeInfo* type);
 Ref<TQzDeserializer> QzCreateDeserializerEx(TQzSerializeFormat format, TQzInstancePtr instance, const TTypeInfo* type);

@@ -93,10 +93,23 @@ void TQzXMLDeserializer::DoDeserialize() {
   };
   FParse = &parse;
   FLevel = -1;
+  FIsOwnClass = ClassInfo() == StaticClassInfo();
   parse.Reader.SetErrorHandler(this);
   parse.Reader.SetLexicalHandler(this);
   TakeEvents();
   parse.Reader.ParseStream(*FStream, cpUTF8);
+}
+
+bool TQzXMLDeserializer::ResetFormat() {
+  if (ClassInfo() != StaticClassInfo()) return false;
+  FCanDeserialize = desNo;
+  FDataType.clear();
+  FMemberText.Clear();
+  FOwnText.Clear();
+  FAnnouncedType = nullptr;
+  FTextField = {};
+  FCollectsMemberText = FProcessRootChars = FDeserializingAttribs = false;
+  return true;
 }
 
 void TQzXMLDeserializer::TakeEvents() {
@@ -108,6 +121,7 @@ void TQzXMLDeserializer::SetParent(TQzCustomSerializer* parent) {
   TQzDeserializer::SetParent(parent);
   FLevel = static_cast<TQzXMLDeserializer*>(parent)->FLevel - 1;
   FParse = static_cast<TQzXMLDeserializer*>(parent)->FParse;
+  FIsOwnClass = ClassInfo() == StaticClassInfo();
   TakeEvents();
 }
 
@@ -128,14 +142,24 @@ void TQzXMLDeserializer::StartElement(std::string_view uri, std::string_view loc
   if (++FLevel <= 0) return ReplayAttributes(attributes);
   if (FLevel > 1) return CaptureStartTag(qName, attributes);
   if (FURI != uri) FURI = uri;
-  FLocalName = localName;
-  StartMember(attributes);
+  StartMember(localName, attributes);
 }
 
-void TQzXMLDeserializer::StartMember(const IQzSAXAttributes& attributes) {
+void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAttributes& attributes) {
+  FCollectsMemberText = false;
+  FMemberText.Clear();
+  // Neither the names nor what xsi:type says can change how a plain field reads its text.
+  const bool isPlain = FParse && !FDeserializingAttribs && FIsOwnClass;
+  if (isPlain && !(FTextField = FindTextField(localName)).IsEmpty()) {
+    FDataType.clear();
+    FAnnouncedType = nullptr;
+    FCanDeserialize = desYes;
+    FCollectsMemberText = true;
+    return;
+  }
+  FLocalName = localName;
   FAttribs = &attributes;
   const ScopeExit forget = [this] { FAttribs = nullptr; };
-  FCollectsMemberText = false;
   FAnnouncedType = FParse ? FParse->AnnouncedType(attributes) : nullptr;
   FAnnouncedType ? void(FDataType = FAnnouncedType->QualifiedName) : FDataType.clear();
   const bool isElement = InitializeArrayElement(FLocalName);
@@ -151,7 +175,6 @@ void TQzXMLDeserializer::StartMember(const IQzSAXAttributes& attributes) {
   }
   // What was written of an interface cannot be read back.
   FCollectsMemberText = FCanDeserialize != desIgnore && !(FMemberTypeInfo && FMemberTypeInfo->Kind == tkInterface);
-  FMemberText.Clear();
 }
 
 TQzDeserializer* TQzXMLDeserializer::CreateChildDeserializerIfNeeded(std::string_view name) {
@@ -226,7 +249,13 @@ void TQzXMLDeserializer::EndElement(std::string_view, std::string_view, std::str
   if (FLevel > 1) {
     if (FCollectsMemberText) FMemberText.Add("</" + std::string(qName) + ">");
   } else if (FLevel == 1) {
-    if (std::exchange(FCollectsMemberText, false)) ReadMemberText(FMemberText.Get(), FMemberText.IsBlank());
+    const TValueRef field = std::exchange(FTextField, {});
+    if (!std::exchange(FCollectsMemberText, false)) {
+    } else if (field.IsEmpty()) {
+      ReadMemberText(FMemberText.Get(), FMemberText.IsBlank());
+    } else if (!FMemberText.IsBlank()) {
+      ValueToVariable(field, FMemberText.Get());
+    }
   } else if (!FOwnText.IsBlank()) {
     const TJoinedText text = std::exchange(FOwnText, {});
     ReadOwnText(text.Get());

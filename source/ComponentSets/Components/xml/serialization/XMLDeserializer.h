@@ -43,6 +43,7 @@ class TQzXMLDeserializer : public TQzDeserializer,
  protected:
   void DoDeserialize() override;
   std::string ReadClassName(TQzTextParser& parser) override;
+  bool ResetFormat() override;
 
   /// Take the joined text of an element at its end: of a member's, where it may be blank, and of this deserializer's
   /// own.
@@ -79,7 +80,7 @@ class TQzXMLDeserializer : public TQzDeserializer,
   };
 
   TQzXMLDeserializer* OpenChild() const { return static_cast<TQzXMLDeserializer*>(GetOpenChild()); }
-  void StartMember(const IQzSAXAttributes& attributes);
+  void StartMember(std::string_view localName, const IQzSAXAttributes& attributes);
   void CaptureStartTag(std::string_view qName, const IQzSAXAttributes& attributes);
   void ReplayAttributes(const IQzSAXAttributes& attributes);
   void Replay(std::string_view uri, std::string_view localName, std::string_view qName, std::string_view text);
@@ -89,10 +90,14 @@ class TQzXMLDeserializer : public TQzDeserializer,
   TParse* FParse = nullptr;
   TJoinedText FMemberText, FOwnText;
   const TTypeInfo* FAnnouncedType = nullptr;
+  /// The field that the member's text goes straight into (FindTextField), until its element ends.
+  TValueRef FTextField;
   bool FCollectsMemberText = false;
   /// The element was announced as a simple type, so its text is the whole value.
   bool FProcessRootChars = false;
   bool FDeserializingAttribs = false;
+  /// Not a descendant, which might change the steps of reading.
+  bool FIsOwnClass = false;
 };
 
 /// Reads a nullable record, whose facets check the value. xsi:nil clears it.
