@@ -120,6 +120,10 @@ struct TShop : TComponent {
   TDateTime When() { return TDateTime(45000.5); }
   TQzUTCDate Day() { return TQzUTCDate(45000); }
   TXsInt Maybe(bool given) { return given ? TXsInt(4) : TXsInt(); }
+  int Pick(bool given, TXsInt& picked) {
+    picked = given ? TXsInt(5) : TXsInt();
+    return 1;
+  }
   std::vector<int> Numbers() { return {1, 2}; }
   std::vector<TPoint> Shift(std::vector<TPoint> points, int by) {
     for (TPoint& point : points) point.X += by;
@@ -190,6 +194,7 @@ struct TShop : TComponent {
     t.Method<&T::When>("When")
         .Method<&T::Day>("Day")
         .Method<&T::Maybe>("Maybe", {"Given"})
+        .Method<&T::Pick>("Pick", {"Given", Out("Picked")})
         .Method<&T::Numbers>("Numbers")
         .Method<&T::Shift>("Shift", {"Points", "By"})
         .Method<&T::Grow>("Grow", {"Size"})

@@ -125,6 +125,11 @@ TEST_F(SOAPInvoker, ReadsAndWritesTheFormsOfTheDescription) {
       // A stream is Base64 both ways.
       {"Upload", "<Data>aGk=</Data>", "<UploadResult>hi</UploadResult>"},
       {"Upload", "<Data>\r\n  aG\r\n  k=\r\n</Data>", "<UploadResult>hi</UploadResult>"},
+      // A nullable value without one is left out, as its minOccurs 0 allows; an empty element is no integer.
+      {"Maybe", "<Given>true</Given>", "<MaybeResult>4</MaybeResult>"},
+      {"Maybe", "<Given>false</Given>", ""},
+      {"Pick", "<Given>true</Given>", "<PickResult>1</PickResult><Picked>5</Picked>"},
+      {"Pick", "<Given>false</Given>", "<PickResult>1</PickResult>"},
   };
   for (const auto& c : cases) {
     const std::string method(c.Method);

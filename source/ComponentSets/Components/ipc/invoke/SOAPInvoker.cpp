@@ -83,6 +83,13 @@ void WriteValue(TQzDOMElement& element, const TValueRef& value, bool isMarkup) {
   }
 }
 
+// A nullable value without one, such as a null TXsInt: the description lets its element out (minOccurs 0), and an
+// empty element would not be a value of its type.
+bool IsAbsent(const TValueRef& value) {
+  const TTypeInfo* type = value.Type();
+  return type && type->GetPlain && type->GetPlain(value.Data()).IsEmpty();
+}
+
 }  // namespace
 
 void TQzSOAPInvoker::Initialize(std::string_view methodName, TStream& request, TQzDOMElement& responseElm) {
@@ -97,12 +104,13 @@ void TQzSOAPInvoker::_Invoke(TValue& result) {
   TQzInvoker::_Invoke(result);
   QZ_ASSERT(FResponseElm, "The invoker has not been initialized!");
   const TTypeInfo* markup = TypeOf<QzXMLString>();
-  if (!result.IsEmpty()) {
+  if (!result.IsEmpty() && !IsAbsent(result)) {
     const bool isMarkup = FMethod ? FMethod->ReturnType() == markup : FProperty->Type() == markup;
     WriteValue(*FResponseElm->AddElement(FMethodOrPropertyName + "Result"), result, isMarkup);
   }
   // Only what is declared as markup is written as markup.
   for (const auto& [index, parameter] : FOutputParams) {
+    if (IsAbsent(FArgs[index])) continue;
     WriteValue(*FResponseElm->AddElement(parameter->Name), FArgs[index], parameter->Type() == markup);
   }
 }
