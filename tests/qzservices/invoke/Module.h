@@ -103,6 +103,10 @@ struct TShop : TComponent {
     return note;
   }
   TNote* KeptNote() { return &FKept; }
+  TNote* NoNote(TNote*& note) {
+    note = nullptr;
+    return nullptr;
+  }
   TShop* Self() { return this; }
   std::string Upload(TStream* data) { return data->ReadToEnd(); }
   TStream* Download(const std::string& text, std::string& mimeType) {
@@ -188,7 +192,7 @@ struct TShop : TComponent {
     t.Method<&T::Bump>("Bump", {"Count", Out("Note")});
     t.Method<&T::Move>("Move", {"Point", "By"}).Method<&T::Empty>("Empty").Method<&T::Paint>("Paint", {"Shade"});
     t.Method<&T::Flag>("Flag", {"Flag"}).Method<&T::Mix>("Mix", {"Shades"}).Method<&T::Read>("Read", {"Note"});
-    t.Method<&T::MakeNote>("MakeNote", {"Text"}).Method<&T::KeptNote>("KeptNote").Method<&T::Self>("Self");
+    t.Method<&T::MakeNote>("MakeNote", {"Text"}).Method<&T::KeptNote>("KeptNote").Method<&T::NoNote>("NoNote", {"Note"}).Method<&T::Self>("Self");
     t.Method<&T::Upload>("Upload", {"Data"}).Method<&T::Download>("Download", {"Text", Out("MimeType")});
     t.Method<&T::Typed>("Typed", {Out("mimetype")}).Method<&T::Markup>("Markup", {"Text", Out("Note")});
     t.Method<&T::When>("When")

@@ -83,11 +83,13 @@ void WriteValue(TQzDOMElement& element, const TValueRef& value, bool isMarkup) {
   }
 }
 
-// A nullable value without one, such as a null TXsInt: the description lets its element out (minOccurs 0), and an
-// empty element would not be a value of its type.
+// No value, a nil object or a nullable value without one (a null TXsInt): the description lets such an element out
+// (minOccurs 0), and an empty one would be no value of its type.
 bool IsAbsent(const TValueRef& value) {
   const TTypeInfo* type = value.Type();
-  return type && type->GetPlain && type->GetPlain(value.Data()).IsEmpty();
+  if (!type) return true;
+  if (type->Kind == tkClass) return !value.AsObject();
+  return type->GetPlain && type->GetPlain(value.Data()).IsEmpty();
 }
 
 }  // namespace
@@ -104,7 +106,7 @@ void TQzSOAPInvoker::_Invoke(TValue& result) {
   TQzInvoker::_Invoke(result);
   QZ_ASSERT(FResponseElm, "The invoker has not been initialized!");
   const TTypeInfo* markup = TypeOf<QzXMLString>();
-  if (!result.IsEmpty() && !IsAbsent(result)) {
+  if (!IsAbsent(result)) {
     const bool isMarkup = FMethod ? FMethod->ReturnType() == markup : FProperty->Type() == markup;
     WriteValue(*FResponseElm->AddElement(FMethodOrPropertyName + "Result"), result, isMarkup);
   }
