@@ -29,7 +29,8 @@ class TQzJSONInvoker : public TQzInvoker {
   /// decoded; a method with one parameter takes the whole text, slashes and all.
   ///
   /// Raises when the member is missing or withdrawn, when a value does not fit its parameter, and for more segments
-  /// than parameters.
+  /// than parameters. An enumerator given by a number, or by an object's "asInt", must be one of its type's values:
+  /// 7 for a type of four values is refused like an unknown name, rather than stored as a value that the type lacks.
   void Initialize(std::string_view methodOrPropName, TQzStringStream* queryParams = nullptr,
                   TQzStringStream* pathParams = nullptr, IQzBodyContent* bodyContent = nullptr,
                   const TTypeInfo* moduleType = nullptr, const TRttiMethod* method = nullptr,
