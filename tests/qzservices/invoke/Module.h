@@ -192,7 +192,10 @@ struct TShop : TComponent {
     t.Method<&T::Bump>("Bump", {"Count", Out("Note")});
     t.Method<&T::Move>("Move", {"Point", "By"}).Method<&T::Empty>("Empty").Method<&T::Paint>("Paint", {"Shade"});
     t.Method<&T::Flag>("Flag", {"Flag"}).Method<&T::Mix>("Mix", {"Shades"}).Method<&T::Read>("Read", {"Note"});
-    t.Method<&T::MakeNote>("MakeNote", {"Text"}).Method<&T::KeptNote>("KeptNote").Method<&T::NoNote>("NoNote", {"Note"}).Method<&T::Self>("Self");
+    t.Method<&T::MakeNote>("MakeNote", {"Text"})
+        .Method<&T::KeptNote>("KeptNote")
+        .Method<&T::NoNote>("NoNote", {"Note"})
+        .Method<&T::Self>("Self");
     t.Method<&T::Upload>("Upload", {"Data"}).Method<&T::Download>("Download", {"Text", Out("MimeType")});
     t.Method<&T::Typed>("Typed", {Out("mimetype")}).Method<&T::Markup>("Markup", {"Text", Out("Note")});
     t.Method<&T::When>("When")

@@ -17,7 +17,8 @@ namespace qz {
 /// The arguments come from the query string, then the path, then the body; a later source overrides an earlier one.
 /// The body is read by its content type: JSON, a form, XML, Base64 text or raw octets (the last two only for a method
 /// with one stream parameter). A body of any other type is JSON when it begins with "{" or "[", blanks before them
-/// allowed, as a client may lay it out; else a form. Failures are plain Exceptions, whose messages may quote what the caller sent.
+/// allowed, as a client may lay it out; else a form. Failures are plain Exceptions, whose messages may quote what the
+/// caller sent.
 class TQzJSONInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
