@@ -109,6 +109,15 @@ TEST_F(ApiDescription, ReadsDocumentedDefaults) {
   EXPECT_EQ(parameters.ParameterByName("Bare").GetDescription(), "bare");
   EXPECT_FALSE(parameters.ParameterByName("Bare").GetHasDefaultValue());
   EXPECT_EQ(parameters.ParameterByName("Quoted").GetDescription(), "quoted");
+  // A record's default is no value, a string's may be the empty one; a default element without text holds none.
+  EXPECT_TRUE(parameters.ParameterByName("Tag").GetHasDefaultValue());
+  EXPECT_TRUE(defaultOf("Tag").IsNull());
+  EXPECT_FALSE(defaultOf("Blank").IsNull());
+  EXPECT_EQ(defaultOf("Blank").ToString(), "");
+  const TQzASRParameter bare = parameters.ParameterByName("Bare");
+  bare.GetElement()->FindElement("default")->RemoveAttribute("xsi:nil");
+  EXPECT_TRUE(bare.GetHasDefaultValue());
+  EXPECT_TRUE(bare.GetDefaultValue().IsNull());
   // The second key of a code replaces the first's description.
   ASSERT_EQ(method.GetExceptions().Count(), 1);
   EXPECT_EQ(method.GetExceptions().GetException(0).GetDescription(), "Gone");

@@ -152,8 +152,9 @@ class TDocModule : public TComponent {
   using TComponent::TComponent;
 
   void Defaults(std::string_view Quoted, std::string_view Plain, int Count, int64_t Big, int Negative, bool Flag,
-                int Empty, double Ratio, int Bare) {
+                int Empty, double Ratio, int Bare, TTag Tag, std::string_view Blank) {
     (void)Quoted, (void)Plain, (void)Count, (void)Big, (void)Negative, (void)Flag, (void)Empty, (void)Ratio, (void)Bare;
+    (void)Tag, (void)Blank;
   }
   int Tags(TTagLists& Lists) { return static_cast<int>(Lists.Items.size()); }
   Ref<IGreeter> Greeter() { return nullptr; }
@@ -162,12 +163,14 @@ class TDocModule : public TComponent {
     t.Name("Shop.TDocModule")
         .Attributes(QzDocumentation("Summary", "First"), QzDocumentation("summary", "Second"))
         .Method<&TDocModule::Defaults>(
-            "Defaults", {"Quoted", "Plain", "Count", "Big", "Negative", "Flag", "Empty", "Ratio", "Bare"},
+            "Defaults",
+            {"Quoted", "Plain", "Count", "Big", "Negative", "Flag", "Empty", "Ratio", "Bare", "Tag", "Blank"},
             QzDocumentation("Argument:Quoted:'abc'", "quoted"), QzDocumentation("Argument:Plain:abc", "plain"),
             QzDocumentation("Argument:Count:10", "count"), QzDocumentation("Argument:Big:5000000000", "big"),
             QzDocumentation("Argument:Negative:-5", "negative"), QzDocumentation("Argument:Flag:\"true\"", "flag"),
             QzDocumentation("Argument:Empty:", "empty"), QzDocumentation("Argument:Ratio:\"0.5\"", "ratio"),
-            QzDocumentation("Argument:Bare", "bare"), QzDocumentation("EXCEPTION:404", "Not there"),
+            QzDocumentation("Argument:Bare", "bare"), QzDocumentation("Argument:Tag:none", "tag"),
+            QzDocumentation("Argument:Blank:''", "blank"), QzDocumentation("EXCEPTION:404", "Not there"),
             QzDocumentation("Exception:404", "Gone"))
         .Method<&TDocModule::Tags>("Tags", {"Lists"})
         .Method<&TDocModule::Greeter>("Greeter");

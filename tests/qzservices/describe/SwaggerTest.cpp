@@ -106,6 +106,8 @@ TEST(Swagger, WritesDocumentedDefaults) {
   EXPECT_EQ(defaultOf(1), "\"abc\"");  // Only enclosing quotes go.
   EXPECT_EQ(defaultOf(2), "\"10\"");
   EXPECT_EQ(defaultOf(6), "none");
+  EXPECT_EQ(defaultOf(9), "none");  // A record has no default of its own.
+  EXPECT_EQ(defaultOf(10), "\"\"");
 }
 
 TEST(Swagger, StartsJSONPCallsWithTheCallback) {

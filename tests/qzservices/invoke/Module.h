@@ -103,6 +103,10 @@ struct TShop : TComponent {
     return note;
   }
   TNote* KeptNote() { return &FKept; }
+  TNote* NoNote(TNote*& note) {
+    note = nullptr;
+    return nullptr;
+  }
   TShop* Self() { return this; }
   std::string Upload(TStream* data) { return data->ReadToEnd(); }
   TStream* Download(const std::string& text, std::string& mimeType) {
@@ -120,6 +124,10 @@ struct TShop : TComponent {
   TDateTime When() { return TDateTime(45000.5); }
   TQzUTCDate Day() { return TQzUTCDate(45000); }
   TXsInt Maybe(bool given) { return given ? TXsInt(4) : TXsInt(); }
+  int Pick(bool given, TXsInt& picked) {
+    picked = given ? TXsInt(5) : TXsInt();
+    return 1;
+  }
   std::vector<int> Numbers() { return {1, 2}; }
   std::vector<TPoint> Shift(std::vector<TPoint> points, int by) {
     for (TPoint& point : points) point.X += by;
@@ -184,12 +192,16 @@ struct TShop : TComponent {
     t.Method<&T::Bump>("Bump", {"Count", Out("Note")});
     t.Method<&T::Move>("Move", {"Point", "By"}).Method<&T::Empty>("Empty").Method<&T::Paint>("Paint", {"Shade"});
     t.Method<&T::Flag>("Flag", {"Flag"}).Method<&T::Mix>("Mix", {"Shades"}).Method<&T::Read>("Read", {"Note"});
-    t.Method<&T::MakeNote>("MakeNote", {"Text"}).Method<&T::KeptNote>("KeptNote").Method<&T::Self>("Self");
+    t.Method<&T::MakeNote>("MakeNote", {"Text"})
+        .Method<&T::KeptNote>("KeptNote")
+        .Method<&T::NoNote>("NoNote", {"Note"})
+        .Method<&T::Self>("Self");
     t.Method<&T::Upload>("Upload", {"Data"}).Method<&T::Download>("Download", {"Text", Out("MimeType")});
     t.Method<&T::Typed>("Typed", {Out("mimetype")}).Method<&T::Markup>("Markup", {"Text", Out("Note")});
     t.Method<&T::When>("When")
         .Method<&T::Day>("Day")
         .Method<&T::Maybe>("Maybe", {"Given"})
+        .Method<&T::Pick>("Pick", {"Given", Out("Picked")})
         .Method<&T::Numbers>("Numbers")
         .Method<&T::Shift>("Shift", {"Points", "By"})
         .Method<&T::Grow>("Grow", {"Size"})

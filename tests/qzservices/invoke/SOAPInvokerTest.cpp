@@ -125,6 +125,13 @@ TEST_F(SOAPInvoker, ReadsAndWritesTheFormsOfTheDescription) {
       // A stream is Base64 both ways.
       {"Upload", "<Data>aGk=</Data>", "<UploadResult>hi</UploadResult>"},
       {"Upload", "<Data>\r\n  aG\r\n  k=\r\n</Data>", "<UploadResult>hi</UploadResult>"},
+      // A nil object and a nullable value without one are left out, as their minOccurs 0 allows: an empty element
+      // is no integer and no TNote.
+      {"NoNote", "<Note><Text>n</Text></Note>", ""},
+      {"Maybe", "<Given>true</Given>", "<MaybeResult>4</MaybeResult>"},
+      {"Maybe", "<Given>false</Given>", ""},
+      {"Pick", "<Given>true</Given>", "<PickResult>1</PickResult><Picked>5</Picked>"},
+      {"Pick", "<Given>false</Given>", "<PickResult>1</PickResult>"},
   };
   for (const auto& c : cases) {
     const std::string method(c.Method);

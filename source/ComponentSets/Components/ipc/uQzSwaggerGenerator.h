@@ -42,7 +42,10 @@ std::string GenerateApiDeclaration(TQzAppServerCustomModule& module, TQzInvokerM
 std::string GenerateApiDeclaration(const TTypeInfo* moduleClass, TQzInvokerMainType mainType,
                                    std::string_view basePath);
 
-/// Adds the model of a type to a declaration's "models", unless one of its name is there.
+/// Adds the model of a type to a declaration's "models", unless one of its name is there. Its "required" lists the
+/// keys that its "properties" hold (`firstName`), not the declared names (`FirstName`), which no answer carries; a
+/// set's "asInt" goes up to the value of all its members together, the largest that a set answers, not to that of
+/// its highest member alone. A string default loses only a pair of enclosing quotes: `abc` stays "abc".
 void AddModel(bool omitClassName, TQzJSONObject& models, const TTypeInfo* entry);
 
 }  // namespace qz

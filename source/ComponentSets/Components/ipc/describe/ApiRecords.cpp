@@ -235,9 +235,13 @@ bool TQzASRParameter::GetHasDefaultValue() const {
 
 Variant TQzASRParameter::GetDefaultValue() const {
   if (!GetHasDefaultValue()) return Variant::Null();
-  Variant value = Child("default")->GetAsVariant();
+  const TQzDOMElement* element = Child("default");
+  Variant value = element->GetAsVariant();
+  // No text holds no value, unless a type says that it is the empty string; a complex type has no empty default.
+  const bool empty = value.IsEmpty() || (value.IsText() && value.ToString().empty());
+  const bool typed = element->FindAttribute("xsi:type", {soCaseInsensitive, soQualifiedName}) != nullptr;
   const TTypeInfo* type = GetType();
-  if (value.IsEmpty() && type && type->MainTypeKind() == mtkComplex) return Variant::Null();
+  if (empty && (!typed || (type && type->MainTypeKind() == mtkComplex))) return Variant::Null();
   return value;
 }
 

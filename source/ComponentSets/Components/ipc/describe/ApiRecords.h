@@ -315,7 +315,10 @@ struct TQzASRParameter : TQzASRDescribed {
   void SetType(const TTypeInfo* value) const { SetTypeRef("type", value); }
   /// False only when "default" is xsi:nil.
   bool GetHasDefaultValue() const;
-  /// Null without one, and for an empty default of a complex type.
+  /// Null without one, for a "default" element without text (unless typed as the empty string), and for the empty
+  /// default of a complex type. A documented default ("Argument:Name:default") of
+  /// a string loses only a pair of enclosing quotes, so `abc` stays "abc" rather than losing its first and last
+  /// letters; one of an integer may be negative, and beyond 32 bits it is a 64-bit integer rather than 0.
   Variant GetDefaultValue() const;
   /// Null writes xsi:nil.
   void SetDefaultValue(const Variant& value) const;

@@ -16,7 +16,9 @@ namespace qz {
 ///
 /// The arguments come from the query string, then the path, then the body; a later source overrides an earlier one.
 /// The body is read by its content type: JSON, a form, XML, Base64 text or raw octets (the last two only for a method
-/// with one stream parameter). Failures are plain Exceptions, whose messages may quote what the caller sent.
+/// with one stream parameter). A body of any other type is JSON when it begins with "{" or "[", blanks before them
+/// allowed, as a client may lay it out; else a form. Failures are plain Exceptions, whose messages may quote what the
+/// caller sent.
 class TQzJSONInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
@@ -29,7 +31,8 @@ class TQzJSONInvoker : public TQzInvoker {
   /// decoded; a method with one parameter takes the whole text, slashes and all.
   ///
   /// Raises when the member is missing or withdrawn, when a value does not fit its parameter, and for more segments
-  /// than parameters.
+  /// than parameters. An enumerator given by a number, or by an object's "asInt", must be one of its type's values:
+  /// 7 for a type of four values is refused like an unknown name, rather than stored as a value that the type lacks.
   void Initialize(std::string_view methodOrPropName, TQzStringStream* queryParams = nullptr,
                   TQzStringStream* pathParams = nullptr, IQzBodyContent* bodyContent = nullptr,
                   const TTypeInfo* moduleType = nullptr, const TRttiMethod* method = nullptr,

@@ -83,6 +83,15 @@ void WriteValue(TQzDOMElement& element, const TValueRef& value, bool isMarkup) {
   }
 }
 
+// No value, a nil object or a nullable value without one (a null TXsInt): the description lets such an element out
+// (minOccurs 0), and an empty one would be no value of its type.
+bool IsAbsent(const TValueRef& value) {
+  const TTypeInfo* type = value.Type();
+  if (!type) return true;
+  if (type->Kind == tkClass) return !value.AsObject();
+  return type->GetPlain && type->GetPlain(value.Data()).IsEmpty();
+}
+
 }  // namespace
 
 void TQzSOAPInvoker::Initialize(std::string_view methodName, TStream& request, TQzDOMElement& responseElm) {
@@ -97,12 +106,13 @@ void TQzSOAPInvoker::_Invoke(TValue& result) {
   TQzInvoker::_Invoke(result);
   QZ_ASSERT(FResponseElm, "The invoker has not been initialized!");
   const TTypeInfo* markup = TypeOf<QzXMLString>();
-  if (!result.IsEmpty()) {
+  if (!IsAbsent(result)) {
     const bool isMarkup = FMethod ? FMethod->ReturnType() == markup : FProperty->Type() == markup;
     WriteValue(*FResponseElm->AddElement(FMethodOrPropertyName + "Result"), result, isMarkup);
   }
   // Only what is declared as markup is written as markup.
   for (const auto& [index, parameter] : FOutputParams) {
+    if (IsAbsent(FArgs[index])) continue;
     WriteValue(*FResponseElm->AddElement(parameter->Name), FArgs[index], parameter->Type() == markup);
   }
 }

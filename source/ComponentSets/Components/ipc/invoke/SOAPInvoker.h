@@ -21,7 +21,9 @@ using enum TQzSOAPElementType;
 /// streams in Base64, objects and records as their elements, arrays as one element per item named after the item's
 /// type (`<int>`, `<TPoint>`), sets as the text "[a,b]" (brackets and blanks optional when read), enumerators by name.
 /// Enumerators are written by their declared names and read with or without the prefix that their type's hint cuts. A
-/// string is markup only when its type is QzXMLString.
+/// string is markup only when its type is QzXMLString. A nil object or a nullable value without one (a null TXsInt)
+/// gets no element at all, result or output alike, as its minOccurs 0 in the WSDL allows: an empty element would be
+/// no value of its type.
 class TQzSOAPInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
