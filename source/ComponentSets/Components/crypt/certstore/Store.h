@@ -165,7 +165,8 @@ class TQzCustomCertStore : public TComponent {
   ByteString CreateSignature(std::u16string_view text, const TQzCertificate* cert, TQzHashingAlgorithm algorithm,
                              TQzBinEncoding encoding, bool reverse = false);
 
-  /// Accepts no reversed signature. The store must hold exactly one certificate, which a null `cert` stands for.
+  /// Checks against `cert`, or against the store's certificate when it is null; the store must hold exactly one all the
+  /// same. Accepts no reversed signature.
   bool VerifySignature(ByteSpan data, const ByteString& signature, TQzBinEncoding encoding, const TQzCertificate* cert,
                        TQzHashingAlgorithm algorithm);
   bool VerifySignature(const ByteString& data, const ByteString& signature, TQzBinEncoding encoding,
