@@ -30,6 +30,9 @@ TEST_F(Blowfish, TheStreamFormPadsItsSource) {
     QzBlowFishEnc(Key, source, cipher, padding);
     EXPECT_EQ(Hex(source.GetMemory()), Hex(AsBytes(plain)) + tail);
     EXPECT_EQ(cipher.GetSize(), 16);
+    Put("padded", source.View());
+    OpenSsl("enc -provider legacy -provider default -bf-ecb -nopad -in padded -out cipher -K " + Hex(Key.bytes()));
+    EXPECT_TRUE(cipher.View() == Text("cipher")) << tail;
     cipher.SetPosition(0);
     QzBlowFishDec(Key, cipher, back);
     EXPECT_TRUE(back.View() == source.View());

@@ -13,7 +13,8 @@ std::string Written(const auto& write) {
 }
 
 TEST(DERStream, WritesLengthsAndIntegers) {
-  const std::pair<int, const char*> lengths[] = {{127, "7F"}, {128, "8180"}, {256, "820100"}, {65535, "82FFFF"}};
+  const std::pair<int, const char*> lengths[] = {
+      {127, "7F"}, {128, "8180"}, {255, "81FF"}, {256, "820100"}, {65535, "82FFFF"}};
   for (const auto& row : lengths) EXPECT_EQ(Written([&](auto& s) { s.WriteLength(row.first); }), row.second);
   const std::pair<int, const char*> integers[] = {{65537, "0203010001"}, {128, "02020080"}, {0, "020100"}};
   for (const auto& row : integers) EXPECT_EQ(Written([&](auto& s) { s.WriteUnsignedInt(row.first); }), row.second);

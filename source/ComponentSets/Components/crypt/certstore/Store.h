@@ -58,7 +58,8 @@ class TQzCustomCertStore : public TComponent {
   void ExportToPFX(TStream& stream, std::string_view password, bool exportPrivateKeys);
   void ExportToPFX(std::string_view fileName, std::string_view password, bool exportPrivateKeys);
 
-  // New certificates. A subject is lines such as "CN=Ann"; alternative names are DNS names and IPv4 addresses between
+  // New certificates. A subject is lines such as "CN=Ann", whose values are taken whole, quotes and commas included,
+  // so that a value cannot add attributes of its own; alternative names are DNS names and IPv4 addresses between
   // semicolons. The dates are taken as UTC, though GetValidFrom and GetValidTo give local time. A key of up to 1024
   // bits gets a SHA-1 signature and a longer one SHA-256. None gets basic constraints or usages. The subject's key
   // identifier, the SHA-1 of its public key blob, is repeated as its unique id; an issued certificate points to its
@@ -164,7 +165,8 @@ class TQzCustomCertStore : public TComponent {
   ByteString CreateSignature(std::u16string_view text, const TQzCertificate* cert, TQzHashingAlgorithm algorithm,
                              TQzBinEncoding encoding, bool reverse = false);
 
-  /// Accepts no reversed signature. The store must hold exactly one certificate, which a null `cert` stands for.
+  /// Checks against `cert`, or against the store's certificate when it is null; the store must hold exactly one all the
+  /// same. Accepts no reversed signature.
   bool VerifySignature(ByteSpan data, const ByteString& signature, TQzBinEncoding encoding, const TQzCertificate* cert,
                        TQzHashingAlgorithm algorithm);
   bool VerifySignature(const ByteString& data, const ByteString& signature, TQzBinEncoding encoding,

@@ -10,6 +10,8 @@
 
 namespace qz {
 
+/// Numbers go into DER without the zeros that their fields of a blob start with, as DER readers insist.
+///
 /// To and from a SubjectPublicKeyInfo. Without `raiseOnError` a failure gives no bytes; only empty data still raises.
 std::unique_ptr<TDERStream> PUBBlobToDER(ByteSpan blob);
 Bytes DERToPUBBlob(ByteSpan data, bool raiseOnError = true);
