@@ -154,11 +154,7 @@ TEST(DOMTree, BuildsOnlyWhatCanBeReadBack) {
             "EQzDomInvalidCharacter: The character U+0001 cannot stand in an XML document!"},
            {[](auto& r) { r.SetNodeValue("\x1F"); },
             "EQzDomInvalidCharacter: The character U+001F cannot stand in an XML document!"},
-           {[](auto& r) {
-              r.SetAttribute("x",
-                             "a\x0B"
-                             "b");
-            },
+           {[](auto& r) { r.SetAttribute("x", "a\vb"); },
             "EQzDomInvalidCharacter: The character U+000B cannot stand in an XML document!"},
            {[](auto& r) { r.AddCDATA("\x0C"); },
             "EQzDomInvalidCharacter: The character U+000C cannot stand in an XML document!"},
