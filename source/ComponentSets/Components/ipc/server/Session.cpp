@@ -7,6 +7,7 @@
 #include "Platform/rtl/Text.h"
 #include "common/uQzEncodings.h"
 #include "ipc/server/Module.h"
+#include "ipc/server/SessionClock.h"
 #include "ipc/server/SessionEvents.h"
 #include "ipc/server/SessionManager.h"
 #include "network/uQzHTTPServer.h"
@@ -235,14 +236,14 @@ TQzAppServerSession::TQzAppServerSession(TQzAppServerSessionManager* module, std
   if (tempSession) return;
   FEvents = std::make_unique<TEvents>();
   FSessionTimeOut.store(SESSIONTIMEOUT.load());
-  // Last, once everything that the task reads is in place.
-  FTimer = std::thread(&TQzAppServerSession::RunTimer, this, FSessionHash);
+  // Last, once everything that the clock reads is in place.
+  FTimer = TQzSessionClock::Instance().Start(*this, FSessionTimeOut.load() * 1000);
   FLogger->Info("Session " + FSessionHash + " started for " + std::string(logonName));
 }
 
 TQzAppServerSession::~TQzAppServerSession() {
   FDestroying = true;
-  StopTimerTask();
+  StopTimer();
   if (FActive && !FTempSession) Shutdown();
   {
     const std::lock_guard lock(FUserValuesLock);
@@ -351,11 +352,7 @@ void TQzAppServerSession::SetSessionTimeOut(int value) {
 }
 
 void TQzAppServerSession::SignalTimer() {
-  {
-    const std::lock_guard lock(FTimerLock);
-    FTimerSignalled = true;
-  }
-  FTimerWake.notify_all();
+  if (FTimer) TQzSessionClock::Instance().Restart(FTimer, FSessionTimeOut.load() * 1000);
 }
 
 void TQzAppServerSession::ResetSessionTimer() {
@@ -378,42 +375,36 @@ void TQzAppServerSession::StartSessionTimer() {
   SignalTimer();
 }
 
-void TQzAppServerSession::RunTimer(std::string sessionHash) {
+void TQzAppServerSession::TimerExpired() {
+  if (FDestroying) return;
+  if (!FActive) return StopTimer();
+  // A paused time-out waits its whole length again.
+  if (FSessionTimerPauses.load() > 0) return SignalTimer();
+  const uint64_t timer = FTimer;
+  const std::string hash = GetSessionHash();
   IQzLogger* const logger = FLogger;
   try {
-    std::unique_lock lock(FTimerLock);
-    while (true) {
-      // In 64 bits: a time-out of years must not wrap round to a short one.
-      const std::chrono::milliseconds wait(FSessionTimeOut.load() * 1000);
-      // A signal is kept until a wait has seen it, even one given before the task first waits.
-      FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled || FDestroying || !FActive; });
-      const bool signalled = std::exchange(FTimerSignalled, false);
-      if (FDestroying || !FActive) break;
-      if (signalled || FSessionTimerPauses.load() > 0) continue;
-      lock.unlock();
-      logger->Info("Session " + sessionHash + " timed out. The session will be closed.");
-      // The link is held until the end, and the manager's reference keeps the session alive while it closes it;
-      // once that is dropped the session may be gone, so nothing below touches it.
-      const std::shared_ptr<TQzSessionManagerLink> link = FModule;
-      const std::lock_guard guard(link->Lock);
-      if (TQzAppServerSessionManager* manager = link->Manager.load()) {
-        manager->CloseSessionByName(GetLogonName(), GetSessionId());
-      } else {
-        Close();
-      }
-      break;
+    logger->Info("Session " + hash + " timed out. The session will be closed.");
+    // The manager's reference keeps the session alive while it closes it, and the link keeps the manager. Once the
+    // manager drops it the session may be gone, so nothing below touches it.
+    const std::shared_ptr<TQzSessionManagerLink> link = FModule;
+    const std::lock_guard guard(link->Lock);
+    if (TQzAppServerSessionManager* manager = link->Manager.load()) {
+      manager->CloseSessionByName(GetLogonName(), GetSessionId());
+    } else {
+      Close();
     }
   } catch (const std::exception& error) {
     logger->Error("SessionTimer Error: %s", error.what());
   }
-  logger->Debug("Sessiontimer for session %s removed", sessionHash);
+  // Closing or freeing the session stopped its wait already; a session that the manager did not list lives on.
+  if (TQzSessionClock::Instance().Stop(timer)) logger->Debug("Sessiontimer for session %s removed", hash);
 }
 
-void TQzAppServerSession::StopTimerTask() {
-  if (!FTimer.joinable()) return;
-  SignalTimer();
-  // When the task closed the session and dropped its last reference, this runs on the task itself.
-  FTimer.get_id() == std::this_thread::get_id() ? FTimer.detach() : FTimer.join();
+void TQzAppServerSession::StopTimer() {
+  if (FTimer && TQzSessionClock::Instance().Stop(FTimer)) {
+    FLogger->Debug("Sessiontimer for session %s removed", GetSessionHash());
+  }
 }
 
 TQzAppServerSessionManager* TQzAppServerSession::GetSessionManager() const { return FModule->Manager.load(); }
@@ -476,8 +467,7 @@ void TQzAppServerSession::Shutdown() {
     ClearWaitQueue();
     ClearEvents();
     CloseCallbacks();
-    // Ends the time-out task, which has nothing left to do.
-    SignalTimer();
+    StopTimer();
   }
   ClearValues();
   OnCloseSession(this);

@@ -137,7 +137,8 @@ class IQzAppServerSession : public virtual IQzObject {
   /// Registers a module's event ("*" for any module or any event); the first registration of a pair stays. Raises
   /// EQzAppServerException on a temporary session, and Exception, registering nothing, for a format other than JSON
   /// and XML, also without a callback, or a callback of another protocol than tcp, http and https. Does nothing on a
-  /// closed session.
+  /// closed session. Inside a request the callback's host must be the request's own address, or one of the server's
+  /// GetEventCallbackHosts; else EQzHTTPForbidden (403) is raised and nothing is registered.
   virtual void Advise(std::string_view moduleName, std::string_view eventName, bool queue,
                       TQzSerializeFormat eventFormat, std::string_view eventCallBack) = 0;
   virtual void Unadvise(std::string_view moduleName, std::string_view eventName) = 0;
@@ -183,8 +184,9 @@ class TQzAppServerSessionUserValues : public TInterfacedObject, public virtual I
 /// MakeRef and freed by its last reference.
 ///
 /// A non-temporary session closes itself through the manager after its time-out without calls (SESSIONTIMEOUT
-/// seconds at first), counted from its creation or from the last reset, even one that came before its time-out task
-/// first waited. Any thread may use it.
+/// seconds at first), counted from its creation or from the last reset. One thread keeps the time-outs of all sessions
+/// and closes those that run out, one after the other, so that an open session costs no thread. Any thread may use
+/// it.
 ///
 /// The type information describes the names, the role and the language, but not the id: a serialized session never
 /// carries its credential.
@@ -267,9 +269,12 @@ class TQzAppServerSession : public TInterfacedObject,
  private:
   friend class TQzAppServerSessionManager;
 
-  void RunTimer(std::string sessionHash);
+  friend class TQzSessionClock;
+
+  /// On the clock's thread, when the time-out has passed since the last signal.
+  void TimerExpired();
   void SignalTimer();
-  void StopTimerTask();
+  void StopTimer();
   void Shutdown();
   void CloseCallbacks();
   TQzRegisteredEvent* FindRegistration(std::string_view moduleName, std::string_view eventName);
@@ -302,10 +307,8 @@ class TQzAppServerSession : public TInterfacedObject,
   std::atomic<int64_t> FSessionTimeOut = 0;
   std::atomic<int> FSessionTimerPauses = 0;
   std::atomic<TDateTime> FLastCall;
-  std::mutex FTimerLock;
-  std::condition_variable FTimerWake;
-  bool FTimerSignalled = false;
-  std::thread FTimer;
+  /// Of the session clock; 0 for a temporary session.
+  uint64_t FTimer = 0;
 
   TQzThreadSafeObject<std::map<std::string, TValue, std::less<>>> FDictionary;
   std::mutex FUserValuesLock;
