@@ -68,13 +68,13 @@ void LogRequestBody(TQzLogger& logger, TQzHTTPServerRequest& request) {
   if (type.starts_with("application/octet-stream")) {
     logger.Write(level, Format("Binary Body (Size= %d)", body->GetSize()));
   } else if (type.substr(0, 16) == "application/json") {
-    const std::string text = ReformatJSON(appserver::MaskSecrets(body->AsString()), level);
+    const std::string text = ReformatJSON(QzMaskSecrets(body->AsString()), level);
     logger.WriteWithText(level, "Body (" + type + ")", text);
   } else if (!type.starts_with("application/x-www-form-urlencoded") && body->GetSize() > 1021) {
-    const std::string text = appserver::MaskSecrets(body->AsString().substr(0, 1021)) + "...";
+    const std::string text = QzMaskSecrets(body->AsString().substr(0, 1021)) + "...";
     logger.WriteWithText(level, Format("Body (%s; Size: %d)", type, body->GetSize()), text);
   } else {
-    logger.WriteWithText(level, "Body (" + type + ")", appserver::MaskSecrets(body->AsString()));
+    logger.WriteWithText(level, "Body (" + type + ")", QzMaskSecrets(body->AsString()));
   }
 }
 
@@ -117,13 +117,13 @@ void TQzAppServer::HTTPServerResponse(TQzCustomHTTPServer* sender, TQzHTTPServer
   // 2. The thread is named for the request.
   const TQzURLData& url = request->UrlData;
   const std::string requestId = Hex16(request->HTTP_REQUEST->RequestId);
-  const std::string pathText = PathText(appserver::MaskSecrets(url.FilePath));
+  const std::string pathText = PathText(QzMaskSecrets(url.FilePath));
   const std::string verbName(QzHTTPVerbName(request->HttpVerb));
   QzSetThreadName(requestId + "_" + pathText + "_" + std::to_string(QzGetCurrentThreadId()));
 
   // 3. The request's log.
   const bool detailed = IsDetailed(*FReqLogger, *FResLogger);
-  const std::string query = appserver::MaskSecrets(url.QueryString);
+  const std::string query = QzMaskSecrets(url.QueryString);
   if (detailed) {
     FReqLogger->Enter(query.empty() ? verbName + pathText : verbName + pathText + "?" + query);
     LogRequestBody(*FReqLogger, *request);
@@ -181,8 +181,12 @@ void TQzAppServer::HTTPServerResponse(TQzCustomHTTPServer* sender, TQzHTTPServer
   if (!FResLogger->IsEnabled(llTrace)) return;
   try {
     TQzLogLevel level = llTrace;
-    std::string text = ResponseLogText(*response, level);
-    if (appserver::ReturnsSecret(appserver::Remainder())) text = "***";
+    std::string text = QzMaskSecrets(ResponseLogText(*response, level));
+    if (appserver::ReturnsSecret(appserver::Remainder()) ||
+        appserver::ReturnsSecret(request->GetUnknownHeaderValue("SOAPAction")) ||
+        appserver::ReturnsSecret(request->GetKnownHeaderValue(HttpHeaderContentType))) {
+      text = "***";
+    }
     if (detailed) {
       if (!text.empty()) {
         if (TQzAppServerSession* session = Session()) {

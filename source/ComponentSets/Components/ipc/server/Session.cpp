@@ -6,6 +6,7 @@
 #include "Platform/rtl/Digest.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzEncodings.h"
+#include "ipc/server/Masking.h"
 #include "ipc/server/Module.h"
 #include "ipc/server/SessionClock.h"
 #include "ipc/server/SessionEvents.h"
@@ -140,47 +141,6 @@ TQzSessionId QzNewSessionId(bool tempSession) {
     }
   }
   return id;
-}
-
-constexpr std::string_view SecretNames[] = {"password", "passwd", "pwd", "sessionid", "session-id", "session_id"};
-
-std::string QzMaskURL(std::string_view url) {
-  std::string result(url);
-  // The password of the user information.
-  if (const size_t scheme = result.find("://"); scheme != result.npos) {
-    const size_t end = result.find_first_of("/?#", scheme + 3);
-    const size_t at = result.rfind('@', end == result.npos ? result.npos : end);
-    const size_t colon = result.find(':', scheme + 3);
-    if (at != result.npos && at > scheme && colon != result.npos && colon < at) {
-      result.replace(colon + 1, at - colon - 1, "***");
-    }
-  }
-  // The arguments in the path of a log-on call: ".../Authenticate/name/password".
-  for (const std::string_view method : {"/Authenticate/", "/SessionExists/"}) {
-    const size_t end = std::min(result.find_first_of("?#"), result.size());
-    const size_t at = FindText(std::string_view(result).substr(0, end), method);
-    if (at != result.npos) result.replace(at + method.size(), end - at - method.size(), "***");
-  }
-  return QzMaskQuery(result);
-}
-
-std::string QzMaskQuery(std::string_view text) {
-  std::string result;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("&?", start);
-    if (end == text.npos) end = text.size();
-    const std::string_view item = text.substr(start, end - start);
-    const size_t equals = item.find('=');
-    // A value may carry a secret of its own, as a session header in JSON does.
-    const std::string name = LowerCase(QzPercentDecode(ReplaceAll(item, "+", " ")));
-    const bool secret =
-        std::ranges::any_of(SecretNames, [&](std::string_view part) { return name.find(part) != name.npos; });
-    result += secret && equals != item.npos ? std::string(item.substr(0, equals + 1)) + "***" : std::string(item);
-    if (end < text.size()) result += text[end];
-    start = end + 1;
-  }
-  return result;
 }
 
 // User values.

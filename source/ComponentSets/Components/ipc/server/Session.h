@@ -21,6 +21,7 @@
 #include "common/uQzLogger.h"
 #include "common/uQzObject.h"
 #include "common/uQzThreads.h"
+#include "ipc/server/Masking.h"
 
 namespace qz {
 
@@ -340,13 +341,6 @@ extern std::atomic<int> SESSIONTIMEOUT;
 std::string QzSessionHash(std::string_view sessionId);
 /// 40 letters and digits from the system's secure random source; a temporary one begins with "!".
 TQzSessionId QzNewSessionId(bool tempSession = false);
-
-/// The URL with the password of its user information, the values of query parameters whose names or values hold
-/// "password", "passwd", "pwd" or "sessionid" in any case, and the path arguments of "Authenticate" and
-/// "SessionExists" replaced by "***": the form in which a URL may be logged or stored.
-std::string QzMaskURL(std::string_view url);
-/// The same for a query string or form body, "a=1&password=x".
-std::string QzMaskQuery(std::string_view text);
 
 /// Called for every new session, temporary ones too, in the order of registration, after it became the thread's
 /// session.
