@@ -34,7 +34,7 @@ TEST_F(Road, PathsAreRoutedByTheirFirstSegment) {
            {"/localserver/axyz/Shop/Add?A=1&B=2", 200, "OK"},
            {"/localserver/api/Shop/Add?A=1&B=2", 500, "Internal+Server+Error+%28EQzHTTPInvalidArgument%29"},
            // A broken escape is the client's fault, whichever reader meets it first.
-           {"/localserver/json/Shop/Add?A=%zz", 400, "Invalid+QueryString+%28malformed+escape+%22%25zz%22%29%21"},
+           {"/localserver/json/Shop/Echo?Text=%zz", 400, "Invalid+QueryString+%28malformed+escape+%22%25zz%22%29%21"},
            {"/localserver/rest/Shop/Add?A=1&B=2%", 400, "Invalid+QueryString+%28malformed+escape+%22%25%22%29%21"},
            {"/localserver/soap/Shop?WSDL%4", 400, "Invalid+QueryString+%28malformed+escape+%22%254%22%29%21"},
        }) {
@@ -221,6 +221,38 @@ TEST_F(Road, LogsShowNeitherPasswordsNorSessionIds) {
       EXPECT_EQ(log.find(secret), std::string::npos) << secret << (detailed ? " in detail" : "") << "\n" << log;
     }
   }
+}
+
+// curl is the client here, as it inflates what it asked to be deflated.
+TEST_F(Road, CurlGetsTextDeflatedAndTheSameBody) {
+  Put("page.html", "<html>" + std::string(3000, 'p') + "</html>");
+  Put("logo.png", std::string(3000, 'i'));
+  Start();
+  const std::string text = std::string(2000, 't');
+  struct Case {
+    std::string Target, ContentType, Encoding;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"json/Shop/Echo?Text=" + text, "application/json; charset=utf-8", "gzip"},
+           {"html/page.html", "text/html", "gzip"},
+           {"html/logo.png", "image/png", ""},
+           {"json/Shop/Echo?Text=short", "application/json; charset=utf-8", ""},
+       }) {
+    const std::string url = Format("http://127.0.0.1:%d/localserver/%s", Port, test.Target);
+    const CommandResult plain = RunCommand("curl -s '" + url + "'");
+    const CommandResult compressed = RunCommand("curl -s --compressed -D - '" + url + "'");
+    ASSERT_EQ(compressed.Status, 0) << compressed.Output;
+    const size_t bodyStart = compressed.Output.find("\r\n\r\n") + 4;
+    const std::string head = LowerCase(compressed.Output.substr(0, bodyStart));
+    EXPECT_EQ(compressed.Output.substr(bodyStart), plain.Output) << test.Target;
+    EXPECT_NE(head.find("content-type: " + test.ContentType + "\r\n"), std::string::npos) << head;
+    EXPECT_EQ(head.find("content-encoding: gzip\r\n") != std::string::npos, !test.Encoding.empty()) << head;
+    EXPECT_EQ(head.find("vary: accept-encoding\r\n") != std::string::npos, !test.Encoding.empty()) << head;
+  }
+  EXPECT_EQ(Get("json/Shop/Echo?Text=" + text).Header("Content-Encoding"), "") << "nothing asked, nothing deflated";
+  const HttpAnswer deflated = Get("json/Shop/Echo?Text=" + text, {"Accept-Encoding: deflate"});
+  EXPECT_EQ(deflated.Header("Content-Encoding"), "deflate");
+  EXPECT_LT(deflated.Body.size(), text.size() / 10);
 }
 
 TEST(Masking, SecretsLeaveNoTrace) {
