@@ -335,12 +335,15 @@ void TQzAppServerSession::StartSessionTimer() {
   SignalTimer();
 }
 
-void TQzAppServerSession::TimerExpired() {
+void TQzAppServerSession::TimerExpired(uint64_t timer) {
+  TQzSessionClock& clock = TQzSessionClock::Instance();
   if (FDestroying) return;
-  if (!FActive) return StopTimer();
+  if (!FActive) {
+    if (clock.Stop(timer)) FLogger->Debug("Sessiontimer for session %s removed", GetSessionHash());
+    return;
+  }
   // A paused time-out waits its whole length again.
-  if (FSessionTimerPauses.load() > 0) return SignalTimer();
-  const uint64_t timer = FTimer;
+  if (FSessionTimerPauses.load() > 0) return clock.Restart(timer, FSessionTimeOut.load() * 1000);
   const std::string hash = GetSessionHash();
   IQzLogger* const logger = FLogger;
   try {
@@ -358,7 +361,7 @@ void TQzAppServerSession::TimerExpired() {
     logger->Error("SessionTimer Error: %s", error.what());
   }
   // Closing or freeing the session stopped its wait already; a session that the manager did not list lives on.
-  if (TQzSessionClock::Instance().Stop(timer)) logger->Debug("Sessiontimer for session %s removed", hash);
+  if (clock.Stop(timer)) logger->Debug("Sessiontimer for session %s removed", hash);
 }
 
 void TQzAppServerSession::StopTimer() {

@@ -272,8 +272,9 @@ class TQzAppServerSession : public TInterfacedObject,
 
   friend class TQzSessionClock;
 
-  /// On the clock's thread, when the time-out has passed since the last signal.
-  void TimerExpired();
+  /// On the clock's thread, when the time-out has passed since the last signal; `timer` is the session's ticket, which
+  /// the constructor may not have stored yet.
+  void TimerExpired(uint64_t timer);
   void SignalTimer();
   void StopTimer();
   void Shutdown();
@@ -309,7 +310,7 @@ class TQzAppServerSession : public TInterfacedObject,
   std::atomic<int> FSessionTimerPauses = 0;
   std::atomic<TDateTime> FLastCall;
   /// Of the session clock; 0 for a temporary session.
-  uint64_t FTimer = 0;
+  std::atomic<uint64_t> FTimer = 0;
 
   TQzThreadSafeObject<std::map<std::string, TValue, std::less<>>> FDictionary;
   std::mutex FUserValuesLock;

@@ -82,7 +82,7 @@ void TQzSessionClock::Run() {
     TQzAppServerSession* const session = entry.Session;
     lock.unlock();
     // The session starts its wait again, or stops it.
-    session->TimerExpired();
+    session->TimerExpired(ticket);
     lock.lock();
     if (const auto found = FEntries.find(ticket); found != FEntries.end()) found->second.Telling = false;
     FTold.notify_all();
