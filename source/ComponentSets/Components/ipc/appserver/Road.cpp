@@ -272,9 +272,17 @@ std::string TQzAppServer::TRoad::ContentTypeFromAccept() const {
   return accept;
 }
 
+bool TQzAppServer::TRoad::MayHaveSession() const {
+  return FRequest.AuthenticationType != authNone || FParams->FindMember("sessionHeader") ||
+         !FRequest.GetUnknownHeaderValue("X-Session-Id").empty() ||
+         !FRequest.GetUnknownHeaderValue("Session-Id").empty();
+}
+
 // d. Under the session manager's lock: the session that the request names, or a temporary one for a request with
 // HTTP authentication.
 void TQzAppServer::TRoad::FindSession(const std::string& protocol) {
+  // The manager's lock is one for all requests, so a request that could find nothing does without it.
+  if (!MayHaveSession()) return;
   TQzAppServerSessionManager& manager = *FServer.FSessionManager;
   // The label is shown to other clients, so it names the entry and never the query or the arguments.
   manager.Lock("Request: " + protocol);
