@@ -33,7 +33,12 @@ constexpr std::string_view CrossDomainPolicies[][2] = {
      "\"http://www.adobe.com/xml/dtds/cross-domain-policy.dtd\"><cross-domain-policy>  "
      "<allow-http-request-headers-from domain=\"*\" headers=\"SOAPAction,Content-Type\"/></cross-domain-policy>"}};
 
-std::string Hex16(uint64_t value) { return Format("%.16X", static_cast<unsigned long long>(value)); }
+// Every request names its thread with it, so it is written by hand.
+std::string Hex16(uint64_t value) {
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) text[i] = "0123456789ABCDEF"[value & 15];
+  return text;
+}
 
 // The path without its first "/", made fit for a thread name and a log line.
 std::string PathText(std::string_view filePath) {
@@ -123,7 +128,7 @@ void TQzAppServer::HTTPServerResponse(TQzCustomHTTPServer* sender, TQzHTTPServer
 
   // 3. The request's log.
   const bool detailed = IsDetailed(*FReqLogger, *FResLogger);
-  const std::string query = QzMaskSecrets(url.QueryString);
+  const std::string query = detailed || FReqLogger->IsEnabled(llTrace) ? QzMaskSecrets(url.QueryString) : "";
   if (detailed) {
     FReqLogger->Enter(query.empty() ? verbName + pathText : verbName + pathText + "?" + query);
     LogRequestBody(*FReqLogger, *request);

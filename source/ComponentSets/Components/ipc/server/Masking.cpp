@@ -152,11 +152,18 @@ class TMasker {
   std::vector<std::pair<size_t, size_t>> FMasked;
 };
 
-// Most texts name nothing secret, and are not worth decoding.
+// Most texts name nothing secret, and are not worth decoding: one pass looks for the start of every secret name.
 bool MayHoldSecrets(std::string_view text) {
-  if (text.find_first_of("%\\") != text.npos) return true;
-  return std::ranges::any_of(std::initializer_list<std::string_view>{"pass", "pwd", "session", "auth", "opaque"},
-                             [&](std::string_view word) { return ContainsText(text, word); });
+  constexpr std::string_view words[] = {"pass", "pwd", "session", "auth", "opaque"};
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = LowerCase(text[i]);
+    if (c == '%' || c == '\\') return true;
+    if (c != 'p' && c != 's' && c != 'a' && c != 'o') continue;
+    for (const std::string_view word : words) {
+      if (word[0] == c && StartsText(text.substr(i), word)) return true;
+    }
+  }
+  return false;
 }
 
 constexpr std::string_view SecretNames[] = {"password", "passwd", "pwd", "sessionid", "session-id", "session_id"};
