@@ -111,5 +111,13 @@ TEST_F(TimeOuts, ThousandsOfSessionsExpireWithoutAThreadEach) {
   EXPECT_LT(most, 40);
 }
 
+TEST_F(TimeOuts, TenThousandOpenSessionsCostNoMoreThreadsThanOne) {
+  std::vector<Ref<IQzAppServerSession>> sessions{Sessions.CreateSession("ann", "staff", false)};
+  const int threads = ThreadCount();
+  for (int i = 1; i < 10'000; ++i) sessions.push_back(Sessions.CreateSession("ann", "staff", false));
+  EXPECT_EQ(ThreadCount(), threads);
+  EXPECT_EQ(Sessions.SessionCount(), 10'000);
+}
+
 }  // namespace
 }  // namespace qz::test
