@@ -8,11 +8,16 @@
 #include <Poco/ThreadPool.h>
 #include <sys/resource.h>
 
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 #include "Compare.h"
 #include "Platform/rtl/Numbers.h"
@@ -59,21 +64,87 @@ class PocoServer {
   HTTPServer FServer{new PocoFactory, FThreads, ServerSocket(SocketAddress("127.0.0.1", 0), 1024), Parameters()};
 };
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+
+// A bare server of Boost.Beast that answers on its I/O threads, one per processor: the least that a server can do.
+class BeastConnection : public std::enable_shared_from_this<BeastConnection> {
+ public:
+  explicit BeastConnection(asio::ip::tcp::socket socket) : FStream(std::move(socket)) {}
+
+  void Read() {
+    FRequest = {};
+    beast::http::async_read(FStream, FBuffer, FRequest,
+                            [self = shared_from_this()](beast::error_code error, size_t) { self->Answer(error); });
+  }
+
+ private:
+  void Answer(beast::error_code error) {
+    if (error) return;
+    FResponse = {beast::http::status::ok, FRequest.version()};
+    FResponse.set(beast::http::field::content_type, "application/json");
+    FResponse.body() = AddByHand(FRequest.body());
+    FResponse.keep_alive(FRequest.keep_alive());
+    FResponse.prepare_payload();
+    beast::http::async_write(FStream, FResponse, [self = shared_from_this()](beast::error_code failed, size_t) {
+      if (!failed && self->FResponse.keep_alive()) self->Read();
+    });
+  }
+
+  beast::tcp_stream FStream;
+  beast::flat_buffer FBuffer;
+  beast::http::request<beast::http::string_body> FRequest;
+  beast::http::response<beast::http::string_body> FResponse;
+};
+
+class BeastServer {
+ public:
+  BeastServer() {
+    Accept();
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+      FThreads.emplace_back([this] { FContext.run(); });
+    }
+  }
+  ~BeastServer() {
+    FContext.stop();
+    for (std::thread& thread : FThreads) thread.join();
+  }
+
+  int Port() const { return FAcceptor.local_endpoint().port(); }
+
+ private:
+  void Accept() {
+    FAcceptor.async_accept([this](beast::error_code error, asio::ip::tcp::socket socket) {
+      if (error) return;
+      socket.set_option(asio::ip::tcp::no_delay(true));
+      std::make_shared<BeastConnection>(std::move(socket))->Read();
+      Accept();
+    });
+  }
+
+  asio::io_context FContext;
+  asio::ip::tcp::acceptor FAcceptor{FContext, {asio::ip::make_address("127.0.0.1"), 0}};
+  std::vector<std::thread> FThreads;
+};
+
 struct Load {
   int64_t Calls = 0;
   double PerSecond = 0;
+  /// Of a call, in milliseconds.
+  double P50 = 0, P99 = 0;
 };
 
 Load RunWrk(const std::string& url) {
   FILE* output = popen(Format("wrk -t4 -c64 -d2s -s '%s' '%s'", QZ_WRK_SCRIPT, url).c_str(), "r");
   QZ_ASSERT(output);
   const ScopeExit close = [&] { pclose(output); };
-  int64_t calls = 0, microseconds = 0, failures = 0;
+  int64_t calls = 0, microseconds = 0, failures = 0, p50 = 0, p99 = 0;
   for (char line[256]; std::fgets(line, sizeof line, output);) {
-    std::sscanf(line, "RESULT %" SCNd64 " %" SCNd64 " %" SCNd64, &calls, &microseconds, &failures);
+    std::sscanf(line, "RESULT %" SCNd64 " %" SCNd64 " %" SCNd64 " %" SCNd64 " %" SCNd64, &calls, &microseconds,
+                &failures, &p50, &p99);
   }
   QZ_ASSERT(calls > 0 && failures == 0, Format("wrk made %d calls to %s, and %d failed", calls, url, failures));
-  return {calls, 1e6 * static_cast<double>(calls) / static_cast<double>(microseconds)};
+  return {calls, 1e6 * static_cast<double>(calls) / static_cast<double>(microseconds), p50 / 1e3, p99 / 1e3};
 }
 
 double Median(std::vector<double> values) {
@@ -95,14 +166,33 @@ double TimeOfACall(const std::string& url) {
 
 void CompareThroughput(std::string_view name, const std::string& url) {
   const PocoServer poco;
+  const BeastServer beast;
   const std::string pocoUrl = Format("http://127.0.0.1:%d/", poco.Port());
+  const std::string beastUrl = Format("http://127.0.0.1:%d/", beast.Port());
   TimeOfACall(pocoUrl);
-  std::vector<double> ours, theirs;
+  TimeOfACall(beastUrl);
+  // In turns, so that all meet the same machine.
+  std::vector<Load> ours, pocos, beasts;
   for (int round = 0; round < Rounds; ++round) {
-    ours.push_back(RunWrk(url).PerSecond);
-    theirs.push_back(RunWrk(pocoUrl).PerSecond);
+    ours.push_back(RunWrk(url));
+    pocos.push_back(RunWrk(pocoUrl));
+    beasts.push_back(RunWrk(beastUrl));
   }
-  Report("JSON POST, 64 connections", "calls/s", true, {{std::string(name), Median(ours)}, {"Poco", Median(theirs)}});
+  const auto median = [](const std::vector<Load>& loads, double Load::*figure) {
+    std::vector<double> values;
+    for (const Load& load : loads) values.push_back(load.*figure);
+    return Median(values);
+  };
+  Report("JSON POST, 64 connections", "calls/s", true,
+         {{std::string(name), median(ours, &Load::PerSecond)},
+          {"Poco", median(pocos, &Load::PerSecond)},
+          {"bare Boost.Beast", median(beasts, &Load::PerSecond)}});
+  for (const auto& [title, figure] : {std::pair{"p50", &Load::P50}, std::pair{"p99", &Load::P99}}) {
+    Report(Format("JSON POST, 64 connections, %s of a call", title), "ms", false,
+           {{std::string(name), median(ours, figure)},
+            {"bare Boost.Beast", median(beasts, figure)},
+            {"Poco", median(pocos, figure)}});
+  }
 }
 
 void CompareWithIdleConnections(int port, const std::string& url) {

@@ -29,6 +29,18 @@ TEST_F(Files, OneByteRangeIsHonoured) {
   EXPECT_EQ(Get("/none").Body, "The requested file does not exist!");
 }
 
+TEST_F(Files, AFileIsDeflatedWholeOrSentAsARange) {
+  const std::string page = "<p>" + std::string(4000, 'x') + "</p>";
+  WriteFile(Folder / "big.html", page);
+  const HttpAnswer whole = Get("/big.html", {"Accept-Encoding: gzip"});
+  EXPECT_EQ(whole.Header("Content-Encoding"), "gzip");
+  EXPECT_EQ(whole.Header("Accept-Ranges"), "") << "ranges are of the file as it stands";
+  EXPECT_LT(whole.Body.size(), page.size());
+  const HttpAnswer range = Get("/big.html", {"Accept-Encoding: gzip", "Range: bytes=0-2"});
+  EXPECT_EQ(Format("%d %s %s", range.Status, range.Header("Content-Encoding"), range.Body), "206  <p>");
+  EXPECT_EQ(Get("/big.html").Header("Accept-Ranges"), "bytes");
+}
+
 TEST_F(Files, OnlyShtmlAndHtmPagesAreExpanded) {
   const std::string page = R"(a<!--#include file="part.txt" -->c)";
   WriteFile(Folder / "part.txt", "b");

@@ -1,3 +1,4 @@
+#include "Platform/rtl/Numbers.h"
 #include "Platform/rtl/Text.h"
 #include "ServerFixture.h"
 
@@ -58,6 +59,44 @@ TEST_F(Protocol, OneConnectionCarriesManyRequestsInOrder) {
   EXPECT_EQ(connection.Receive().Header("Connection"), "keep-alive");
   EXPECT_EQ(connection.Receive().Header("Connection"), "close");
   EXPECT_TRUE(connection.Ends());
+}
+
+TEST_F(Protocol, TextOfAKilobyteOrMoreIsDeflatedWhenTheClientTakesIt) {
+  // "/<size>?<content type>" answers that many bytes of that type.
+  Serve([](Request& request, Response& response) {
+    response.SetContentType(QzPercentDecode(request.UrlData.QueryString));
+    response.SetResponseText(std::string(StrToInt(request.UrlData.Document), 'a'));
+  });
+  struct Case {
+    std::string Target, AcceptEncoding, Encoding;
+    bool Varies;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"/1024?text/html", "gzip", "gzip", true},
+           {"/1023?text/html", "gzip", "", false},
+           {"/5000?application/json;%20charset=utf-8", "deflate", "deflate", true},
+           {"/5000?application/javascript", "gzip;q=0, deflate", "deflate", true},
+           {"/5000?text/xml", "deflate;q=0.5, gzip", "gzip", true},
+           {"/5000?application/soap+xml", "*", "gzip", true},
+           {"/5000?text/plain", "br", "", true},
+           {"/5000?text/plain", "gzip;q=0", "", true},
+           {"/5000?text/plain", "", "", true},
+           {"/5000?image/png", "gzip, deflate", "", false},
+           {"/5000?application/octet-stream", "gzip", "", false},
+       }) {
+    std::vector<std::string> headers;
+    if (!test.AcceptEncoding.empty()) headers.push_back("Accept-Encoding: " + test.AcceptEncoding);
+    const HttpAnswer answer = Get(test.Target, headers);
+    const size_t size = StrToInt(test.Target.substr(1, test.Target.find('?') - 1));
+    EXPECT_EQ(answer.Header("Content-Encoding"), test.Encoding) << test.Target << " " << test.AcceptEncoding;
+    EXPECT_EQ(answer.Header("Vary"), test.Varies ? "Accept-Encoding" : "") << test.Target;
+    if (test.Encoding.empty()) {
+      EXPECT_EQ(answer.Body, std::string(size, 'a')) << test.Target;
+    } else {
+      EXPECT_LT(answer.Body.size(), size / 10) << test.Target;
+      EXPECT_EQ(answer.Body.substr(0, 2), test.Encoding == "gzip" ? "\x1f\x8b" : "\x78\x9c") << test.Target;
+    }
+  }
 }
 
 TEST_F(Protocol, ALargeBodyIsInvitedSpooledAndSentBack) {

@@ -13,8 +13,8 @@ struct THttpLimits {
   int TimeOut = 120'000;
   /// Of the request line and headers together; beyond it the answer is 431.
   size_t MaxHeaderSize = 32 * 1024;
-  /// Beyond it the answer is 413.
-  uint64_t MaxBodySize = uint64_t{4} << 30;
+  /// Beyond it the answer is 413. An upload of more is rare enough that its application raises this.
+  uint64_t MaxBodySize = uint64_t{32} << 20;
   /// A request that finds this many being answered gets 503.
   int MaxResponseThreads = 128;
 };

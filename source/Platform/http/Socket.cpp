@@ -75,6 +75,24 @@ std::string TSocketAddress::ToString() const {
   return inet_ntop(mapped ? AF_INET : AF_INET6, &Host[mapped ? MappedPrefix.size() : 0], text, sizeof text);
 }
 
+std::vector<std::string> HostAddresses(const std::string& host) {
+  std::vector<std::string> result;
+  try {
+    for (TSystemAddress& address : Resolve(host.c_str(), 0)) {
+      TSocketAddress text;
+      if (address.Any.sa_family == AF_INET) {
+        std::copy(MappedPrefix.begin(), MappedPrefix.end(), text.Host.begin());
+        std::memcpy(&text.Host[MappedPrefix.size()], &address.V4.sin_addr, 4);
+      } else {
+        std::memcpy(text.Host.data(), &address.V6.sin6_addr, 16);
+      }
+      result.push_back(text.ToString());
+    }
+  } catch (const ESocketError&) {
+  }
+  return result;
+}
+
 std::vector<THandle> Listen(const std::string& host, int& port) {
   std::vector<THandle> listeners;
   int error = 0;

@@ -21,6 +21,8 @@ struct TSocketAddress {
   std::string ToString() const;
 };
 
+/// The addresses of a host name or address, in the form of TSocketAddress::ToString; empty when it has none.
+std::vector<std::string> HostAddresses(const std::string& host);
 /// The listening sockets for all addresses of a host name; "*" and "+" stand for every interface. A port of 0 is
 /// replaced by the free one that was chosen.
 std::vector<THandle> Listen(const std::string& host, int& port);

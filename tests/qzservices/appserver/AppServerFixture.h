@@ -24,6 +24,7 @@ class TShop : public TComponent {
   void Fail(const std::string& Text) { throw EQzAppServerHTTPException("E42", Text, 409); }
   void Crash() { throw EConvertError("Boom <b>"); }
   std::string DeleteItem(int Id) { return Format("deleted %d", Id); }
+  std::string Echo(const std::string& Text) { return Text; }
 
   QZ_CLASS(TShop) {
     t.Name("Test.TShop")
@@ -32,6 +33,7 @@ class TShop : public TComponent {
         .Method<&TShop::Fail>("Fail", {"Text"})
         .Method<&TShop::Crash>("Crash")
         .Method<&TShop::DeleteItem>("DeleteItem", {"Id"})
+        .Method<&TShop::Echo>("Echo", {"Text"})
         .Event<&TShop::OnAdded>("OnAdded", {"Sum"});
   }
 

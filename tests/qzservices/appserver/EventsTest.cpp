@@ -67,6 +67,36 @@ TEST_F(Events, EventsReachTcpAndHttpEventServers) {
   EXPECT_NE(body.find('7'), std::string::npos) << body;
 }
 
+TEST_F(Events, ACallbackGoesOnlyToTheClientOrAListedHost) {
+  Start();
+  const std::string session = LogOn("ann");
+  const auto advise = [&](const std::string& callback) {
+    return Get("json/Shop/Advise?events=[{\"event\":\"OnAdded\"}]&eventCallBack=" + callback, {session}).Status;
+  };
+  struct Case {
+    std::string Callback;
+    int Status;
+  };
+  // The requests come from 127.0.0.1; 127.0.0.2 is another host, though it too is on this machine.
+  const std::vector<Case> cases = {
+      {"tcp://127.0.0.1:9", 200},
+      {"127.0.0.1:9", 200},
+      {"http://localhost:9/events", 200},
+      {"tcp://127.0.0.2:9", 403},
+      {"127.0.0.2:9", 403},
+      {"https://127.0.0.2/x", 403},
+      {"http://127.0.0.1@127.0.0.2:9/", 403},
+      {"http://no-such-host.invalid/", 403},
+      {"tcp://:9", 403},
+  };
+  for (const Case& test : cases) EXPECT_EQ(advise(test.Callback), test.Status) << test.Callback;
+  Server.SetEventCallbackHosts({"127.0.0.2", "Events.Example"});
+  for (const std::string callback : {"tcp://127.0.0.2:9", "https://127.0.0.2/x", "http://events.example/"}) {
+    EXPECT_EQ(advise(callback), 200) << callback;
+  }
+  EXPECT_EQ(advise("tcp://127.0.0.3:9"), 403);
+}
+
 TEST_F(Events, StoppingEndsWaitingPollsAndIdleConnectionsAtOnce) {
   Start();
   const std::string session = LogOn("ann");

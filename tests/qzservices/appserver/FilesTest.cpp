@@ -163,6 +163,9 @@ TEST_F(Files, TheCacheHoldsResolvedFilesInTheVersionFolder) {
   EXPECT_EQ(first.Body, "main()");
   EXPECT_EQ(first.Header("Varlo-Cached"), "True");
   EXPECT_EQ(ReadFile(Root() + ".V1.2/app/main.js"), "main()");
+  // A file that may not be served does not reach the cache either.
+  EXPECT_EQ(Get("html/Orders/index.html").Status, 401);
+  EXPECT_FALSE(fs::exists(Root() + ".V1.2/Orders/index.html"));
   EXPECT_EQ(Get("html/Orders", {BasicAuthorization("ann", "pw")}).Body, "orders");
   EXPECT_TRUE(fs::exists(Root() + ".V1.2/Orders/index.html"));
   EXPECT_TRUE(fs::exists(Root() + ".V1.2/Orders/.access")) << "the rule comes along";

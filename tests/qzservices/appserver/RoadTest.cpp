@@ -33,6 +33,10 @@ TEST_F(Road, PathsAreRoutedByTheirFirstSegment) {
            {"/localserver/x/crossdomain.xml", 200, "OK"},
            {"/localserver/axyz/Shop/Add?A=1&B=2", 200, "OK"},
            {"/localserver/api/Shop/Add?A=1&B=2", 500, "Internal+Server+Error+%28EQzHTTPInvalidArgument%29"},
+           // A broken escape is the client's fault, whichever reader meets it first.
+           {"/localserver/json/Shop/Echo?Text=%zz", 400, "Invalid+QueryString+%28malformed+escape+%22%25zz%22%29%21"},
+           {"/localserver/rest/Shop/Add?A=1&B=2%", 400, "Invalid+QueryString+%28malformed+escape+%22%25%22%29%21"},
+           {"/localserver/soap/Shop?WSDL%4", 400, "Invalid+QueryString+%28malformed+escape+%22%254%22%29%21"},
        }) {
     const HttpAnswer answer = Fetch(Port, {.Target = test.Target});
     EXPECT_EQ(answer.Status, test.Status) << test.Target;
@@ -171,22 +175,84 @@ TEST_F(Road, LogsShowNeitherPasswordsNorSessionIds) {
     Logger().RemoveAppender(capture.get());
     Logger().GetLogger("Logged.Response")->SetLevel(std::nullopt);
   };
+  const std::string soapLogOn =
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><Authenticate>"
+      "<userName>%s</userName><passWord>%s</passWord></Authenticate></soap:Body></soap:Envelope>";
   for (const bool detailed : {true, false}) {
     // Detailed when the request and response loggers are equally verbose.
     Logger().GetLogger("Logged.Response")->SetLevel(detailed ? std::nullopt : std::optional(llDebug));
-    const std::string id = Get("json/SessionManager/Authenticate?userName=ann&passWord=pw").Body;
-    ASSERT_EQ(id.size(), 42u);
-    Get("json/SessionManager/Authenticate?userName=ann&passWord=Guess1");
-    Get("json/SessionManager/Authenticate/ann/Guess2");
+    const std::string id = Get("json/SessionManager/Authenticate?userName=ann&passWord=pw").Body.substr(1, 40);
+    ASSERT_EQ(id.size(), 40u);
+    // Each password as a client may send it, each for a user of its own, as failures are counted by user.
+    Get("json/SessionManager/Authenticate?userName=u1&passWord=Guess1");
+    Get("json/SessionManager/Authenticate/u2/Guess2");
     Call("POST", "json/SessionManager/Authenticate", {"Content-Type: application/json"},
-         R"({"userName": "ann", "passWord": "Guess3"})");
-    Get("json/Shop/Add?A=1&B=2&sessionHeader={\"sessionId\":\"" + id.substr(1, 40) + "\"}");
+         R"({"userName": "u3", "passWord": "Guess3"})");
+    Get("json/SessionManager/Authenticate?userName=u4&passWord=x%26Guess4+Guess5");
+    Get("json/SessionManager/Authenticate?userName=u6&pass%57ord=Guess6");
+    Call("POST", "json/SessionManager/Authenticate", {"Content-Type: application/json"},
+         R"({"userName": "u7", "pass\u0057ord": "x\"Guess7"})");
+    Call("POST", "json/SessionManager/Authenticate", {"Content-Type: application/x-www-form-urlencoded"},
+         "userName=u8&passWord=x%2CGuess8");
+    const std::vector<std::string> soap = {"Content-Type: text/xml", "SOAPAction: \"SessionManager/Authenticate\""};
+    Call("POST", "soap/SessionManager", soap, Format(soapLogOn, "u9", "Guess9"));
+    Call("POST", "soap/SessionManager", soap, Format(soapLogOn, "ann", "pw"));
+    // The session id in every place that the server reads one from.
+    for (const HttpCall& call : std::vector<HttpCall>{
+             {.Target = "json/Shop/Add?A=1&B=2&sessionHeader={\"sessionId\":\"" + id + "\"}"},
+             {.Target = "json/Shop/Add?A=1&B=2&sessionHeader=%7B%22sessionId%22%3A%22" + id + "%22%7D"},
+             {.Target = "json/Shop/Add?A=1&B=2&sessionHeader=%7B%22session%5Cu0049d%22%3A%22" + id + "%22%7D"},
+             {.Target = "json/Shop/Add?A=1&B=2", .Headers = {"X-Session-Id: " + id}},
+             {.Target = "json/Shop/Add?A=1&B=2", .Headers = {"Cookie: a=1; X-Session-Id=" + id}},
+             {.Target = "json/SessionManager/SessionExists/ann/" + id + "/false"},
+             {.Method = "POST",
+             .Target = "json/Shop/Add",
+             .Headers = {"Content-Type: application/json"},
+             .Body = R"({"A": 1, "B": 2, "sessionHeader": "{\"sessionId\":\")" + id + R"(\"}"})"},
+         }) {
+      EXPECT_EQ(Call(call.Method, call.Target, call.Headers, call.Body).Status, 200) << call.Target;
+    }
     const std::string log = capture->Text();
     EXPECT_NE(log.find(detailed ? "Response [" : "REQ: "), std::string::npos) << log;
-    for (const std::string& secret : std::vector<std::string>{"Guess1", "Guess2", "Guess3", id.substr(1, 40)}) {
+    std::vector<std::string> secrets{id};
+    for (int i = 1; i <= 9; ++i) secrets.push_back("Guess" + std::to_string(i));
+    for (int i = 0; i < Sessions.SessionCount(); ++i) secrets.push_back(Sessions.GetSession(i)->GetSessionId());
+    for (const std::string& secret : secrets) {
       EXPECT_EQ(log.find(secret), std::string::npos) << secret << (detailed ? " in detail" : "") << "\n" << log;
     }
   }
+}
+
+// curl is the client here, as it inflates what it asked to be deflated.
+TEST_F(Road, CurlGetsTextDeflatedAndTheSameBody) {
+  Put("page.html", "<html>" + std::string(3000, 'p') + "</html>");
+  Put("logo.png", std::string(3000, 'i'));
+  Start();
+  const std::string text = std::string(2000, 't');
+  struct Case {
+    std::string Target, ContentType, Encoding;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"json/Shop/Echo?Text=" + text, "application/json; charset=utf-8", "gzip"},
+           {"html/page.html", "text/html", "gzip"},
+           {"html/logo.png", "image/png", ""},
+           {"json/Shop/Echo?Text=short", "application/json; charset=utf-8", ""},
+       }) {
+    const std::string url = Format("http://127.0.0.1:%d/localserver/%s", Port, test.Target);
+    const CommandResult plain = RunCommand("curl -s '" + url + "'");
+    const CommandResult compressed = RunCommand("curl -s --compressed -D - '" + url + "'");
+    ASSERT_EQ(compressed.Status, 0) << compressed.Output;
+    const size_t bodyStart = compressed.Output.find("\r\n\r\n") + 4;
+    const std::string head = LowerCase(compressed.Output.substr(0, bodyStart));
+    EXPECT_EQ(compressed.Output.substr(bodyStart), plain.Output) << test.Target;
+    EXPECT_NE(head.find("content-type: " + test.ContentType + "\r\n"), std::string::npos) << head;
+    EXPECT_EQ(head.find("content-encoding: gzip\r\n") != std::string::npos, !test.Encoding.empty()) << head;
+    EXPECT_EQ(head.find("vary: accept-encoding\r\n") != std::string::npos, !test.Encoding.empty()) << head;
+  }
+  EXPECT_EQ(Get("json/Shop/Echo?Text=" + text).Header("Content-Encoding"), "") << "nothing asked, nothing deflated";
+  const HttpAnswer deflated = Get("json/Shop/Echo?Text=" + text, {"Accept-Encoding: deflate"});
+  EXPECT_EQ(deflated.Header("Content-Encoding"), "deflate");
+  EXPECT_LT(deflated.Body.size(), text.size() / 10);
 }
 
 TEST(Masking, SecretsLeaveNoTrace) {
@@ -196,8 +262,29 @@ TEST(Masking, SecretsLeaveNoTrace) {
            {R"(sessionHeader={"sessionId":"abc"})", R"(sessionHeader={"sessionId":"***"})"},
            {"/json/SessionManager/Authenticate/ann/pw", "/json/SessionManager/Authenticate/***"},
            {"A=2&B=3", "A=2&B=3"},
+           // Percent-encoded, with "+" for a blank, and escaped characters that would otherwise end the value.
+           {"sessionHeader=%7B%22sessionId%22%3A%22abc%22%7D&x=1",
+            "sessionHeader=%7B%22sessionId%22%3A%22***%22%7D&x=1"},
+           {"passWord=a%26b+c%2Cd&x=1", "passWord=***&x=1"},
+           {"pass%57ord=abc&x=1", "pass%57ord=***&x=1"},
+           {"sessionHeader=%7B%22session%5Cu0049d%22%3A%22abc%22%7D",
+            "sessionHeader=%7B%22session%5Cu0049d%22%3A%22***%22%7D"},
+           // JSON escapes, and JSON inside a JSON string.
+           {R"({"pass\u0057ord": "a\u0022b"})", R"({"pass\u0057ord": "***"})"},
+           {R"({"sessionHeader": "{\"sessionId\":\"abc\"}", "n": 1})",
+            R"({"sessionHeader": "{\"sessionId\":\"***\"}", "n": 1})"},
+           // XML, a cookie and headers.
+           {"<m:Authenticate><userName>ann</userName><m:passWord>a&amp;b</m:passWord></m:Authenticate>",
+            "<m:Authenticate><userName>ann</userName><m:passWord>***</m:passWord></m:Authenticate>"},
+           {"a=1; X-Session-Id=abc; Path=/", "a=1; X-Session-Id=***"},
+           {"X-Session-Id: abc\r\nAccept: */*", "X-Session-Id: ***\r\nAccept: */*"},
+           {"Authorization: Basic YW5uOnB3", "Authorization: ***"},
+           {R"(Authorization: Digest username="ann", opaque="abc", nc=1)", R"(Authorization: ***, opaque="***", nc=1)"},
+           {"/json/SessionManager/SessionExists/ann/abc/false?x=1", "/json/SessionManager/SessionExists/***?x=1"},
+           // Nothing else changes, malformed escapes included.
+           {"userName=ann&note=100%25+%zz\\", "userName=ann&note=100%25+%zz\\"},
        }) {
-    EXPECT_EQ(appserver::MaskSecrets(text), masked);
+    EXPECT_EQ(QzMaskSecrets(text), masked) << text;
   }
 }
 

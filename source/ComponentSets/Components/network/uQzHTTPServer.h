@@ -43,6 +43,10 @@ void InitHTTPThreadVars();
 /// An HTTP/1.1 server. Its events fire on its response threads, many at a time, so assign them and the properties
 /// while it is inactive.
 ///
+/// A text answer (text/*, JSON, JavaScript or XML) of 1 KiB or more is deflated when the request accepts gzip or
+/// deflate, and carries "Vary: Accept-Encoding"; a file asked for by byte range, and other types, are sent as they
+/// are. Request bodies beyond GetLimits().MaxBodySize, 32 MiB unless raised, are refused with 413.
+///
 /// A descendant's destructor must call SetActive(false) first, or a request could reach its destroyed members.
 class TQzCustomHTTPServer : public TComponent {
  public:

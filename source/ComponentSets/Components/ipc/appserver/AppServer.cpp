@@ -242,73 +242,8 @@ std::string XMLEscape(std::string_view text) {
   return result;
 }
 
-namespace {
-
-// Names whose values are secrets, in any case: "password", "passWord", "pwd", "sessionId", "Session-Id".
-bool IsSecretName(std::string_view name) {
-  std::string plain;
-  for (const char c : name) {
-    if (IsLetter(c)) plain += LowerCase(c);
-  }
-  return plain.ends_with("password") || plain == "pwd" || plain == "passwd" || plain.ends_with("sessionid");
-}
-
-bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '-'; }
-
-}  // namespace
-
-std::string MaskSecrets(std::string_view text) {
-  if (!ContainsText(text, "pass") && !ContainsText(text, "pwd") && !ContainsText(text, "session") &&
-      !ContainsText(text, "authenticate")) {
-    return std::string(text);
-  }
-  std::string result;
-  result.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    // A name, perhaps quoted, then "=" or ":", then its value.
-    if (!IsNameChar(text[i]) || (i > 0 && IsNameChar(text[i - 1]))) {
-      result += text[i++];
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && IsNameChar(text[end])) ++end;
-    const std::string_view name = text.substr(i, end - i);
-    result.append(name);
-    i = end;
-    if (!IsSecretName(name)) continue;
-    size_t separator = i;
-    if (separator < text.size() && text[separator] == '"') ++separator;
-    while (separator < text.size() && text[separator] == ' ') ++separator;
-    if (separator >= text.size() || (text[separator] != '=' && text[separator] != ':')) continue;
-    ++separator;
-    while (separator < text.size() && text[separator] == ' ') ++separator;
-    result.append(text.substr(i, separator - i));
-    i = separator;
-    if (i < text.size() && text[i] == '"') {
-      ++i;
-      while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
-      i = std::min(i + 1, text.size());
-      result += "\"***\"";
-    } else {
-      while (i < text.size() && text[i] != '&' && text[i] != ',' && text[i] != '}' && text[i] != ';') ++i;
-      result += "***";
-    }
-  }
-  // The arguments in the path of a log-on call: "Authenticate/name/password".
-  for (const std::string_view method : {"/Authenticate/", "/SessionExists/"}) {
-    if (const size_t at = FindText(result, method); at != std::string::npos) {
-      result = result.substr(0, at + method.size()) + "***";
-    }
-  }
-  return result;
-}
-
 bool ReturnsSecret(std::string_view remainder) {
-  const std::vector<std::string_view> segments = Split(remainder, '/');
-  return std::ranges::any_of(segments, [](std::string_view segment) {
-    return SameText(segment, "Authenticate") || SameText(segment, "NewSession");
-  });
+  return ContainsText(remainder, "Authenticate") || ContainsText(remainder, "NewSession");
 }
 
 }  // namespace appserver

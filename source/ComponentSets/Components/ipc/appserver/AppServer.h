@@ -55,6 +55,10 @@ class TQzAppServerResponse : public TQzHTTPServerResponse {
 /// Every answer echoes the request's Origin in "Access-Control-Allow-Origin" and allows credentials: any site may call
 /// the services with the user's cookies and credentials. Guard what matters with permissions.
 ///
+/// Logs and thread names never show a password or a session id, in whatever encoding the request carried it
+/// (QzMaskSecrets); the answers of Authenticate and NewSession are logged as "***". A query with a "%" that starts no
+/// escape of two hex digits is refused with 400 before any module runs.
+///
 /// One server per process is expected; modules ask the latest one, AppServer(), for permissions.
 class TQzAppServer : public TQzCustomAppServer {
  public:
@@ -83,7 +87,8 @@ class TQzAppServer : public TQzCustomAppServer {
   /// The folder searched for "*.rsc" archives at activation; empty when it does not exist.
   const std::string& GetResourceDir() const { return FResourceDir; }
   void SetResourceDir(std::string_view value);
-  /// Whether files taken from archives are also written below the web root, to be served from there next time.
+  /// Whether files taken from archives are also written below the web root, to be served from there next time. Only
+  /// once the file passed its permission check: one that the caller may not see never reaches the disk.
   bool GetCacheGeneratedFiles() const { return FCacheGeneratedFiles; }
   void SetCacheGeneratedFiles(bool value);
   /// The executable's folder, with a final "/".

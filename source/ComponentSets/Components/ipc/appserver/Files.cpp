@@ -196,6 +196,8 @@ void TQzAppServer::HTTPServerHTMLResponse(TQzHTTPServerRequest& request, TQzHTTP
   response.SetContentType("text/html");
   HTTPServerHTMLResponse_File(request, response, rel);
   DoCheckPermission(reqHTML, permOK, &request, &response);
+  // g. Only a file that may be served reaches the cache, where later requests find it without an archive.
+  if (FCacheGeneratedFiles && response.GetStatusCode() == 200) CacheResponse(response, appserver::CurrentFile);
 }
 
 void TQzAppServer::HTTPServerHTMLResponse_File(TQzHTTPServerRequest& request, TQzHTTPServerResponse& response,
@@ -293,7 +295,6 @@ void TQzAppServer::HTTPServerHTMLResponse_File(TQzHTTPServerRequest& request, TQ
   if (response.GetStatusCode() == 200) {
     // The name that the permission check and the cache see is the entry's own.
     appserver::CurrentFile = cacheName;
-    if (FCacheGeneratedFiles) CacheResponse(response, cacheName);
     return;
   }
 
@@ -320,7 +321,7 @@ void TQzAppServer::HTTPServerHTMLResponse_File(TQzHTTPServerRequest& request, TQ
 // g. Writes an archive's file below the web root, its folder's ".access" first, and serves it from there.
 void TQzAppServer::CacheResponse(TQzHTTPServerResponse& response, const std::string& target) {
   TQzAppServerResource* archive = ThreadResource();
-  if (target.empty() || !archive) return;
+  if (target.empty() || !archive || !response.GetResponseStream()) return;
   {
     // The archive's lock before the file system's, as everywhere, so that two requests never wait on each other.
     const auto lock = archive->Lock();

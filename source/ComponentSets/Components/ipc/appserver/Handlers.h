@@ -22,6 +22,8 @@ class TQzAppServer::TRoad {
 
  private:
   std::string ContentTypeFromAccept() const;
+  /// Whether the request names a session or carries credentials: else the session step has nothing to do.
+  bool MayHaveSession() const;
   void FindSession(const std::string& protocol);
 
   TQzAppServer& FServer;

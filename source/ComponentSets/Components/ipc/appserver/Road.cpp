@@ -33,7 +33,12 @@ constexpr std::string_view CrossDomainPolicies[][2] = {
      "\"http://www.adobe.com/xml/dtds/cross-domain-policy.dtd\"><cross-domain-policy>  "
      "<allow-http-request-headers-from domain=\"*\" headers=\"SOAPAction,Content-Type\"/></cross-domain-policy>"}};
 
-std::string Hex16(uint64_t value) { return Format("%.16X", static_cast<unsigned long long>(value)); }
+// Every request names its thread with it, so it is written by hand.
+std::string Hex16(uint64_t value) {
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) text[i] = "0123456789ABCDEF"[value & 15];
+  return text;
+}
 
 // The path without its first "/", made fit for a thread name and a log line.
 std::string PathText(std::string_view filePath) {
@@ -68,13 +73,13 @@ void LogRequestBody(TQzLogger& logger, TQzHTTPServerRequest& request) {
   if (type.starts_with("application/octet-stream")) {
     logger.Write(level, Format("Binary Body (Size= %d)", body->GetSize()));
   } else if (type.substr(0, 16) == "application/json") {
-    const std::string text = ReformatJSON(appserver::MaskSecrets(body->AsString()), level);
+    const std::string text = ReformatJSON(QzMaskSecrets(body->AsString()), level);
     logger.WriteWithText(level, "Body (" + type + ")", text);
   } else if (!type.starts_with("application/x-www-form-urlencoded") && body->GetSize() > 1021) {
-    const std::string text = appserver::MaskSecrets(body->AsString().substr(0, 1021)) + "...";
+    const std::string text = QzMaskSecrets(body->AsString().substr(0, 1021)) + "...";
     logger.WriteWithText(level, Format("Body (%s; Size: %d)", type, body->GetSize()), text);
   } else {
-    logger.WriteWithText(level, "Body (" + type + ")", appserver::MaskSecrets(body->AsString()));
+    logger.WriteWithText(level, "Body (" + type + ")", QzMaskSecrets(body->AsString()));
   }
 }
 
@@ -117,13 +122,13 @@ void TQzAppServer::HTTPServerResponse(TQzCustomHTTPServer* sender, TQzHTTPServer
   // 2. The thread is named for the request.
   const TQzURLData& url = request->UrlData;
   const std::string requestId = Hex16(request->HTTP_REQUEST->RequestId);
-  const std::string pathText = PathText(appserver::MaskSecrets(url.FilePath));
+  const std::string pathText = PathText(QzMaskSecrets(url.FilePath));
   const std::string verbName(QzHTTPVerbName(request->HttpVerb));
   QzSetThreadName(requestId + "_" + pathText + "_" + std::to_string(QzGetCurrentThreadId()));
 
   // 3. The request's log.
   const bool detailed = IsDetailed(*FReqLogger, *FResLogger);
-  const std::string query = appserver::MaskSecrets(url.QueryString);
+  const std::string query = detailed || FReqLogger->IsEnabled(llTrace) ? QzMaskSecrets(url.QueryString) : "";
   if (detailed) {
     FReqLogger->Enter(query.empty() ? verbName + pathText : verbName + pathText + "?" + query);
     LogRequestBody(*FReqLogger, *request);
@@ -181,8 +186,12 @@ void TQzAppServer::HTTPServerResponse(TQzCustomHTTPServer* sender, TQzHTTPServer
   if (!FResLogger->IsEnabled(llTrace)) return;
   try {
     TQzLogLevel level = llTrace;
-    std::string text = ResponseLogText(*response, level);
-    if (appserver::ReturnsSecret(appserver::Remainder())) text = "***";
+    std::string text = QzMaskSecrets(ResponseLogText(*response, level));
+    if (appserver::ReturnsSecret(appserver::Remainder()) ||
+        appserver::ReturnsSecret(request->GetUnknownHeaderValue("SOAPAction")) ||
+        appserver::ReturnsSecret(request->GetKnownHeaderValue(HttpHeaderContentType))) {
+      text = "***";
+    }
     if (detailed) {
       if (!text.empty()) {
         if (TQzAppServerSession* session = Session()) {
@@ -268,9 +277,17 @@ std::string TQzAppServer::TRoad::ContentTypeFromAccept() const {
   return accept;
 }
 
+bool TQzAppServer::TRoad::MayHaveSession() const {
+  return FRequest.AuthenticationType != authNone || FParams->FindMember("sessionHeader") ||
+         !FRequest.GetUnknownHeaderValue("X-Session-Id").empty() ||
+         !FRequest.GetUnknownHeaderValue("Session-Id").empty();
+}
+
 // d. Under the session manager's lock: the session that the request names, or a temporary one for a request with
 // HTTP authentication.
 void TQzAppServer::TRoad::FindSession(const std::string& protocol) {
+  // The manager's lock is one for all requests, so a request that could find nothing does without it.
+  if (!MayHaveSession()) return;
   TQzAppServerSessionManager& manager = *FServer.FSessionManager;
   // The label is shown to other clients, so it names the entry and never the query or the arguments.
   manager.Lock("Request: " + protocol);

@@ -27,9 +27,7 @@ std::string HTTPEncode(std::string_view text);
 std::string WithoutControls(std::string_view text);
 /// A JSONP callback name: letters, digits and "_$.[]", not empty.
 bool IsSafeCallback(std::string_view name);
-/// Replaces the values of passwords and session ids in a query, form, JSON text or path by "***".
-std::string MaskSecrets(std::string_view text);
-/// Whether a call's result is a secret: that of Authenticate or NewSession.
+/// Whether a call's result is a secret: that of Authenticate or NewSession, named by a path or a SOAP action.
 bool ReturnsSecret(std::string_view remainder);
 /// `&`, `<` and `>` as entities.
 std::string XMLEscape(std::string_view text);

@@ -62,6 +62,16 @@ TQzCustomAppServer::~TQzCustomAppServer() {
   GAppServer.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
 
+std::vector<std::string> TQzCustomAppServer::GetEventCallbackHosts() const {
+  const std::lock_guard lock(FEventCallbackHostsLock);
+  return FEventCallbackHosts;
+}
+
+void TQzCustomAppServer::SetEventCallbackHosts(std::vector<std::string> hosts) {
+  const std::lock_guard lock(FEventCallbackHostsLock);
+  FEventCallbackHosts = std::move(hosts);
+}
+
 QZ_DESCRIBE_CLASS(TQzCustomAppServer) { t.Name("uQzAppServer.TQzCustomAppServer"); }
 
 // The module.

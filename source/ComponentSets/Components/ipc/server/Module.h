@@ -79,6 +79,15 @@ class TQzCustomAppServer : public TQzCustomHTTPServer {
   /// the request; without one it is `permission`. The application's events have the last word.
   virtual void DoCheckPermission(TQzAppServerRequestEntry entry, TQzAppServerPermission permission,
                                  TQzHTTPServerRequest* request, TQzHTTPServerResponse* response) = 0;
+
+  /// The hosts, by name or address, to which a session may send its events besides the address that the request
+  /// registering the callback came from. Empty by default, so that no client can make the server connect elsewhere.
+  std::vector<std::string> GetEventCallbackHosts() const;
+  void SetEventCallbackHosts(std::vector<std::string> hosts);
+
+ private:
+  mutable std::mutex FEventCallbackHostsLock;
+  std::vector<std::string> FEventCallbackHosts;
 };
 
 /// The most recently made application server that still lives, or null.

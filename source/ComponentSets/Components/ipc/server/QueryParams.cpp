@@ -30,6 +30,14 @@ void SetTypedValue(TQzJSONMember& member, std::string_view text) {
   }
 }
 
+// A "%" must start an escape of two hex digits: anything else would be read differently by each reader of the query.
+void CheckEscapes(std::string_view query) {
+  for (size_t at = query.find('%'); at != query.npos; at = query.find('%', at + 1)) {
+    if (at + 2 < query.size() && HexDigitValue(query[at + 1]) >= 0 && HexDigitValue(query[at + 2]) >= 0) continue;
+    throw EQzHTTPException(Format("Invalid QueryString (malformed escape \"%s\")!", query.substr(at, 3)), 400);
+  }
+}
+
 }  // namespace
 
 std::string QzQueryDecode(std::string_view text) { return QzPercentDecode(ReplaceAll(text, "+", " ")); }
@@ -37,6 +45,7 @@ std::string QzQueryDecode(std::string_view text) { return QzPercentDecode(Replac
 TQzAppServerQueryParams::TQzAppServerQueryParams(std::string_view queryString)
     : TQzSerializerClassHelper(static_cast<TObject&>(*this)), FData(ByteString(queryString), cpUTF8) {
   if (queryString.empty()) return;
+  CheckEscapes(queryString);
   FObj = TQzJSONDocument::Create();
   TQzJSONBase& root = *FObj->CreateRootValue(jdtObject);
   for (const std::string_view item : Split(queryString, '&')) {

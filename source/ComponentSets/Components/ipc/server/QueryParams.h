@@ -20,7 +20,8 @@ std::string QzQueryDecode(std::string_view text);
 /// a last "&", is skipped. An empty query has no members at all, so SelectNode("$") gives null there.
 class TQzAppServerQueryParams : public TObject, public TQzSerializerClassHelper {
  public:
-  /// Raises Exception for a parameter without a name.
+  /// Raises Exception for a parameter without a name, and EQzHTTPException (400) for a "%" that does not start an
+  /// escape of two hex digits, such as "%zz" or a "%" at the end.
   explicit TQzAppServerQueryParams(std::string_view queryString);
 
   /// The text as it came, rewound.

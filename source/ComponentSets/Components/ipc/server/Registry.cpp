@@ -91,24 +91,24 @@ void TQzAppServerModules::Notification(TComponent* component, TOperation operati
 }
 
 int TQzAppServerModules::Count() {
-  const std::lock_guard lock(FLock);
+  const std::shared_lock lock(FLock);
   return static_cast<int>(FModuleList.size());
 }
 
 TQzAppServerCustomModule* TQzAppServerModules::GetModule(int idx) {
-  const std::lock_guard lock(FLock);
+  const std::shared_lock lock(FLock);
   CheckIndex(idx, FModuleList.size());
   return FModuleList[idx];
 }
 
 std::vector<TQzAppServerCustomModule*> TQzAppServerModules::GetModules() {
-  const std::lock_guard lock(FLock);
+  const std::shared_lock lock(FLock);
   return FModuleList;
 }
 
 TQzAppServerCustomModule* TQzAppServerModules::FindModule(std::string_view moduleName) {
   {
-    const std::lock_guard lock(FLock);
+    const std::shared_lock lock(FLock);
     for (TQzAppServerCustomModule* module : FModuleList) {
       if (module->IsModule(moduleName)) return module;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,8 @@ class TQzAppServerModules : public TComponent {
 
  private:
   IQzLogger* FLogger;
-  std::mutex FLock;
+  /// Every call looks a module up, and modules come and go rarely.
+  std::shared_mutex FLock;
   std::vector<TQzAppServerCustomModule*> FModuleList;
 };
 

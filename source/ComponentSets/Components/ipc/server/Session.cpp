@@ -6,7 +6,9 @@
 #include "Platform/rtl/Digest.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzEncodings.h"
+#include "ipc/server/Masking.h"
 #include "ipc/server/Module.h"
+#include "ipc/server/SessionClock.h"
 #include "ipc/server/SessionEvents.h"
 #include "ipc/server/SessionManager.h"
 #include "network/uQzHTTPServer.h"
@@ -141,47 +143,6 @@ TQzSessionId QzNewSessionId(bool tempSession) {
   return id;
 }
 
-constexpr std::string_view SecretNames[] = {"password", "passwd", "pwd", "sessionid", "session-id", "session_id"};
-
-std::string QzMaskURL(std::string_view url) {
-  std::string result(url);
-  // The password of the user information.
-  if (const size_t scheme = result.find("://"); scheme != result.npos) {
-    const size_t end = result.find_first_of("/?#", scheme + 3);
-    const size_t at = result.rfind('@', end == result.npos ? result.npos : end);
-    const size_t colon = result.find(':', scheme + 3);
-    if (at != result.npos && at > scheme && colon != result.npos && colon < at) {
-      result.replace(colon + 1, at - colon - 1, "***");
-    }
-  }
-  // The arguments in the path of a log-on call: ".../Authenticate/name/password".
-  for (const std::string_view method : {"/Authenticate/", "/SessionExists/"}) {
-    const size_t end = std::min(result.find_first_of("?#"), result.size());
-    const size_t at = FindText(std::string_view(result).substr(0, end), method);
-    if (at != result.npos) result.replace(at + method.size(), end - at - method.size(), "***");
-  }
-  return QzMaskQuery(result);
-}
-
-std::string QzMaskQuery(std::string_view text) {
-  std::string result;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("&?", start);
-    if (end == text.npos) end = text.size();
-    const std::string_view item = text.substr(start, end - start);
-    const size_t equals = item.find('=');
-    // A value may carry a secret of its own, as a session header in JSON does.
-    const std::string name = LowerCase(QzPercentDecode(ReplaceAll(item, "+", " ")));
-    const bool secret =
-        std::ranges::any_of(SecretNames, [&](std::string_view part) { return name.find(part) != name.npos; });
-    result += secret && equals != item.npos ? std::string(item.substr(0, equals + 1)) + "***" : std::string(item);
-    if (end < text.size()) result += text[end];
-    start = end + 1;
-  }
-  return result;
-}
-
 // User values.
 
 TQzAppServerSessionUserValues::TQzAppServerSessionUserValues(std::string_view logonName, IQzLogger* logger)
@@ -235,14 +196,14 @@ TQzAppServerSession::TQzAppServerSession(TQzAppServerSessionManager* module, std
   if (tempSession) return;
   FEvents = std::make_unique<TEvents>();
   FSessionTimeOut.store(SESSIONTIMEOUT.load());
-  // Last, once everything that the task reads is in place.
-  FTimer = std::thread(&TQzAppServerSession::RunTimer, this, FSessionHash);
+  // Last, once everything that the clock reads is in place.
+  FTimer = TQzSessionClock::Instance().Start(*this, FSessionTimeOut.load() * 1000);
   FLogger->Info("Session " + FSessionHash + " started for " + std::string(logonName));
 }
 
 TQzAppServerSession::~TQzAppServerSession() {
   FDestroying = true;
-  StopTimerTask();
+  StopTimer();
   if (FActive && !FTempSession) Shutdown();
   {
     const std::lock_guard lock(FUserValuesLock);
@@ -351,11 +312,7 @@ void TQzAppServerSession::SetSessionTimeOut(int value) {
 }
 
 void TQzAppServerSession::SignalTimer() {
-  {
-    const std::lock_guard lock(FTimerLock);
-    FTimerSignalled = true;
-  }
-  FTimerWake.notify_all();
+  if (FTimer) TQzSessionClock::Instance().Restart(FTimer, FSessionTimeOut.load() * 1000);
 }
 
 void TQzAppServerSession::ResetSessionTimer() {
@@ -378,42 +335,39 @@ void TQzAppServerSession::StartSessionTimer() {
   SignalTimer();
 }
 
-void TQzAppServerSession::RunTimer(std::string sessionHash) {
+void TQzAppServerSession::TimerExpired(uint64_t timer) {
+  TQzSessionClock& clock = TQzSessionClock::Instance();
+  if (FDestroying) return;
+  if (!FActive) {
+    if (clock.Stop(timer)) FLogger->Debug("Sessiontimer for session %s removed", GetSessionHash());
+    return;
+  }
+  // A paused time-out waits its whole length again.
+  if (FSessionTimerPauses.load() > 0) return clock.Restart(timer, FSessionTimeOut.load() * 1000);
+  const std::string hash = GetSessionHash();
   IQzLogger* const logger = FLogger;
   try {
-    std::unique_lock lock(FTimerLock);
-    while (true) {
-      // In 64 bits: a time-out of years must not wrap round to a short one.
-      const std::chrono::milliseconds wait(FSessionTimeOut.load() * 1000);
-      // A signal is kept until a wait has seen it, even one given before the task first waits.
-      FTimerWake.wait_for(lock, wait, [&] { return FTimerSignalled || FDestroying || !FActive; });
-      const bool signalled = std::exchange(FTimerSignalled, false);
-      if (FDestroying || !FActive) break;
-      if (signalled || FSessionTimerPauses.load() > 0) continue;
-      lock.unlock();
-      logger->Info("Session " + sessionHash + " timed out. The session will be closed.");
-      // The link is held until the end, and the manager's reference keeps the session alive while it closes it;
-      // once that is dropped the session may be gone, so nothing below touches it.
-      const std::shared_ptr<TQzSessionManagerLink> link = FModule;
-      const std::lock_guard guard(link->Lock);
-      if (TQzAppServerSessionManager* manager = link->Manager.load()) {
-        manager->CloseSessionByName(GetLogonName(), GetSessionId());
-      } else {
-        Close();
-      }
-      break;
+    logger->Info("Session " + hash + " timed out. The session will be closed.");
+    // The manager's reference keeps the session alive while it closes it, and the link keeps the manager. Once the
+    // manager drops it the session may be gone, so nothing below touches it.
+    const std::shared_ptr<TQzSessionManagerLink> link = FModule;
+    const std::lock_guard guard(link->Lock);
+    if (TQzAppServerSessionManager* manager = link->Manager.load()) {
+      manager->CloseSessionByName(GetLogonName(), GetSessionId());
+    } else {
+      Close();
     }
   } catch (const std::exception& error) {
     logger->Error("SessionTimer Error: %s", error.what());
   }
-  logger->Debug("Sessiontimer for session %s removed", sessionHash);
+  // Closing or freeing the session stopped its wait already; a session that the manager did not list lives on.
+  if (clock.Stop(timer)) logger->Debug("Sessiontimer for session %s removed", hash);
 }
 
-void TQzAppServerSession::StopTimerTask() {
-  if (!FTimer.joinable()) return;
-  SignalTimer();
-  // When the task closed the session and dropped its last reference, this runs on the task itself.
-  FTimer.get_id() == std::this_thread::get_id() ? FTimer.detach() : FTimer.join();
+void TQzAppServerSession::StopTimer() {
+  if (FTimer && TQzSessionClock::Instance().Stop(FTimer)) {
+    FLogger->Debug("Sessiontimer for session %s removed", GetSessionHash());
+  }
 }
 
 TQzAppServerSessionManager* TQzAppServerSession::GetSessionManager() const { return FModule->Manager.load(); }
@@ -476,8 +430,7 @@ void TQzAppServerSession::Shutdown() {
     ClearWaitQueue();
     ClearEvents();
     CloseCallbacks();
-    // Ends the time-out task, which has nothing left to do.
-    SignalTimer();
+    StopTimer();
   }
   ClearValues();
   OnCloseSession(this);

@@ -21,6 +21,7 @@
 #include "common/uQzLogger.h"
 #include "common/uQzObject.h"
 #include "common/uQzThreads.h"
+#include "ipc/server/Masking.h"
 
 namespace qz {
 
@@ -137,7 +138,8 @@ class IQzAppServerSession : public virtual IQzObject {
   /// Registers a module's event ("*" for any module or any event); the first registration of a pair stays. Raises
   /// EQzAppServerException on a temporary session, and Exception, registering nothing, for a format other than JSON
   /// and XML, also without a callback, or a callback of another protocol than tcp, http and https. Does nothing on a
-  /// closed session.
+  /// closed session. Inside a request the callback's host must be the request's own address, or one of the server's
+  /// GetEventCallbackHosts; else EQzHTTPForbidden (403) is raised and nothing is registered.
   virtual void Advise(std::string_view moduleName, std::string_view eventName, bool queue,
                       TQzSerializeFormat eventFormat, std::string_view eventCallBack) = 0;
   virtual void Unadvise(std::string_view moduleName, std::string_view eventName) = 0;
@@ -183,8 +185,9 @@ class TQzAppServerSessionUserValues : public TInterfacedObject, public virtual I
 /// MakeRef and freed by its last reference.
 ///
 /// A non-temporary session closes itself through the manager after its time-out without calls (SESSIONTIMEOUT
-/// seconds at first), counted from its creation or from the last reset, even one that came before its time-out task
-/// first waited. Any thread may use it.
+/// seconds at first), counted from its creation or from the last reset. One thread keeps the time-outs of all sessions
+/// and closes those that run out, one after the other, so that an open session costs no thread. Any thread may use
+/// it.
 ///
 /// The type information describes the names, the role and the language, but not the id: a serialized session never
 /// carries its credential.
@@ -267,9 +270,13 @@ class TQzAppServerSession : public TInterfacedObject,
  private:
   friend class TQzAppServerSessionManager;
 
-  void RunTimer(std::string sessionHash);
+  friend class TQzSessionClock;
+
+  /// On the clock's thread, when the time-out has passed since the last signal; `timer` is the session's ticket, which
+  /// the constructor may not have stored yet.
+  void TimerExpired(uint64_t timer);
   void SignalTimer();
-  void StopTimerTask();
+  void StopTimer();
   void Shutdown();
   void CloseCallbacks();
   TQzRegisteredEvent* FindRegistration(std::string_view moduleName, std::string_view eventName);
@@ -302,10 +309,8 @@ class TQzAppServerSession : public TInterfacedObject,
   std::atomic<int64_t> FSessionTimeOut = 0;
   std::atomic<int> FSessionTimerPauses = 0;
   std::atomic<TDateTime> FLastCall;
-  std::mutex FTimerLock;
-  std::condition_variable FTimerWake;
-  bool FTimerSignalled = false;
-  std::thread FTimer;
+  /// Of the session clock; 0 for a temporary session.
+  std::atomic<uint64_t> FTimer = 0;
 
   TQzThreadSafeObject<std::map<std::string, TValue, std::less<>>> FDictionary;
   std::mutex FUserValuesLock;
@@ -337,13 +342,6 @@ extern std::atomic<int> SESSIONTIMEOUT;
 std::string QzSessionHash(std::string_view sessionId);
 /// 40 letters and digits from the system's secure random source; a temporary one begins with "!".
 TQzSessionId QzNewSessionId(bool tempSession = false);
-
-/// The URL with the password of its user information, the values of query parameters whose names or values hold
-/// "password", "passwd", "pwd" or "sessionid" in any case, and the path arguments of "Authenticate" and
-/// "SessionExists" replaced by "***": the form in which a URL may be logged or stored.
-std::string QzMaskURL(std::string_view url);
-/// The same for a query string or form body, "a=1&password=x".
-std::string QzMaskQuery(std::string_view text);
 
 /// Called for every new session, temporary ones too, in the order of registration, after it became the thread's
 /// session.

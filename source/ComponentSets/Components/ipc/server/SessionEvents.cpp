@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "Platform/http/Socket.h"
 #include "Platform/rtl/Numbers.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzStreams.h"
 #include "ipc/server/Module.h"
 #include "network/uQzHTTPClient.h"
+#include "network/uQzHTTPServer.h"
 #include "network/uQzTCPClient.h"
 #include "xml/serialization/Routines.h"
 
@@ -34,6 +36,22 @@ void CheckFormat(TQzSerializeFormat format) {
   if (format != sfJSON && format != sfXML) throw Exception("Only XML and JSON are supported event formats!");
 }
 
+// Else any client could make the server connect to any host and port it can reach. Application code, which registers
+// outside a request, is trusted with any host.
+void CheckCallbackHost(const std::string& host) {
+  const TQzHTTPServerRequest* request = HTTPRequest();
+  if (!request) return;
+  const std::string& clientAddress = request->RemoteIp;
+  const std::vector<std::string> listed =
+      AppServer() ? AppServer()->GetEventCallbackHosts() : std::vector<std::string>();
+  if (std::ranges::any_of(listed, [&](const std::string& allowed) { return SameText(allowed, host); })) return;
+  if (std::ranges::count(HostAddresses(host), clientAddress) > 0) return;
+  throw EQzHTTPForbidden(Format("Events cannot be sent to \"%s\": only to the client's own address or a host that "
+                                "the server allows!",
+                                host),
+                         403);
+}
+
 /// A client for a callback address, which Advise checks before it registers anything.
 std::unique_ptr<TComponent> CreateCallbackClient(std::string_view callback, TQzSerializeFormat format) {
   const size_t scheme = callback.find("://");
@@ -42,6 +60,7 @@ std::unique_ptr<TComponent> CreateCallbackClient(std::string_view callback, TQzS
     CheckFormat(format);
     const std::string_view address = scheme == callback.npos ? callback : callback.substr(scheme + 3);
     const size_t colon = address.find(':');
+    CheckCallbackHost(std::string(address.substr(0, colon)));
     auto client = std::make_unique<TQzTCPClient>();
     client->SetHost(address.substr(0, colon));
     client->SetPort(colon == address.npos ? 0 : StrToIntDef(address.substr(colon + 1), 0));
@@ -49,6 +68,8 @@ std::unique_ptr<TComponent> CreateCallbackClient(std::string_view callback, TQzS
   }
   if (protocol == "http" || protocol == "https") {
     CheckFormat(format);
+    const std::optional<TQzURLData> url = TQzURLData::Parse(std::string(callback));
+    CheckCallbackHost(url ? url->Hostname : std::string());
     auto client = std::make_unique<TQzWinHTTPClient>();
     client->GetRequestHeaders().SetAccept(format == sfJSON ? "application/json" : "text/xml");
     client->GetTimeOuts() = {.ConnectTimeOut = 1000, .SendTimeOut = 5000, .ReceiveTimeOut = 5000};

@@ -45,7 +45,13 @@ void TQzCustomHTTPServer::DoOnResponse(TQzHTTPServerResponseThread& thread, cons
   }
   FAuthenticator->WithdrawDeletedToken(*response);
   thread.Reply = MakeReply(*response);
-  if (wholeFile && response->GetPartialContent()) ApplyRange(thread.Request, thread.Reply);
+  // A range is of the file as it stands, so a request for one gets it uncompressed.
+  const bool ranges = wholeFile && response->GetPartialContent();
+  if (ranges && !thread.Request.GetUnknownHeaderValue("Range").empty()) {
+    ApplyRange(thread.Request, thread.Reply);
+  } else if (!Compress(thread.Request, response->GetContentType(), thread.Reply) && ranges) {
+    ApplyRange(thread.Request, thread.Reply);
+  }
 }
 
 // A refusal does not skip the handler, which may still want to log it or add headers to it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "Platform/http/Deflate.h"
 #include "Platform/rtl/Numbers.h"
 #include "Platform/rtl/Text.h"
 
@@ -49,6 +50,32 @@ std::optional<TByteRange> ParseRange(std::string_view header, int64_t size) {
   return std::nullopt;
 }
 
+bool IsText(std::string_view contentType) {
+  const std::string_view type = contentType.substr(0, contentType.find(';'));
+  return StartsText(type, "text/") || ContainsText(type, "json") || ContainsText(type, "javascript") ||
+         ContainsText(type, "xml");
+}
+
+// "gzip, deflate;q=0.5, br": the first of the two that the client takes, gzip when both are equal.
+std::optional<TDeflateFormat> AcceptedFormat(std::string_view acceptEncoding) {
+  double gzip = 0, deflate = 0, any = 0;
+  for (const std::string_view item : Split(acceptEncoding, ',')) {
+    const std::vector<std::string_view> parts = Split(item, ';');
+    const std::string_view name = Trim(parts[0]);
+    double quality = 1;
+    for (size_t i = 1; i < parts.size(); ++i) {
+      const std::string_view parameter = Trim(parts[i]);
+      if (StartsText(parameter, "q=")) quality = StrToFloatDef(parameter.substr(2), 0);
+    }
+    if (SameText(name, "gzip") || SameText(name, "x-gzip")) gzip = quality;
+    if (SameText(name, "deflate")) deflate = quality;
+    if (name == "*") any = quality;
+  }
+  if (gzip == 0 && deflate == 0) gzip = any;
+  if (gzip <= 0 && deflate <= 0) return std::nullopt;
+  return gzip >= deflate ? TDeflateFormat::Gzip : TDeflateFormat::Zlib;
+}
+
 }  // namespace
 
 THttpReply MakeReply(TQzHTTPServerResponse& response) {
@@ -88,6 +115,23 @@ void ApplyRange(const TQzHTTPServerRequest& request, THttpReply& reply) {
   reply.AddHeader("Content-Range", Format("bytes %d-%d/%d", range->Start, range->End - 1, size));
   reply.Stream->SetPosition(range->Start);
   reply.StreamSize = range->End - range->Start;
+}
+
+bool Compress(const TQzHTTPServerRequest& request, std::string_view contentType, THttpReply& reply) {
+  constexpr size_t Smallest = 1024;
+  const int64_t size = std::ssize(reply.Text) + reply.StreamSize;
+  if (size < static_cast<int64_t>(Smallest) || reply.Status < 200 || reply.Status == 204 || reply.Status == 206 ||
+      reply.Status == 304 || !IsText(contentType) || ContainsText(reply.GetHeaderLines(), "Content-Encoding:")) {
+    return false;
+  }
+  reply.AddHeader("Vary", "Accept-Encoding");
+  const auto format = AcceptedFormat(request.GetUnknownHeaderValue("Accept-Encoding"));
+  if (!format) return false;
+  reply.Text = Deflate(*format, reply.Text, reply.Stream.get(), reply.StreamSize);
+  reply.Stream.reset();
+  reply.StreamSize = 0;
+  reply.AddHeader("Content-Encoding", *format == TDeflateFormat::Gzip ? "gzip" : "deflate");
+  return true;
 }
 
 }  // namespace qz

@@ -11,4 +11,9 @@ THttpReply MakeReply(TQzHTTPServerResponse& response);
 /// range beyond the end (416). Several ranges, or a malformed one, get the whole file.
 void ApplyRange(const TQzHTTPServerRequest& request, THttpReply& reply);
 
+/// Deflates a text body (text/*, JSON, JavaScript or XML) of 1 KiB or more when the request accepts gzip or deflate,
+/// and tells whether it did. Every such reply gets "Vary: Accept-Encoding", as its form depends on that header; one
+/// that the handler encoded itself, and one without a body, stay as they are.
+bool Compress(const TQzHTTPServerRequest& request, std::string_view contentType, THttpReply& reply);
+
 }  // namespace qz
