@@ -27,6 +27,20 @@ class Painting : public EditorFixture<> {
     }
     return shown;
   }
+  /// Whether each of a row's first cells has ink of that colour: "x" where it has, "." where it has not.
+  std::string Inked(int row, int count, TColor ink) {
+    const QImage image = Editor.grab().toImage();
+    std::string shown;
+    for (int column = 0; column < count; ++column) {
+      const QRect cell = Cell(column, row);
+      bool found = false;
+      for (int y = cell.top(); y <= cell.bottom() && !found; ++y) {
+        for (int x = cell.left(); x <= cell.right() && !found; ++x) found = image.pixel(x, y) == ToQColor(ink).rgb();
+      }
+      shown += found ? 'x' : '.';
+    }
+    return shown;
+  }
   QRgb Pixel(int x, int y) { return Editor.grab().toImage().pixel(x, y); }
 };
 
@@ -150,6 +164,10 @@ TEST_F(Painting, JavaScriptStringsKeepTheirEscapedQuotes) {
   EXPECT_EQ(Backgrounds(2, 23), std::string(11, ' ') + std::string(10, 'y') + "  ");
   EXPECT_EQ(Backgrounds(3, 30), std::string(30, ' '));
   EXPECT_EQ(Backgrounds(4, 20), std::string(17, ' ') + "yyy");
+  // The comment is coloured over its second line too, and not beyond.
+  EXPECT_EQ(Inked(2, 24, clGreen), std::string(24, '.'));
+  EXPECT_GT(std::ranges::count(Inked(3, 30, clGreen), 'x'), 5);
+  EXPECT_EQ(Inked(4, 30, clGreen), std::string(30, '.'));
   SaveScreenshot(Editor, "code-editor-javascript");
 }
 
