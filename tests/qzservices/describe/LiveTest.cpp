@@ -231,10 +231,12 @@ TEST_F(Live, XmllintValidatesAnswersAgainstTheCombinedWSDL) {
   EXPECT_EQ(zeep.Status, 0) << zeep.Output;
 }
 
-class LiveRoundtrip : public Live {
- protected:
+// Made before the server starts, as an application makes its modules: none is named while requests run.
+struct RoundtripModule {
   TLiveRoundtrip Roundtrip;
 };
+
+class LiveRoundtrip : public RoundtripModule, public Live {};
 
 TEST_F(LiveRoundtrip, ZeepGetsBackWhatItSendsThroughBothBindings) {
   for (const std::string_view binding : {"RoundtripSoap", "RoundtripSoap12"}) {
