@@ -56,6 +56,13 @@ TEST(Hooks, EachElementOfAnArrayRunsItsOwnHooks) {
   }
 }
 
+TEST(Hooks, AnElementsOwnTextIsNotOfferedAsTheMemberOfTheElementBefore) {
+  std::vector<std::unique_ptr<THooked>> objects;
+  QzDeserialize(sfXML, objects, "<array><e xmlns='urn:a'><say>a</say></e><e>b</e><e><say>c</say>d</e></array>");
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0]->Log + objects[1]->Log + objects[2]->Log, "(a)()(cd)");
+}
+
 TEST(Hooks, AFailedReadUnlocksEveryObject) {
   for (const auto& [format, text] : {std::pair{sfJSON, R"({"child":{"color":9}})"}, {sfXML, "<r><Child><Color>"}}) {
     THooked object;

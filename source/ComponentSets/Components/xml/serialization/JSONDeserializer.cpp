@@ -60,6 +60,7 @@ bool TQzJSONDeserializer::ResetFormat() {
   FCanDeserialize = desNo;
   FMemberName.clear();
   FDataType.clear();
+  FNamespace.clear();
   FLevel = FDisabledCnt = 0;
   FInArray = FLooksThrough = false;
   FPlace = TPlace::Bracket;

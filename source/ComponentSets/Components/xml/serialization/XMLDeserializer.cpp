@@ -103,6 +103,9 @@ void TQzXMLDeserializer::DoDeserialize() {
 bool TQzXMLDeserializer::ResetFormat() {
   if (ClassInfo() != StaticClassInfo()) return false;
   FCanDeserialize = desNo;
+  // No element has started at the new value's level yet, which its own text is offered under.
+  FURI.clear();
+  FLocalName.clear();
   FDataType.clear();
   FMemberText.Clear();
   FOwnText.Clear();
