@@ -15,6 +15,8 @@ namespace qz {
 /// it. `null` gives a simple member its empty value; `null` and `{}` leave a nil object nil. An object, record or array
 /// may also come as a string that holds its JSON text. An array where an object or record is expected is looked
 /// through: its elements are read as that value, so that a number there raises as it would in the array's place.
+/// Each value of a JSON array is an element of its own, also a string of blanks or brackets alone; only in a form is
+/// such a value passed over, as what the form's brackets leave.
 ///
 /// A child is the reader's handler from before the first event of its value until after the last.
 class TQzJSONDeserializer : public TQzDeserializer,
