@@ -15,7 +15,8 @@ QZ_EXCEPTION(EParserError, Exception);
 ///
 /// The attributes of the root and of an array's elements are read like elements, unknown ones being skipped; those of
 /// other elements are not. An element without text leaves a simple member as it was, and markup inside one is taken as
-/// its text.
+/// its text. All the pieces of a simple member's element, text around comments and nested elements alike, are joined
+/// into its one value, rather than each replacing the one before.
 ///
 /// A child is the reader's handler from after its element's start until its end.
 class TQzXMLDeserializer : public TQzDeserializer,
