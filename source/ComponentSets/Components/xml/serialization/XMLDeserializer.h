@@ -101,7 +101,7 @@ class TQzXMLDeserializer : public TQzDeserializer,
   bool FIsOwnClass = false;
 };
 
-/// Reads a nullable record, whose facets check the value. xsi:nil clears it.
+/// Reads a nullable record, whose facets stay and check the value. xsi:nil clears it.
 class TQzXMLXsDeserializer : public TQzXMLDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzXMLXsDeserializer);
