@@ -27,6 +27,8 @@ class TQzSimpleTypeSerializerHelper : public TQzSerializerHelper {
                  bool& handled) override;
 };
 
+/// Takes any member's text and converts it as the format reads a value of the object's value type, so that the JSON
+/// escapes of a string are resolved rather than kept; a null value leaves the object as it was.
 class TQzSimpleTypeDeserializerHelper : public TQzDeserializerHelper {
  public:
   QZ_DECLARE_CLASS(TQzSimpleTypeDeserializerHelper);
