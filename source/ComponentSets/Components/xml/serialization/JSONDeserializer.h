@@ -16,7 +16,8 @@ namespace qz {
 /// may also come as a string that holds its JSON text. An array where an object or record is expected is looked
 /// through: its elements are read as that value, so that a number there raises as it would in the array's place.
 /// Each value of a JSON array is an element of its own, also a string of blanks or brackets alone; only in a form is
-/// such a value passed over, as what the form's brackets leave.
+/// such a value passed over, as what the form's brackets leave. An empty string or `null` there gives its element the
+/// empty value, also in a fixed-size array that held another.
 ///
 /// A child is the reader's handler from before the first event of its value until after the last.
 class TQzJSONDeserializer : public TQzDeserializer,
