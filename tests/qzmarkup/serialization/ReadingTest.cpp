@@ -147,6 +147,9 @@ TEST(Reading, NestingIsBounded) {
 
 TEST(ReadingJSON, EachValueOfAnArrayIsOneElement) {
   EXPECT_EQ(Read<Strings>(sfJSON, R"(["a"," ","[ ]",null,""])"), (Strings{"a", " ", "[ ]", "", ""}));
+  using Pair = std::array<std::string, 2>;
+  EXPECT_EQ(Read<Pair>(sfJSON, R"(["a",""])", {"x", "y"}), (Pair{"a", ""}));
+  EXPECT_EQ(Read<Pair>(sfJSON, R"([null])", {"x", "y"}), (Pair{"", "y"}));
   EXPECT_EQ(Read<Ints>(sfJSON, "[]", {1}), Ints());
   EXPECT_EQ(Read<Ints>(sfJSON, "[5]", {1, 2}), Ints{5});
   EXPECT_EQ(Read<Ints>(sfJSON, R"("[5,6]")"), (Ints{5, 6}));
