@@ -16,7 +16,8 @@ namespace qz {
 /// beyond MaxNestingDepth, raises EQzJSONParseError; a text that ends inside a string or container raises
 /// EQzTextParserEOF before the string's Value or the container's End. Any white space may stand around the values at
 /// the top, not only blanks, and a text of one character such as "1" is read under a single-byte code page too, where
-/// a check for wide encodings would take it for UTF-32. Bytes that are not valid UTF-8 reach the handler as U+FFFD.
+/// a check for wide encodings would take it for UTF-32. Bytes that are not valid UTF-8 reach the handler as U+FFFD,
+/// unless a single-byte code page was named, in which such a text is read instead.
 /// One parse at a time.
 class TQzJSONReader : public TQzObject, public virtual IQzJSONLocator, public virtual IQzJSONReader {
  public:
