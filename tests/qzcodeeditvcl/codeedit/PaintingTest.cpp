@@ -134,7 +134,25 @@ TEST_F(Painting, WhatReachesTheScreenIsWhatAWholePaintingShows) {
       {"a page down", [&] { Editor.GetVScrollBar().setValue(Editor.GetVScrollBar().pageStep() + 2); }},
       {"sideways", [&] { Editor.GetHScrollBar().setValue(3); }},
       {"selecting all", [&] { Editor.SelectAll(); }},
-      {"deleting it", [&] { Editor.DeleteSelected(ctDelete); }}};
+      {"deleting it", [&] { Editor.DeleteSelected(ctDelete); }},
+      {"back to the start",
+       [&] {
+         Editor.GetHScrollBar().setValue(0);
+         Editor.GetVScrollBar().setValue(0);
+       }},
+      {"pasting a comment's start", [&] { Editor.InsertText(ctPaste, "a\r\n{\r\nb\r\nc\r\nd"); }},
+      {"to its end",
+       [&] {
+         Editor.SetCaret(TTextPos{1, 1});
+       }},
+      {"removing it with its line", [&] { Editor.Backspace(); }},
+      {"opening one at the top", [&] { Editor.InsertCode(0, 0, "{\r\n"); }},
+      {"to its end again",
+       [&] {
+         Editor.SetCaret(TTextPos{1, 0});
+       }},
+      {"removing the first line", [&] { Editor.Backspace(); }},
+      {"undoing that", [&] { Editor.Undo(); }}};
   Editor.SetParser(new TQzCodePascalParser(&Editor));
   Editor.SetLines(TStringList{"{", "}", "a := 'b';"});
   for (int line = 0; line < 40; ++line) Editor.GetLines().Add(Format("x%d (* y *) z", line));

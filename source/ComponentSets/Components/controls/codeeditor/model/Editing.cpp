@@ -68,8 +68,9 @@ TQzLinePatch TQzCodeModel::Apply(TQzLinePatch patch) {
     CountLengths(reverse.Lines, -1);
     CountLengths({FLines.begin() + first, FLines.begin() + first + reverse.Count}, 1);
   }
-  // What is open at the start of the first line does not depend on that line.
-  if (first < FLines.GetCount()) SetLineState(first, state);
+  // What is open at the start of the first new line does not depend on that line. Without one, the line below keeps
+  // its state, which is what has to be checked against.
+  if (reverse.Count > 0) SetLineState(first, state);
   LinesReplaced(first, static_cast<int>(reverse.Lines.size()), reverse.Count);
   return reverse;
 }

@@ -144,12 +144,16 @@ void TQzCodeEdit::LinesReplaced(int first, int removed, int inserted) {
   }
   InvalidateLines(first, first + inserted - 1);
   if (first >= FStatesKnown || GetLines().GetCount() == 0) return;
-  // Only the new lines are read again. The states below them still hold if the last one ends as before.
+  // Only the new lines are read again, or without any the line above them. The states below still hold if the next
+  // line starts as before.
+  const int from = inserted > 0 ? first : std::max(first - 1, 0);
   const int next = std::min(first + inserted, GetLines().GetCount() - 1);
   const int knownBelow = FStatesKnown - removed + inserted;
   const int before = GetLineState(next);
-  FStatesKnown = first + 1;
-  ReadLines(first, next);
+  FStatesKnown = from + 1;
+  ReadLines(from, next);
+  // Nothing is open at the start of the text.
+  if (next == 0) SetLineState(0, 0);
   if (GetLineState(next) == before) {
     FStatesKnown = std::max(FStatesKnown, knownBelow);
   } else {
