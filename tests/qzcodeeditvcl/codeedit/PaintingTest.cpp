@@ -152,7 +152,24 @@ TEST_F(Painting, WhatReachesTheScreenIsWhatAWholePaintingShows) {
          Editor.SetCaret(TTextPos{1, 0});
        }},
       {"removing the first line", [&] { Editor.Backspace(); }},
-      {"undoing that", [&] { Editor.Undo(); }}};
+      {"undoing that", [&] { Editor.Undo(); }},
+      {"closing it below", [&] { Editor.InsertCode(1, 0, "}\r\n"); }},
+      {"to the brace",
+       [&] {
+         Editor.SetCaret(TTextPos{1, 0});
+       }},
+      {"joining the next line", [&] { Editor.DeleteForward(ctDelete); }},
+      {"Enter between them", [&] { Editor.AddTxt("\r"); }},
+      {"Backspace joining them", [&] { Editor.Backspace(); }},
+      {"read-only", [&] { Editor.SetReadOnly(true); }},
+      {"writable", [&] { Editor.SetReadOnly(false); }},
+      {"opening a comment at the end",
+       [&] {
+         Editor.SetCaret(Editor.EndOfText());
+         Editor.AddTxt("(*");
+       }},
+      {"pasting lines at the end", [&] { Editor.InsertText(ctPaste, "\r\nx\r\n*)y"); }},
+      {"undoing that too", [&] { Editor.Undo(); }}};
   Editor.SetParser(new TQzCodePascalParser(&Editor));
   Editor.SetLines(TStringList{"{", "}", "a := 'b';"});
   for (int line = 0; line < 40; ++line) Editor.GetLines().Add(Format("x%d (* y *) z", line));
