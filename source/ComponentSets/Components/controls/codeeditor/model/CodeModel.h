@@ -106,6 +106,8 @@ class TQzCodeModel {
   void Backspace();
 
   bool CanUndo() const { return !FUndoList.IsEmpty(); }
+  /// Takes back the newest edit; nothing while read-only. It calls Changed first, also for a cut or a deletion, so
+  /// that a data-aware editor starts editing its record before the text changes.
   void Undo() { FUndoList.Undo(); }
 
  protected:
