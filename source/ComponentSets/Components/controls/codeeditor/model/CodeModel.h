@@ -101,7 +101,7 @@ class TQzCodeModel {
   std::string DeleteSelected(TQzChangeType changeType);
   /// Deletes the selection, or else the character or line break right of the caret.
   void DeleteForward(TQzChangeType changeType);
-  /// Deletes the selection, or else what is left of the caret; a line that becomes empty is removed. In the
+  /// Deletes the selection only, or else what is left of the caret; a line that becomes empty is removed. In the
   /// indentation or beyond the line's end it only moves the caret, to the indentation above or to that end.
   void Backspace();
 
