@@ -27,7 +27,8 @@ class TQzDbCodeEdit : public TQzCodeEdit {
   bool GetReadOnly() const override;
   void SetReadOnly(bool value) override;
 
-  /// Loads the field again, keeping the caret and the selection.
+  /// Loads the field again, keeping the caret and the selection. The next data change, such as that of Cancel, loads
+  /// it again too.
   void LoadMemo();
 
   /// Fires after a record's text has been loaded.
