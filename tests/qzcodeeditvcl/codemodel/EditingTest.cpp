@@ -205,11 +205,20 @@ TEST(Undo, AnUnrecordedDeletionKeepsTheHistory) {
   model.SelectAll();
   EXPECT_EQ(model.DeleteSelected(ctNone), "ab");
   EXPECT_EQ(Marked(model), "|");
+  // Taking out what was typed at its position finds nothing there any more.
   model.Undo();
-  EXPECT_EQ(Marked(model), "a|");
+  EXPECT_EQ(Marked(model), "~|");
   model.Undo();
   EXPECT_EQ(Marked(model), "|");
   EXPECT_FALSE(model.CanUndo());
+
+  // The lines have moved up, and the older item must not overwrite the line that is now where its line was.
+  SetMarked(model, "a\nb|\nc");
+  model.AddTxt("x");
+  model.Select({0, 0}, {0, 1});
+  EXPECT_EQ(model.DeleteSelected(ctNone), "a\r\n");
+  model.Undo();
+  EXPECT_EQ(model.GetText(), "bx\r\nc\r\n");
 }
 
 TEST(Undo, ItemsOfAnApplicationGoByTheirPositions) {

@@ -97,7 +97,7 @@ class TQzCodeModel {
   virtual void AddCode(std::string_view text);
   void InsertCode(int line, int column, std::string_view text);
   /// Returns what it deleted, which for ctCut goes to the clipboard too. ctNone records nothing: the older items stay,
-  /// and are undone where their text was, which the deletion may have moved.
+  /// and are then undone by their positions alone, which the deletion may have moved.
   std::string DeleteSelected(TQzChangeType changeType);
   /// Deletes the selection, or else the character or line break right of the caret.
   void DeleteForward(TQzChangeType changeType);

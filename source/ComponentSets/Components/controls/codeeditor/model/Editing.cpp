@@ -127,6 +127,7 @@ std::string TQzCodeModel::DeleteRange(TTextPos start, TTextPos end, TQzChangeTyp
   if (!text.empty()) {
     if (changeType == ctNone) {
       Apply(Deletion(start, end));
+      FUndoList.GoByPositions();
     } else {
       Commit(Deletion(start, end), changeType, start, end, text);
     }

@@ -45,6 +45,12 @@ class TQzUndoList {
   /// Takes back the newest edit, unless the owner is read-only. An item of type ctNone is dropped with an Exception.
   void Undo();
 
+  /// After a change that no item records: the lines that the items would restore may have moved, so each is undone by
+  /// its positions instead.
+  void GoByPositions() {
+    for (TQzUndoItem& item : FItems) item.Restore.reset();
+  }
+
   bool IsEmpty() const { return FItems.empty(); }
   void Clear() { FItems.clear(); }
 
