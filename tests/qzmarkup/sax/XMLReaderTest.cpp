@@ -143,6 +143,14 @@ TEST(XMLParser, TellsNameCharacters) {
   }
   EXPECT_EQ(Read(TQzSAXXMLReader(), "<:a/>"), "code 3");
   EXPECT_EQ(Read(TQzSAXXMLReader(), "<1/>"), "code 3");
+
+  Recorder recorder;
+  TQzSAXXMLReader reader;
+  recorder.Listen(reader);
+  EXPECT_RAISES(reader.Parse("<:a/>"),
+                "EQzXMLParseError: The current character \":\" is only a valid NameStartChar "
+                "when NameSpaces are not supported!");
+  EXPECT_RAISES(reader.Parse("<a:1/>"), "EQzXMLParseError: The current character \"1\" is not a valid NameStartChar!");
 }
 
 // Text that is said to be UTF-8 is taken on trust by nothing: each bad sequence becomes U+FFFD, as a high byte under
