@@ -28,6 +28,9 @@ TEST(XMLReader, ReportsEventsRawAndInOrder) {
            {"<a> x <![CDATA[]]></a>", "<a text( x ) [ text() ] a>"},
            {"<\xC3\xA9/>", "<\xC3\xA9 \xC3\xA9>"},
            {"<!DOCTYPE\na [<!ENTITY e '>\"'><!-- it's > --><?p '?>]><a>&e;</a>", "dtd /dtd <a text(&e;) a>"},
+           // Counting brackets alone would end this one early, and leave the next one open to the end.
+           {"<!DOCTYPE a [<!ATTLIST a t CDATA '>'><!--c-->]><a/>", "dtd /dtd <a a>"},
+           {"<!DOCTYPE a [<!ENTITY e '<'>]><a/>", "dtd /dtd <a a>"},
            // Prefixes ignore case, and the default namespace covers attributes. A declaration covers the element's own
            // attributes, also those before it, as XML has it.
            {"<a Q:x='1' y='2' xmlns:q='u' xmlns='d'/>",
@@ -51,6 +54,7 @@ TEST(XMLReader, RefusesWhatItCannotRead) {
            {"<a b>", "code 7"},
            {"<a b=1>", "code 7"},
            {"<a<b/>", "code 8"},
+           // An end tag needs an open element, or the handler would be told of an element it never saw start.
            {"</a>", "code 8"},
            {"<a/><b/>", "code 9"},
            {"<a/>text", "code 12"},
@@ -139,6 +143,14 @@ TEST(XMLParser, TellsNameCharacters) {
   }
   EXPECT_EQ(Read(TQzSAXXMLReader(), "<:a/>"), "code 3");
   EXPECT_EQ(Read(TQzSAXXMLReader(), "<1/>"), "code 3");
+
+  Recorder recorder;
+  TQzSAXXMLReader reader;
+  recorder.Listen(reader);
+  EXPECT_RAISES(reader.Parse("<:a/>"),
+                "EQzXMLParseError: The current character \":\" is only a valid NameStartChar "
+                "when NameSpaces are not supported!");
+  EXPECT_RAISES(reader.Parse("<a:1/>"), "EQzXMLParseError: The current character \"1\" is not a valid NameStartChar!");
 }
 
 // Text that is said to be UTF-8 is taken on trust by nothing: each bad sequence becomes U+FFFD, as a high byte under

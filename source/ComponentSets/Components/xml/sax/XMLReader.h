@@ -17,7 +17,11 @@ namespace qz {
 ///
 /// Where it reads more soundly than a plain scan would:
 /// - A text that ends inside open elements raises EQzTextParserEOF, rather than ending the document quietly.
-/// - Any blank may follow an element's name, so `<a\n/>` and `<a\t>` are read.
+/// - An end tag without an open element raises code 8, rather than send an EndElement that no StartElement opened.
+/// - Any blank may follow an element's name, so `<a\n/>` and `<a\t>` are read, and any blank ends an instruction's
+///   target, so `<?p\tq?>` has the target "p" and the data "q".
+/// - A document type declaration ends at its own ">": its quoted literals, comments and instructions are passed over
+///   whole, so `<!ENTITY e '<'>` inside it neither ends it early nor keeps it open.
 /// - A namespace declared on an element applies to the element's own attributes, also those written before it.
 /// - A processing instruction's data runs to "?>", so a "?" inside it is kept.
 /// - Code page 0 finds UTF-16 without a byte order mark too, and a text whose declaration could be read byte by byte
