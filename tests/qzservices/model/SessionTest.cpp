@@ -181,6 +181,33 @@ TEST_F(SessionTest, ANewTimeOutCountsFromNow) {
   EXPECT_TRUE(forever->GetActive());
 }
 
+TEST_F(SessionTest, AClosingIsLoggedInItsOrder) {
+  // Closed by a call or by its time-out, a session logs its closing, then the end of its time-out, then its end.
+  for (const bool timesOut : {false, true}) {
+    SESSIONTIMEOUT = timesOut ? 1 : 300;
+    auto session = NewListedSession();
+    const std::string hash = QzSessionHash(session->GetSessionId());
+    const std::string timerEnd = "Sessiontimer for session " + hash + " removed";
+    bool endedBeforeHandler = true;
+    Impl(session).OnCloseSession = [&](TObject*) { endedBeforeHandler = Log->Contains(timerEnd); };
+    if (!timesOut) Manager->CloseSessionByName("joe", session->GetSessionId());
+    session = nullptr;
+    ASSERT_TRUE(Eventually([&] { return Log->Contains("Session " + hash + " closed."); })) << timesOut;
+    EXPECT_FALSE(endedBeforeHandler) << timesOut;
+    const std::string text = Log->Text();
+    const size_t timedOut = text.find("Session " + hash + " timed out."),
+                 closing = text.find("Closing Session " + hash), ended = text.find(timerEnd),
+                 gone = text.find("Session " + hash + " closed.");
+    EXPECT_EQ(timedOut != text.npos, timesOut);
+    if (timesOut) {
+      EXPECT_LT(timedOut, closing);
+    }
+    EXPECT_LT(closing, ended) << timesOut;
+    EXPECT_LT(ended, gone) << timesOut;
+    EXPECT_EQ(text.find(timerEnd, ended + 1), text.npos) << "logged once";
+  }
+}
+
 TEST_F(SessionTest, ThreadsRunWithTheirMakersSession) {
   EXPECT_EQ(Session(), nullptr);
   const auto session = NewListedSession();

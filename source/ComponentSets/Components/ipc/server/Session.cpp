@@ -430,10 +430,11 @@ void TQzAppServerSession::Shutdown() {
     ClearWaitQueue();
     ClearEvents();
     CloseCallbacks();
-    StopTimer();
   }
   ClearValues();
   OnCloseSession(this);
+  // The time-out ends once the session is closed, so that its line follows everything that the closing did.
+  StopTimer();
 }
 
 // The thread class.

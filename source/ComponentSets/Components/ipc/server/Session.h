@@ -123,8 +123,8 @@ class IQzAppServerSession : public virtual IQzObject {
   /// As for IQzAppServerSessionUserValues.
   virtual void SetValue(std::string_view name, const TValue& value) = 0;
   virtual void SetSessionId(std::string_view sessionId) = 0;
-  /// Ends the session: cancels its long polls, drops its registrations, events, callbacks and values, ends its
-  /// time-out, and fires OnCloseSession. A closed session stays alive while it is referenced.
+  /// Ends the session: cancels its long polls, drops its registrations, events, callbacks and values, fires
+  /// OnCloseSession, and then ends its time-out. A closed session stays alive while it is referenced.
   virtual void Close() = 0;
   /// Pauses the time-out, until as many StartSessionTimer calls; a running wait goes on, but does not close.
   virtual void StopSessionTimer() = 0;
