@@ -66,6 +66,8 @@ TEST_F(Protocol, TextOfAKilobyteOrMoreIsDeflatedWhenTheClientTakesIt) {
   Serve([](Request& request, Response& response) {
     response.SetContentType(QzPercentDecode(request.UrlData.QueryString));
     response.SetResponseText(std::string(StrToInt(request.UrlData.Document), 'a'));
+    // A body that the handler encoded itself.
+    if (!request.GetUnknownHeaderValue("X-Encoded").empty()) response.AddUnknownHeader("Content-Encoding", "br");
   });
   struct Case {
     std::string Target, AcceptEncoding, Encoding;
@@ -78,6 +80,8 @@ TEST_F(Protocol, TextOfAKilobyteOrMoreIsDeflatedWhenTheClientTakesIt) {
            {"/5000?application/javascript", "gzip;q=0, deflate", "deflate", true},
            {"/5000?text/xml", "deflate;q=0.5, gzip", "gzip", true},
            {"/5000?application/soap+xml", "*", "gzip", true},
+           {"/5000?text/plain", "gzip;q=0, *", "deflate", true},
+           {"/5000?text/plain", "deflate;q=0, *;q=0.5", "gzip", true},
            {"/5000?text/plain", "br", "", true},
            {"/5000?text/plain", "gzip;q=0", "", true},
            {"/5000?text/plain", "", "", true},
@@ -97,6 +101,9 @@ TEST_F(Protocol, TextOfAKilobyteOrMoreIsDeflatedWhenTheClientTakesIt) {
       EXPECT_EQ(answer.Body.substr(0, 2), test.Encoding == "gzip" ? "\x1f\x8b" : "\x78\x9c") << test.Target;
     }
   }
+  const HttpAnswer encoded = Get("/5000?text/plain", {"Accept-Encoding: gzip", "X-Encoded: 1"});
+  EXPECT_EQ(encoded.Header("Content-Encoding"), "br");
+  EXPECT_EQ(encoded.Body, std::string(5000, 'a'));
 }
 
 TEST_F(Protocol, ALargeBodyIsInvitedSpooledAndSentBack) {

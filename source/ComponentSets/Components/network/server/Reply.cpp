@@ -56,9 +56,11 @@ bool IsText(std::string_view contentType) {
          ContainsText(type, "xml");
 }
 
-// "gzip, deflate;q=0.5, br": the first of the two that the client takes, gzip when both are equal.
+// "gzip, deflate;q=0.5, br": the first of the two that the client takes, gzip when both are equal. "*" stands for
+// each of them that is not named, so "gzip;q=0, *" takes deflate.
 std::optional<TDeflateFormat> AcceptedFormat(std::string_view acceptEncoding) {
-  double gzip = 0, deflate = 0, any = 0;
+  std::optional<double> gzip, deflate;
+  double any = 0;
   for (const std::string_view item : Split(acceptEncoding, ',')) {
     const std::vector<std::string_view> parts = Split(item, ';');
     const std::string_view name = Trim(parts[0]);
@@ -71,9 +73,9 @@ std::optional<TDeflateFormat> AcceptedFormat(std::string_view acceptEncoding) {
     if (SameText(name, "deflate")) deflate = quality;
     if (name == "*") any = quality;
   }
-  if (gzip == 0 && deflate == 0) gzip = any;
-  if (gzip <= 0 && deflate <= 0) return std::nullopt;
-  return gzip >= deflate ? TDeflateFormat::Gzip : TDeflateFormat::Zlib;
+  const double gzipQuality = gzip.value_or(any), deflateQuality = deflate.value_or(any);
+  if (gzipQuality <= 0 && deflateQuality <= 0) return std::nullopt;
+  return gzipQuality >= deflateQuality ? TDeflateFormat::Gzip : TDeflateFormat::Zlib;
 }
 
 }  // namespace
