@@ -182,28 +182,31 @@ TEST_F(SessionTest, ANewTimeOutCountsFromNow) {
 }
 
 TEST_F(SessionTest, AClosingIsLoggedInItsOrder) {
-  // Closed by a call or by its time-out, a session logs its closing, then the end of its time-out, then its end.
-  for (const bool timesOut : {false, true}) {
-    SESSIONTIMEOUT = timesOut ? 1 : 300;
-    auto session = NewListedSession();
+  // Closed by a call, by its time-out or by its last reference, a session logs its closing, then the end of its
+  // time-out, then its end.
+  enum TEnd { ByCall, ByTimeOut, ByRelease };
+  for (const TEnd end : {ByCall, ByTimeOut, ByRelease}) {
+    SESSIONTIMEOUT = end == ByTimeOut ? 1 : 300;
+    Ref<IQzAppServerSession> session =
+        end == ByRelease ? MakeRef<TQzAppServerSession>(nullptr, "joe", false) : NewListedSession();
     const std::string hash = QzSessionHash(session->GetSessionId());
     const std::string timerEnd = "Sessiontimer for session " + hash + " removed";
     bool endedBeforeHandler = true;
     Impl(session).OnCloseSession = [&](TObject*) { endedBeforeHandler = Log->Contains(timerEnd); };
-    if (!timesOut) Manager->CloseSessionByName("joe", session->GetSessionId());
+    if (end == ByCall) Manager->CloseSessionByName("joe", session->GetSessionId());
     session = nullptr;
-    ASSERT_TRUE(Eventually([&] { return Log->Contains("Session " + hash + " closed."); })) << timesOut;
-    EXPECT_FALSE(endedBeforeHandler) << timesOut;
+    ASSERT_TRUE(Eventually([&] { return Log->Contains("Session " + hash + " closed."); })) << end;
+    EXPECT_FALSE(endedBeforeHandler) << end;
     const std::string text = Log->Text();
     const size_t timedOut = text.find("Session " + hash + " timed out."),
                  closing = text.find("Closing Session " + hash), ended = text.find(timerEnd),
                  gone = text.find("Session " + hash + " closed.");
-    EXPECT_EQ(timedOut != text.npos, timesOut);
-    if (timesOut) {
+    EXPECT_EQ(timedOut != text.npos, end == ByTimeOut);
+    if (end == ByTimeOut) {
       EXPECT_LT(timedOut, closing);
     }
-    EXPECT_LT(closing, ended) << timesOut;
-    EXPECT_LT(ended, gone) << timesOut;
+    EXPECT_LT(closing, ended) << end;
+    EXPECT_LT(ended, gone) << end;
     EXPECT_EQ(text.find(timerEnd, ended + 1), text.npos) << "logged once";
   }
 }

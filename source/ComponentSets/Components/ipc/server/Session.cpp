@@ -203,8 +203,9 @@ TQzAppServerSession::TQzAppServerSession(TQzAppServerSessionManager* module, std
 
 TQzAppServerSession::~TQzAppServerSession() {
   FDestroying = true;
-  StopTimer();
+  // Closing ends the time-out too, once the clock no longer tells this session.
   if (FActive && !FTempSession) Shutdown();
+  StopTimer();
   {
     const std::lock_guard lock(FUserValuesLock);
     FUserValues = nullptr;
