@@ -283,6 +283,14 @@ TEST(Masking, SecretsLeaveNoTrace) {
            {"/json/SessionManager/SessionExists/ann/abc/false?x=1", "/json/SessionManager/SessionExists/***?x=1"},
            // Nothing else changes, malformed escapes included.
            {"userName=ann&note=100%25+%zz\\", "userName=ann&note=100%25+%zz\\"},
+           // Names that only look like those of secrets, and secret names that stand as values.
+           {R"({"sessionHash": "AB12", "sessions": 2})", R"({"sessionHash": "AB12", "sessions": 2})"},
+           {R"({"passwordHint": "blue", "authorizationRequired": true})",
+            R"({"passwordHint": "blue", "authorizationRequired": true})"},
+           {"<passWordHint>blue</passWordHint>", "<passWordHint>blue</passWordHint>"},
+           {"sort=sessionId&page=2&field=password", "sort=sessionId&page=2&field=password"},
+           {"opaqueness=0.5&color=red", "opaqueness=0.5&color=red"},
+           {"/localserver/html/password/reset.html", "/localserver/html/password/reset.html"},
        }) {
     EXPECT_EQ(QzMaskSecrets(text), masked) << text;
   }
