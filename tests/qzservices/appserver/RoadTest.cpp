@@ -290,6 +290,8 @@ TEST(Masking, SecretsLeaveNoTrace) {
            {"<passWordHint>blue</passWordHint>", "<passWordHint>blue</passWordHint>"},
            {"sort=sessionId&page=2&field=password", "sort=sessionId&page=2&field=password"},
            {"opaqueness=0.5&color=red", "opaqueness=0.5&color=red"},
+           // Names packed into one value mask it once.
+           {"pwd:pwd:pwd:x&y=1&a:pwd b:pwd c>d", "pwd:***&y=1&a:pwd b:pwd c>***"},
            {"/localserver/html/password/reset.html", "/localserver/html/password/reset.html"},
        }) {
     EXPECT_EQ(QzMaskSecrets(text), masked) << text;

@@ -12,6 +12,8 @@ namespace {
 // How a character of the decoded text was written: as it stands, as %XX (or "+"), or with a JSON backslash, perhaps
 // itself percent-encoded. Structure is only read between characters written alike.
 enum TKind : uint8_t { kPlain, kPercent, kEscaped };
+// For a scan that any form of a stop ends.
+constexpr TKind kAnyKind = static_cast<TKind>(3);
 
 struct TChar {
   char C;
@@ -95,7 +97,7 @@ class TMasker {
     if (At(i, '"')) ++i;
     SkipBlanks(i);
     if (element && i < FChars.size() && FChars[i].C != '=' && FChars[i].C != ':') {
-      while (i < FChars.size() && FChars[i].C != '>' && FChars[i].C != '<') ++i;
+      i = Find(i, "<>", kAnyKind);
       if (At(i, '>') && (i == 0 || FChars[i - 1].C != '/')) MaskUntil(i + 1, "<", FChars[i].Kind);
       return;
     }
@@ -115,13 +117,27 @@ class TMasker {
 
   // Up to a stop written like the character that opened the value, or as it stands.
   void MaskUntil(size_t begin, std::string_view stops, TKind kind) {
+    const size_t end = Find(begin, stops, kind);
+    if (end > begin) FMasked.emplace_back(FChars[begin].Begin, end < FChars.size() ? FChars[end].Begin : FText.size());
+  }
+
+  // The first stop from `begin` on, or the end. Each kind of scan remembers its last span without a stop, so that
+  // names packed into one long value ("pwd:pwd:pwd:...") do not each read it to its end again.
+  size_t Find(size_t begin, std::string_view stops, TKind kind) {
+    TScan* scan = nullptr;
+    for (TScan& known : FScans) {
+      if (known.Stops == stops && known.Kind == kind) scan = &known;
+    }
+    if (scan && begin >= scan->Begin && begin <= scan->End) return scan->End;
     size_t end = begin;
     while (end < FChars.size()) {
       const TChar& c = FChars[end];
-      if (stops.find(c.C) != stops.npos && (c.Kind == kind || c.Kind == kPlain)) break;
+      if (stops.find(c.C) != stops.npos && (kind == kAnyKind || c.Kind == kind || c.Kind == kPlain)) break;
       ++end;
     }
-    if (end > begin) FMasked.emplace_back(FChars[begin].Begin, end < FChars.size() ? FChars[end].Begin : FText.size());
+    if (!scan) scan = &FScans.emplace_back();
+    *scan = {stops, kind, begin, end};
+    return end;
   }
 
   // ".../Authenticate/name/password" and ".../SessionExists/name/id/flag".
@@ -147,9 +163,16 @@ class TMasker {
     return result.append(FText.substr(copied));
   }
 
+  struct TScan {
+    std::string_view Stops;
+    TKind Kind;
+    size_t Begin, End;
+  };
+
   std::string_view FText;
   std::vector<TChar> FChars;
   std::vector<std::pair<size_t, size_t>> FMasked;
+  std::vector<TScan> FScans;
 };
 
 // Most texts name nothing secret, and are not worth decoding: one pass looks for the start of every secret name.
