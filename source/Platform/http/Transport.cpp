@@ -22,6 +22,7 @@ class TTransfer {
   ~TTransfer() {
     curl_easy_cleanup(FEasy);
     curl_slist_free_all(FHeaders);
+    curl_slist_free_all(FPinned);
   }
 
   THttpCallResult Run(CURLM* multi, CURLSH* cookies) {
@@ -60,7 +61,12 @@ class TTransfer {
     Set(CURLOPT_URL, FCall.Url.c_str());
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    Set(CURLOPT_FOLLOWLOCATION, 1L);
+    Set(CURLOPT_FOLLOWLOCATION, FCall.FollowRedirects ? 1L : 0L);
+    if (!FCall.PinnedAddress.empty()) {
+      FPinned = curl_slist_append(nullptr, FCall.PinnedAddress.c_str());
+      if (!FPinned) throw std::bad_alloc();
+      Set(CURLOPT_RESOLVE, FPinned);
+    }
     Set(CURLOPT_MAXREDIRS, 10L);
     Set(CURLOPT_HTTP_VERSION, long{FCall.IsHttp11 ? CURL_HTTP_VERSION_1_1 : CURL_HTTP_VERSION_1_0});
     Set(CURLOPT_CONNECTTIMEOUT_MS, long{FCall.TimeOuts.ConnectTimeOut});
@@ -169,6 +175,7 @@ class TTransfer {
   CURL* const FEasy;
   const THttpCall& FCall;
   curl_slist* FHeaders = nullptr;
+  curl_slist* FPinned = nullptr;
   char FErrorText[CURL_ERROR_SIZE] = "";
   std::exception_ptr FCallbackFailure;
 

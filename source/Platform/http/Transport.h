@@ -42,6 +42,12 @@ struct THttpCall {
   std::string TrustedCertificatesFile;
   bool VerifyCertificate = true;
   bool VerifyHostName = true;
+
+  /// Whether to follow the redirects that an answer asks for.
+  bool FollowRedirects = true;
+  /// "host:port:address": the address that the URL's host name stands for in this call, so that no later lookup can
+  /// send it elsewhere. Empty to look the name up.
+  std::string PinnedAddress;
 };
 
 struct THttpCallResult {
@@ -52,7 +58,8 @@ struct THttpCallResult {
   std::unique_ptr<TStream> Body;
 };
 
-/// The client's side of HTTP. It keeps connections and cookies between calls, follows up to ten redirects, and speaks
+/// The client's side of HTTP. It keeps connections and cookies between calls, follows up to ten redirects unless told
+/// not to, and speaks
 /// nothing but http and https, whatever a redirect says. Not synchronised.
 class THttpTransport {
  public:

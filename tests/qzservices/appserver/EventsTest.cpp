@@ -67,6 +67,32 @@ TEST_F(Events, EventsReachTcpAndHttpEventServers) {
   EXPECT_NE(body.find('7'), std::string::npos) << body;
 }
 
+// An answer that redirects would otherwise send the server's next call to any host; a name is held to the address it
+// was checked for.
+TEST_F(Events, AnHttpCallbackFollowsNoRedirect) {
+  Start();
+  TQzCustomHTTPServer elsewhere, callback;
+  std::atomic<int> redirected = 0, posted = 0;
+  elsewhere.OnResponse = [&](auto*, TQzHTTPServerRequest*, TQzHTTPServerResponse*) { ++redirected; };
+  const int elsewherePort = StartOnLoopback(elsewhere, "/events/");
+  callback.OnResponse = [&](auto*, TQzHTTPServerRequest*, TQzHTTPServerResponse* response) {
+    ++posted;
+    response->SetStatusCode(307);
+    response->AddUnknownHeader("Location", Format("http://127.0.0.1:%d/events/", elsewherePort));
+  };
+  const int callbackPort = StartOnLoopback(callback, "/events/");
+  const std::string session = LogOn("ann");
+  EXPECT_EQ(Get(Format("json/Shop/Advise?events=[{\"event\":\"OnAdded\"}]&eventCallBack=http://localhost:%d/events/",
+                       callbackPort),
+                {session})
+                .Status,
+            200);
+  for (int i = 0; i < 2; ++i) Get("json/Shop/Add?A=1&B=2");
+  EXPECT_TRUE(Eventually([&] { return posted >= 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(redirected, 0);
+}
+
 TEST_F(Events, ACallbackGoesOnlyToTheClientOrAListedHost) {
   Start();
   const std::string session = LogOn("ann");

@@ -81,7 +81,9 @@ class TQzCustomAppServer : public TQzCustomHTTPServer {
                                  TQzHTTPServerRequest* request, TQzHTTPServerResponse* response) = 0;
 
   /// The hosts, by name or address, to which a session may send its events besides the address that the request
-  /// registering the callback came from. Empty by default, so that no client can make the server connect elsewhere.
+  /// registering the callback came from. Empty by default, so that no client can make the server connect elsewhere: a
+  /// name that matches that address is held to it when the callback is registered, and an http callback follows no
+  /// redirect.
   std::vector<std::string> GetEventCallbackHosts() const;
   void SetEventCallbackHosts(std::vector<std::string> hosts);
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Platform/http/Socket.h"
+#include "Platform/http/Transport.h"
 #include "Platform/rtl/Numbers.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzStreams.h"
@@ -37,20 +38,51 @@ void CheckFormat(TQzSerializeFormat format) {
 }
 
 // Else any client could make the server connect to any host and port it can reach. Application code, which registers
-// outside a request, is trusted with any host.
-void CheckCallbackHost(const std::string& host) {
+// outside a request, is trusted with any host. Gives the address that a name matched by its lookup is held to, so that
+// a later lookup cannot answer with another host; empty where the host is used as it stands.
+std::string CheckCallbackHost(const std::string& host) {
   const TQzHTTPServerRequest* request = HTTPRequest();
-  if (!request) return;
+  if (!request) return {};
   const std::string& clientAddress = request->RemoteIp;
   const std::vector<std::string> listed =
       AppServer() ? AppServer()->GetEventCallbackHosts() : std::vector<std::string>();
-  if (std::ranges::any_of(listed, [&](const std::string& allowed) { return SameText(allowed, host); })) return;
-  if (std::ranges::count(HostAddresses(host), clientAddress) > 0) return;
+  if (std::ranges::any_of(listed, [&](const std::string& allowed) { return SameText(allowed, host); })) return {};
+  if (host == clientAddress) return {};
+  if (std::ranges::count(HostAddresses(host), clientAddress) > 0) return clientAddress;
   throw EQzHTTPForbidden(Format("Events cannot be sent to \"%s\": only to the client's own address or a host that "
                                 "the server allows!",
                                 host),
                          403);
 }
+
+/// Posts a session's events to its HTTP callback. It follows no redirect: an answer could otherwise send the server's
+/// next call to any host.
+class TCallbackPoster : public TComponent {
+ public:
+  TCallbackPoster(const TQzURLData& url, const std::string& pinned, TQzSerializeFormat format)
+      : TComponent(nullptr),
+        FCall{.Method = "POST",
+              .Url = url.URL,
+              .Headers = {{"Accept", format == sfJSON ? "application/json" : "text/xml"},
+                          {"Content-Type", format == sfJSON ? "application/json" : "text/xml"}},
+              .TimeOuts = {.ConnectTimeOut = 1000, .SendTimeOut = 5000, .ReceiveTimeOut = 5000},
+              .Direct = !pinned.empty() || url.Hostname == "127.0.0.1" || url.Hostname == "::1" ||
+                        SameText(url.Hostname, "localhost"),
+              .FollowRedirects = false} {
+    if (pinned.empty()) return;
+    const std::string address = pinned.find(':') == pinned.npos ? pinned : "[" + pinned + "]";
+    FCall.PinnedAddress = Format("%s:%d:%s", url.Hostname, url.Port, address);
+  }
+
+  void Post(std::string body) {
+    FCall.Body = std::move(body);
+    FTransport.Perform(FCall);
+  }
+
+ private:
+  THttpCall FCall;
+  THttpTransport FTransport;
+};
 
 /// A client for a callback address, which Advise checks before it registers anything.
 std::unique_ptr<TComponent> CreateCallbackClient(std::string_view callback, TQzSerializeFormat format) {
@@ -60,20 +92,19 @@ std::unique_ptr<TComponent> CreateCallbackClient(std::string_view callback, TQzS
     CheckFormat(format);
     const std::string_view address = scheme == callback.npos ? callback : callback.substr(scheme + 3);
     const size_t colon = address.find(':');
-    CheckCallbackHost(std::string(address.substr(0, colon)));
+    const std::string host(address.substr(0, colon));
+    const std::string pinned = CheckCallbackHost(host);
     auto client = std::make_unique<TQzTCPClient>();
-    client->SetHost(address.substr(0, colon));
+    client->SetHost(pinned.empty() ? host : pinned);
     client->SetPort(colon == address.npos ? 0 : StrToIntDef(address.substr(colon + 1), 0));
     return client;
   }
   if (protocol == "http" || protocol == "https") {
     CheckFormat(format);
     const std::optional<TQzURLData> url = TQzURLData::Parse(std::string(callback));
-    CheckCallbackHost(url ? url->Hostname : std::string());
-    auto client = std::make_unique<TQzWinHTTPClient>();
-    client->GetRequestHeaders().SetAccept(format == sfJSON ? "application/json" : "text/xml");
-    client->GetTimeOuts() = {.ConnectTimeOut = 1000, .SendTimeOut = 5000, .ReceiveTimeOut = 5000};
-    return client;
+    const std::string pinned = CheckCallbackHost(url ? url->Hostname : std::string());
+    if (!url || !url->IsHTTP()) throw EQzHTTPInvalidArgument("The URL is not a valid http or https URL!");
+    return std::make_unique<TCallbackPoster>(*url, pinned, format);
   }
   throw Exception("Only TCP, HTTP and HTTPS are valid protcols!");
 }
@@ -185,9 +216,8 @@ void TQzAppServerSession::DeliverToCallback(const TQzRegisteredEvent& registrati
         }
       });
       tcp->SendCmd(event.EventData + "\r\n", '\n');
-    } else if (auto* http = dynamic_cast<TQzWinHTTPClient*>(found->second.get())) {
-      http->Request(httpPOST, registration.Callback, event.EventData,
-                    event.EventFormat == sfJSON ? "application/json" : "text/xml");
+    } else if (auto* poster = dynamic_cast<TCallbackPoster*>(found->second.get())) {
+      poster->Post(event.EventData);
     }
   } catch (const std::exception& error) {
     FEventLogger->Error(Format("The callback for event %s.%s raised an exception!\r\n%s", event.ModuleName,
@@ -340,9 +370,6 @@ void TQzAppServerSession::CloseCallbacks() {
   for (auto& [callback, client] : clients) {
     try {
       if (auto* tcp = dynamic_cast<TQzTCPClient*>(client.get()); tcp && tcp->GetActive()) tcp->SetActive(false);
-      if (auto* http = dynamic_cast<TQzWinHTTPClient*>(client.get()); http && http->GetSession().GetActive()) {
-        http->GetSession().SetActive(false);
-      }
     } catch (const std::exception& error) {
       FEventLogger->WriteException(error);
     }

@@ -32,7 +32,7 @@ struct TQzAppServerSession::TEvents {
   std::list<PQzAppServerWaitEvents> WaitQueue;
 
   std::mutex CallBackLock;
-  /// By callback text: a TQzTCPClient or a TQzWinHTTPClient.
+  /// By callback text: a TQzTCPClient, or a poster of HTTP calls.
   std::map<std::string, std::unique_ptr<TComponent>, std::less<>> CallBackQueue;
 };
 
