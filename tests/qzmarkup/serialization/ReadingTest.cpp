@@ -11,6 +11,31 @@ using Item = std::unique_ptr<TItem>;
 
 std::string Repeat(std::string_view text, size_t count) { return Join(std::vector(count, text), ""); }
 
+// Names of every length that the comparison of names treats in its own way, with the bytes that border the letters.
+struct TNames {
+  int A = 0, Ab = 0, Long = 0, Longest = 0, Odd = 0, Wide = 0;
+};
+void Describe(Type<TNames>& t) {
+  t.Name("Shop.TNames").Field<&TNames::A>("X").Field<&TNames::Ab>("Ab@[").Field<&TNames::Long>("QuantityB");
+  t.Field<&TNames::Longest>("TheQuantityOfAllTheItems").Field<&TNames::Odd>("Z@Z[Z").Field<&TNames::Wide>("GrößeX");
+}
+
+TEST(Reading, MemberNamesIgnoreTheCaseOfLettersAlone) {
+  const auto all = [](const TNames& n) { return std::tuple(n.A, n.Ab, n.Long, n.Longest, n.Odd, n.Wide); };
+  EXPECT_EQ(
+      all(Read<TNames>(sfJSON, R"({"x":1,"aB@[":2,"QUANTITYb":3,"thequantityofalltheitems":4,"z@z[z":5,"GRößEx":6})")),
+      std::tuple(1, 2, 3, 4, 5, 6));
+  EXPECT_EQ(all(Read<TNames>(sfXML, "<x>1</x><QUANTITYb>3</QUANTITYb><GRößEx>6</GRößEx>")),
+            std::tuple(1, 0, 3, 0, 0, 6));
+  // Each differs from a name above in a byte just outside the letters, or in a letter beyond ASCII.
+  for (const char* name : {"ab`{", "z`z{z", "Z@Z[Y", "thequantityofalltheitemz", "quantityc", "grÖßex"}) {
+    EXPECT_THROW(Read<TNames>(sfJSON, Format(R"({"%s":1})", name)), EQzSerializeException) << name;
+  }
+  for (const char* name : {"thequantityofalltheitemz", "quantityc", "grÖßex"}) {
+    EXPECT_THROW(Read<TNames>(sfXML, Format("<%s>1</%s>", name, name)), EQzSerializeException) << name;
+  }
+}
+
 TEST(Reading, AValueOutsideTheMembersRangeRaises) {
   for (const auto format : {sfJSON, sfXML}) {
     EXPECT_THROW(Read<uint8_t>(format, "256"), ERangeError);

@@ -238,7 +238,7 @@ TQzCanDeserialize TQzDeserializer::FindMember(std::string_view name, std::string
 }
 
 TValueRef TQzDeserializer::FindTextField(std::string_view name) {
-  if (FCHelper || FIHelper || !FInstanceTypeInfo || IsArraySerializer()) return {};
+  if (FCHelper || FIHelper || !FInstanceTypeInfo || FInstanceTypeInfo->MainTypeKind() == mtkArray) return {};
   const detail::TPlannedMember* planned = GetPlan().FindRead(name, FNextMember);
   if (!planned || !planned->TakesText) return {};
   ClearMember();

@@ -1,6 +1,7 @@
 // How the text of a simple value becomes a member's value.
 
 #include <cmath>
+#include <cstring>
 
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
@@ -64,6 +65,7 @@ void TQzDeserializer::ValueToVariable(const TValueRef& variable, std::string_vie
     ValueToVariable(plain, value, qualifiedTypeName);
     return variable.Assign(plain);
   }
+  if (StoreCommon(type, variable, value)) return;
   switch (type.MainTypeKind()) {
     case mtkInteger: return variable.SetOrdinal(ValueToOrdinal(type, value, qualifiedTypeName));
     case mtkBoolean: return variable.SetOrdinal(ValueToBool(value));
@@ -75,6 +77,23 @@ void TQzDeserializer::ValueToVariable(const TValueRef& variable, std::string_vie
     default:
       if (type.Kind != tkVariant) FailValue(value, type);
       variable.Get<Variant>() = ValueToVar(value, qualifiedTypeName);
+  }
+}
+
+// The commonest types, stored without the generic setters, whose checks cannot fail for them.
+bool TQzDeserializer::StoreCommon(const TTypeInfo& type, const TValueRef& variable, std::string_view value) {
+  const size_t size = variable.Storage()->Size;
+  const auto store = [&variable, size](auto number) {
+    if (size != sizeof number) return false;
+    std::memcpy(variable.Data(), &number, sizeof number);
+    return true;
+  };
+  switch (type.TypeKind) {
+    case qtkInteger: return type.Kind == tkInteger && store(ValueToInt(value));
+    case qtkInt64: return type.Kind == tkInt64 && store(ValueToInt64(value));
+    case qtkDouble: return type.Kind == tkFloat && store(ValueToFloat(value));
+    case qtkBoolean: return type.Kind == tkEnumeration && store(static_cast<uint8_t>(ValueToBool(value)));
+    default: return false;
   }
 }
 

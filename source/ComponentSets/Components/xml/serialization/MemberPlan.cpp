@@ -76,15 +76,6 @@ size_t HashOf(std::string_view name) {
   return name.size() * 131 + at(0) * 31 + at(name.size() / 2) * 7 + at(name.size() - 1);
 }
 
-bool IsNamed(const TPlannedMember& member, std::string_view name) {
-  const std::string& lower = member.LowerName;
-  if (lower.size() != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (LowerCase(name[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
 void IndexReading(TMemberPlan& plan) {
   size_t size = 4;
   while (size < 2 * plan.Read.size()) size *= 2;
@@ -124,12 +115,11 @@ const TMemberPlan& TMemberPlan::Of(const TTypeInfo& type) {
   return *last.second;
 }
 
-const TPlannedMember* TMemberPlan::FindRead(std::string_view name, size_t& next) const {
-  if (next < Read.size() && IsNamed(Read[next], name)) return &Read[next++];
+const TPlannedMember* TMemberPlan::FindReadByHash(std::string_view name, size_t& next) const {
   const size_t mask = ReadSlots.size() - 1;
   for (size_t slot = HashOf(name) & mask; ReadSlots[slot] >= 0; slot = (slot + 1) & mask) {
     const TPlannedMember& member = Read[ReadSlots[slot]];
-    if (!IsNamed(member, name)) continue;
+    if (!member.IsNamed(name)) continue;
     next = static_cast<size_t>(ReadSlots[slot]) + 1;
     return &member;
   }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "Platform/rtl/Text.h"
 #include "xml/serialization/Hints.h"
 
 namespace qz::detail {
@@ -20,6 +24,44 @@ struct TPlannedMember {
   bool TakesText = false;
   /// The name in lower case, against which names are matched when read.
   std::string LowerName = {};
+
+  /// Whether that is its name, ignoring case. Called for every member that is read, so it compares words, not letters.
+  bool IsNamed(std::string_view name) const {
+    const size_t size = name.size();
+    if (LowerName.size() != size) return false;
+    const char *text = name.data(), *lower = LowerName.data();
+    if (size >= 8) {
+      // The last word may overlap the one before it.
+      for (size_t i = 0; i + 8 < size; i += 8) {
+        if (LowerCaseWord<uint64_t>(text + i) != Word<uint64_t>(lower + i)) return false;
+      }
+      return LowerCaseWord<uint64_t>(text + size - 8) == Word<uint64_t>(lower + size - 8);
+    }
+    if (size >= 4) {
+      return LowerCaseWord<uint32_t>(text) == Word<uint32_t>(lower) &&
+             LowerCaseWord<uint32_t>(text + size - 4) == Word<uint32_t>(lower + size - 4);
+    }
+    for (size_t i = 0; i < size; ++i) {
+      if (LowerCase(text[i]) != lower[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  template <class T>
+  static T Word(const char* text) {
+    T word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+  }
+  // ASCII letters in lower case; other bytes, also those beyond ASCII, stay as they are.
+  template <class T>
+  static T LowerCaseWord(const char* text) {
+    constexpr T ones = static_cast<T>(~T{0}) / 0xFF, high = 0x80 * ones;
+    const T word = Word<T>(text), heptets = word & ~high;
+    const T fromA = heptets + (0x80 - 'A') * ones, pastZ = heptets + (0x80 - 'Z' - 1) * ones;
+    return word | (((fromA ^ pastZ) & ~word & high) >> 2);
+  }
 };
 
 /// What the visibilities and hints of a class or record come to. Worked out once, and kept for ever.
@@ -28,7 +70,11 @@ struct TMemberPlan {
 
   /// The member of that name, ignoring case, or null. The one at `next` is tried first, since data mostly follows the
   /// order of the members; `next` is left after the match.
-  const TPlannedMember* FindRead(std::string_view name, size_t& next) const;
+  const TPlannedMember* FindRead(std::string_view name, size_t& next) const {
+    if (next < Read.size() && Read[next].IsNamed(name)) return &Read[next++];
+    return FindReadByHash(name, next);
+  }
+  const TPlannedMember* FindReadByHash(std::string_view name, size_t& next) const;
 
   std::vector<TPlannedMember> Written;
   /// No two have the same name.
