@@ -328,7 +328,7 @@ TQzDeserializer* TQzDeserializer::CreateChildDeserializer(std::string_view name,
   } else if (!(child = RecycleChild(value, hint))) {
     child = QzCreateDeserializer(GetFormat(), std::move(value));
   }
-  child->FName = name;
+  if (child->FName != name) child->FName = name;  // A recycled child mostly has it already.
   if (hint && hint->Option == shoDeserializerHelper) {
     child->FCHelper = detail::Instantiate<TQzDeserializerHelper>(hint->GetDeserializerHelperClass());
   }
