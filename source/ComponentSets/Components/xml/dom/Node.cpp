@@ -17,17 +17,6 @@ std::string JoinQualifiedName(std::string_view prefix, std::string_view localNam
   return std::string(prefix).append(prefix.empty() ? "" : ":").append(localName);
 }
 
-TQzDOMNode::TQzDOMNode(TQzDOMNodeType type, std::string_view name)
-    : FName(name), FLocalNameStart(static_cast<uint32_t>(name.find(':') + 1)), FNodeType(type) {}
-
-TQzDOMNode::~TQzDOMNode() {
-  for (TQzDOMNode* child : FChildren) {
-    child->FParent = nullptr;
-    child->FSiblings = {};
-    child->TQzDOMObject::Release();
-  }
-}
-
 void TQzDOMNode::AddRef() const noexcept {
   TQzDOMObject::AddRef();
   if (FParent && GetRefCount() == 2) FParent->AddRef();
@@ -39,8 +28,10 @@ void TQzDOMNode::Release() const noexcept {
   if (parent) parent->Release();
 }
 
+void TQzDOMNode::TExtrasDelete::operator()(TExtras* extras) const noexcept { delete extras; }
+
 TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
-  if (!FExtras) FExtras = std::make_unique<TExtras>();
+  if (!FExtras) FExtras.reset(new TExtras);
   return *FExtras;
 }
 

@@ -43,7 +43,13 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   QZ_DECLARE_CLASS(TQzDOMNode);
 
   TQzDOMNode() : TQzDOMNode(ntUnknown, {}) {}
-  ~TQzDOMNode() override;
+  [[gnu::always_inline]] ~TQzDOMNode() override {
+    for (TQzDOMNode* child : FChildren) {
+      child->FParent = nullptr;
+      child->FSiblings = {};
+      child->TQzDOMObject::Release();
+    }
+  }
 
   void AddRef() const noexcept final;
   void Release() const noexcept final;
@@ -153,7 +159,9 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Raises EQzDomInvalidCharacter for a character that no XML document can hold, such as U+0001, standing in `text`
   /// or, where `escaped`, written as a character reference.
   static void CheckCharacters(std::string_view text, bool escaped);
-  TQzDOMNode(TQzDOMNodeType type, std::string_view name);
+  // Inlined, so that a load's constructors fold the set-up of the virtual bases into one.
+  [[gnu::always_inline]] TQzDOMNode(TQzDOMNodeType type, std::string_view name)
+      : FName(name), FLocalNameStart(static_cast<uint32_t>(name.find(':') + 1)), FNodeType(type) {}
 
   /// Raises EInvalidCast for a class that is no node's.
   static Ref<TQzDOMNode> CreateNode(TQzDOMNodeClass nodeClass);
@@ -180,6 +188,10 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   friend class TQzDOMNodeImpl;
 
   struct TExtras;
+  // Out of line, so that the inline constructor needs no complete TExtras.
+  struct TExtrasDelete {
+    void operator()(TExtras* extras) const noexcept;
+  };
 
   TExtras& Extras() const;
   void FireParseEvent(size_t index, IQzSAXLocator* locator, std::string_view message, bool& handled) const;
@@ -196,7 +208,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings> FChildren;
   std::string FName;
   // What few nodes need.
-  mutable std::unique_ptr<TExtras> FExtras;
+  mutable std::unique_ptr<TExtras, TExtrasDelete> FExtras;
   int FNodeCount = 0;
   uint32_t FLocalNameStart = 0;
   TQzDOMNodeType FNodeType;
