@@ -32,12 +32,15 @@ std::string_view Trimmed(std::string_view name) {
 }
 
 // Moves to one of `stops` inside an attribute, where the tag must not end.
-void SkipInAttribute(TQzTextParser& parser, const TQzCharSet& stops) {
+[[noreturn]] void RaiseMissingAttribute() {
+  throw EQzXMLParseError(std::string(cQzXMLMissingAttribute), XMLErrorCode::MissingAttribute);
+}
+
+// Inlined, as it runs up to three times for each attribute.
+[[gnu::always_inline]] inline void SkipInAttribute(TQzTextParser& parser, const TQzCharSet& stops) {
   parser.SkipTo(stops);
   if (parser.Eof()) parser.RaiseEof();
-  if (parser.CurrCharA() == '<' || parser.CurrCharA() == '>') {
-    throw EQzXMLParseError(std::string(cQzXMLMissingAttribute), XMLErrorCode::MissingAttribute);
-  }
+  if (parser.CurrCharA() == '<' || parser.CurrCharA() == '>') RaiseMissingAttribute();
 }
 
 }  // namespace
