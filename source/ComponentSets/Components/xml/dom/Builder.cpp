@@ -45,13 +45,15 @@ void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child)
 
 // A load keeps each name once, where the string holds it without memory of its own: the arena frees it without
 // calling a destructor.
-const std::string* TQzDOMParser::Share(std::string_view name) {
+const TQzDOMParser::TKeptName* TQzDOMParser::Share(std::string_view name) {
   static const size_t inPlace = std::string().capacity();
   if (name.empty() || name.size() > inPlace) return nullptr;
   const auto byte = [name](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(name[at])); };
-  const std::string*& slot =
+  const TKeptName*& slot =
       FNames[(name.size() * 37 + byte(0) * 5 + byte(name.size() / 2) * 3 + byte(name.size() - 1)) & 255];
-  if (!slot || std::string_view(*slot) != name) slot = new (FArena->Keep(sizeof(std::string))) std::string(name);
+  if (!slot || slot->Name != name) {
+    slot = new (FArena->Keep(sizeof(TKeptName))) TKeptName{std::string(name), TQzDOMNode::LocalNameStartOf(name)};
+  }
   return slot;
 }
 

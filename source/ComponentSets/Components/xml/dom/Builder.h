@@ -42,17 +42,22 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   }
   template <class Node>
   std::unique_ptr<Node> MakeNamed(std::string_view name) {
-    if (const std::string* shared = Share(name)) return Make<Node>(TQzDOMNode::TSharedName{*shared});
+    if (const TKeptName* kept = Share(name))
+      return Make<Node>(TQzDOMNode::TSharedName{kept->Name, kept->LocalNameStart});
     return Make<Node>(name);
   }
-  const std::string* Share(std::string_view name);
+  struct TKeptName {
+    std::string Name;
+    uint32_t LocalNameStart;
+  };
+  const TKeptName* Share(std::string_view name);
 
   TArena* const FArena = TArena::Create();
   TQzDOMNode& FTarget;
   TQzDOMNode* FCurrent;
   // Names kept in the arena, in slots chosen from a few of their bytes. A name that finds its slot taken by another
   // is kept anew, and takes the slot: a cheap lookup with no worse case than a copy per node.
-  std::array<const std::string*, 256> FNames{};
+  std::array<const TKeptName*, 256> FNames{};
   int FDepth = 0;
   bool FInCDATA = false;
   bool FIsJSON = false;

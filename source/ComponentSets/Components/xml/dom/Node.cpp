@@ -98,7 +98,7 @@ void TQzDOMNode::SetName(std::string_view name) {
     FName = new std::string(name);
     FOwnsName = true;
   }
-  FLocalNameStart = static_cast<uint32_t>(FName->find(':') + 1);
+  FLocalNameStart = LocalNameStartOf(*FName);
 }
 
 std::string TQzDOMNode::NodePath(bool localNames, std::string_view idAttribName) const {

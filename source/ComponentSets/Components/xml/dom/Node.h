@@ -172,16 +172,21 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// A name that the node does not copy, as it lasts as long as the node: a constant, or one kept with a loaded tree.
   struct TSharedName {
     const std::string& Name;
+    uint32_t LocalNameStart;
   };
+  /// Past the first colon, else 0.
+  static constexpr uint32_t LocalNameStartOf(std::string_view name) {
+    return static_cast<uint32_t>(name.find(':') + 1);
+  }
   /// Never freed, since a node may be freed as late as the end of the program.
   template <detail::TFixedName Text>
   static TSharedName Constant() {
     static const std::string& name = *new std::string(Text.Text);
-    return {name};
+    return {name, LocalNameStartOf(Text.Text)};
   }
   // Inlined, so that a load's constructors fold the set-up of the virtual bases into one.
   [[gnu::always_inline]] TQzDOMNode(TQzDOMNodeType type, TSharedName name)
-      : FName(&name.Name), FLocalNameStart(static_cast<uint32_t>(name.Name.find(':') + 1)), FNodeType(type) {}
+      : FName(&name.Name), FLocalNameStart(name.LocalNameStart), FNodeType(type) {}
   TQzDOMNode(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, Constant<"">()) { SetName(name); }
 
   /// Raises EInvalidCast for a class that is no node's.
