@@ -53,6 +53,12 @@ void* TArena::Cut(size_t size) {
   return std::exchange(FNext, FNext + size);
 }
 
+void* TArena::Keep(size_t size) {
+  void* const memory = Cut((size + HeaderSize - 1) & ~(HeaderSize - 1));
+  --FCut;
+  return memory;
+}
+
 void TArena::Release() noexcept {
   if (FHolders.fetch_add(FCut - Held, std::memory_order_acq_rel) + FCut - Held == 0) Destroy();
 }

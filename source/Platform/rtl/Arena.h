@@ -23,6 +23,9 @@ class TArena {
   static void* Allocate(TArena* arena, size_t size);
   /// Gives back a block that Allocate made.
   static void Free(void* block) noexcept;
+  /// `size` bytes aligned for a pointer that are no block: they last as long as the arena, and nothing frees them.
+  /// Only for what needs no destructor.
+  void* Keep(size_t size);
 
  private:
   struct Chunk;

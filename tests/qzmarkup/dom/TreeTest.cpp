@@ -193,6 +193,19 @@ TEST(DOMTree, BuildsOnlyWhatCanBeReadBack) {
   EXPECT_EQ(loaded->FirstElement()->CloneNode(true)->GetXML(), "<a$b c$d=\"1\" />");
 }
 
+// A load shares its names among its nodes.
+TEST(DOMTree, ARenamedNodeLeavesItsNamesakesAlone) {
+  const std::string longName(40, 'n');
+  const auto root = Root("<r><b x='1'/><b x='2'/><" + longName + "/><" + longName + "/></r>");
+  TQzDOMNode* first = root->FirstChild();
+  first->SetQualifiedName("p:c");
+  first->NextSibling()->FirstChild()->SetQualifiedName("y");
+  root->LastChild()->SetQualifiedName("z");
+  EXPECT_EQ(root->GetXML(), "<r><p:c x=\"1\" /><b y=\"2\" /><" + longName + " /><z /></r>");
+  EXPECT_EQ(first->GetLocalName(), "c");
+  EXPECT_EQ(first->GetPrefix(), "p");
+}
+
 TEST(DOMTree, ClonesKeepClassAndData) {
   const auto root = Root("<r a='&amp;'>&lt;<?p d?><!--c--><![CDATA[<]]></r>");
   root->AddChild(TypeOf<TWatched>());

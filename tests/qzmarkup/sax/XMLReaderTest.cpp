@@ -37,6 +37,10 @@ TEST(XMLReader, ReportsEventsRawAndInOrder) {
             "+q:u +:d <{d}a @{u}Q:x=x(1) @{d}y(2) @xmlns:q=q(u) @xmlns(d) {d}a> - -q"},
            {"<a xmlns='1'><b xmlns='2'/><c/></a>",
             "+:1 <{1}a @xmlns(1) +:2 <{2}b @xmlns(2) {2}b> - <{1}c {1}c> {1}a> -"},
+           // A prefix means what its innermost declaration says, and nothing once that ends.
+           {"<a><p:b xmlns:p='1'><p:c xmlns:p='2'><P:d/></p:c><p:e/></p:b><p:f/></a>",
+            "<a +p:1 <{1}p:b=b @xmlns:p=p(1) +p:2 <{2}p:c=c @xmlns:p=p(2) <{2}P:d=d {2}P:d=d> {2}p:c=c> -p <{1}p:e=e "
+            "{1}p:e=e> {1}p:b=b> -p <p:f=f p:f=f> a>"},
        }) {
     EXPECT_EQ(Read(TQzSAXXMLReader(), text), expected) << text;
   }

@@ -50,6 +50,8 @@ class TQzDOMAttribute : public TQzDOMNode {
   friend class TQzDOMElement;
   friend class TQzDOMParser;
 
+  explicit TQzDOMAttribute(TSharedName name) : TQzDOMNode(ntAttribute, name) {}
+
   TQzDOMElement* Owner() const;
   /// A declaration in scope at `owner` whose prefix this attribute can take for the namespace, or null.
   const TQzDOMAttribute* FindUsableDeclaration(const TQzDOMElement& owner, std::string_view namespaceURI) const;

@@ -43,6 +43,20 @@ void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child)
   parent.Link(*child.release(), nullptr);
 }
 
+// A load keeps each name once, where the string holds it without memory of its own: the arena frees it without
+// calling a destructor.
+const TQzDOMParser::TKeptName* TQzDOMParser::Share(std::string_view name) {
+  static const size_t inPlace = std::string().capacity();
+  if (name.empty() || name.size() > inPlace) return nullptr;
+  const auto byte = [name](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(name[at])); };
+  const TKeptName*& slot =
+      FNames[(name.size() * 37 + byte(0) * 5 + byte(name.size() / 2) * 3 + byte(name.size() - 1)) & 255];
+  if (!slot || slot->Name != name) {
+    slot = new (FArena->Keep(sizeof(TKeptName))) TKeptName{std::string(name), TQzDOMNode::LocalNameStartOf(name)};
+  }
+  return slot;
+}
+
 template <class Node>
 void TQzDOMParser::AppendData(std::string stored) {
   auto node = Make<Node>();
@@ -55,9 +69,9 @@ void TQzDOMParser::StartElement(std::string_view, std::string_view, std::string_
   if (++FDepth > MaxNestingDepth) {
     throw EQzDomHierarchyRequest(Format("The document is nested more than %d levels deep!", MaxNestingDepth));
   }
-  auto element = Make<TQzDOMElement>(qName);
+  auto element = MakeNamed<TQzDOMElement>(qName);
   for (PQzSAXXMAttribute record = attributes.FirstAttribute(); record; record = record->Next) {
-    auto attribute = Make<TQzDOMAttribute>(record->QName);
+    auto attribute = MakeNamed<TQzDOMAttribute>(record->QName);
     attribute->FNodeValue = StoredAttributeValue(record->Value);
     Append(*element, std::move(attribute));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "xml/dom/Node.h"
@@ -39,10 +40,24 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   std::unique_ptr<Node> Make(Arguments&&... arguments) {
     return std::unique_ptr<Node>(new (FArena) Node(std::forward<Arguments>(arguments)...));
   }
+  template <class Node>
+  std::unique_ptr<Node> MakeNamed(std::string_view name) {
+    if (const TKeptName* kept = Share(name))
+      return Make<Node>(TQzDOMNode::TSharedName{kept->Name, kept->LocalNameStart});
+    return Make<Node>(name);
+  }
+  struct TKeptName {
+    std::string Name;
+    uint32_t LocalNameStart;
+  };
+  const TKeptName* Share(std::string_view name);
 
   TArena* const FArena = TArena::Create();
   TQzDOMNode& FTarget;
   TQzDOMNode* FCurrent;
+  // Names kept in the arena, in slots chosen from a few of their bytes. A name that finds its slot taken by another
+  // is kept anew, and takes the slot: a cheap lookup with no worse case than a copy per node.
+  std::array<const TKeptName*, 256> FNames{};
   int FDepth = 0;
   bool FInCDATA = false;
   bool FIsJSON = false;

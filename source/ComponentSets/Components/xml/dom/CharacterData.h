@@ -13,7 +13,7 @@ class TQzDOMCharacterData : public TQzDOMNode {
   static constexpr std::string_view IID = "{6DB6C03E-1155-4BC2-A344-86F1285423BE}";
   QZ_DECLARE_CLASS(TQzDOMCharacterData);
 
-  TQzDOMCharacterData() : TQzDOMNode(ntText, "#text") {}
+  TQzDOMCharacterData() : TQzDOMNode(ntText, Constant<"#text">()) {}
 
   /// Plain text in and out.
   std::string GetNodeValue() const override;
@@ -29,7 +29,7 @@ class TQzDOMCharacterData : public TQzDOMNode {
   void ReplaceStr(int offset, int count, std::string_view data);
 
  protected:
-  TQzDOMCharacterData(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, name) {}
+  TQzDOMCharacterData(TQzDOMNodeType type, TSharedName name) : TQzDOMNode(type, name) {}
 
   Ref<TQzDOMNode> CreateClone() const override;
 
@@ -58,7 +58,7 @@ class TQzDOMText : public TQzDOMCharacterData {
   TQzDOMText* SplitTxt(int offset) { return SplitText(offset); }
 
  protected:
-  TQzDOMText(TQzDOMNodeType type, std::string_view name) : TQzDOMCharacterData(type, name) {}
+  TQzDOMText(TQzDOMNodeType type, TSharedName name) : TQzDOMCharacterData(type, name) {}
 };
 
 class TQzDOMCDATA : public TQzDOMText {
@@ -66,7 +66,7 @@ class TQzDOMCDATA : public TQzDOMText {
   static constexpr std::string_view IID = "{E619A337-648C-4CAB-BC08-6E2FC36DA606}";
   QZ_DECLARE_CLASS(TQzDOMCDATA);
 
-  TQzDOMCDATA() : TQzDOMText(ntCDATA, "#cdata-section") {}
+  TQzDOMCDATA() : TQzDOMText(ntCDATA, Constant<"#cdata-section">()) {}
 };
 
 class TQzDOMComment : public TQzDOMCharacterData {
@@ -74,7 +74,7 @@ class TQzDOMComment : public TQzDOMCharacterData {
   static constexpr std::string_view IID = "{DA0D0710-A101-49D2-9D82-B30B63B9096F}";
   QZ_DECLARE_CLASS(TQzDOMComment);
 
-  TQzDOMComment() : TQzDOMCharacterData(ntComment, "#comment") {}
+  TQzDOMComment() : TQzDOMCharacterData(ntComment, Constant<"#comment">()) {}
 };
 
 /// Its name is the target. It has data, but no node value.

@@ -19,7 +19,7 @@ class TQzDOMDocument : public TQzDOMNode {
   static constexpr std::string_view IID = "{D45D3D71-6B97-4FCD-96A6-DFBBAA9849B8}";
   QZ_DECLARE_CLASS(TQzDOMDocument);
 
-  TQzDOMDocument() : TQzDOMNode(ntDocument, "#document") {}
+  TQzDOMDocument() : TQzDOMNode(ntDocument, Constant<"#document">()) {}
 
   static Ref<TQzDOMDocument> Create() { return MakeRef<TQzDOMDocument>(); }
   static Ref<TQzDOMDocument> CreateFromXML(std::string_view xml);

@@ -215,6 +215,9 @@ class TQzDOMElement : public TQzDOMNode {
  private:
   friend class TQzDOMAttribute;
   friend class TQzDOMNodeListBase;
+  friend class TQzDOMParser;
+
+  explicit TQzDOMElement(TSharedName name) : TQzDOMNode(ntElement, name) {}
 
   template <class Node>
   Node* Insert(const Ref<Node>& node, TQzDOMPosition position, TQzDOMNode* refChild);

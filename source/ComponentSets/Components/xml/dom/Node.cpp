@@ -17,17 +17,6 @@ std::string JoinQualifiedName(std::string_view prefix, std::string_view localNam
   return std::string(prefix).append(prefix.empty() ? "" : ":").append(localName);
 }
 
-TQzDOMNode::TQzDOMNode(TQzDOMNodeType type, std::string_view name)
-    : FName(name), FLocalNameStart(static_cast<uint32_t>(name.find(':') + 1)), FNodeType(type) {}
-
-TQzDOMNode::~TQzDOMNode() {
-  for (TQzDOMNode* child : FChildren) {
-    child->FParent = nullptr;
-    child->FSiblings = {};
-    child->TQzDOMObject::Release();
-  }
-}
-
 void TQzDOMNode::AddRef() const noexcept {
   TQzDOMObject::AddRef();
   if (FParent && GetRefCount() == 2) FParent->AddRef();
@@ -39,8 +28,10 @@ void TQzDOMNode::Release() const noexcept {
   if (parent) parent->Release();
 }
 
+void TQzDOMNode::TExtrasDelete::operator()(TExtras* extras) const noexcept { delete extras; }
+
 TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
-  if (!FExtras) FExtras = std::make_unique<TExtras>();
+  if (!FExtras) FExtras.reset(new TExtras);
   return *FExtras;
 }
 
@@ -101,14 +92,19 @@ void TQzDOMNode::SetQualifiedName(std::string_view name) {
 }
 
 void TQzDOMNode::SetName(std::string_view name) {
-  FName = name;
-  FLocalNameStart = static_cast<uint32_t>(FName.find(':') + 1);
+  if (FOwnsName) {
+    const_cast<std::string&>(*FName) = name;
+  } else if (*FName != name) {
+    FName = new std::string(name);
+    FOwnsName = true;
+  }
+  FLocalNameStart = LocalNameStartOf(*FName);
 }
 
 std::string TQzDOMNode::NodePath(bool localNames, std::string_view idAttribName) const {
   if (FNodeType == ntDocument) return {};
   std::string path = FParent ? FParent->NodePath(localNames) + "/" : "";
-  path.append(FNodeType == ntAttribute ? "@" : "").append(localNames ? GetLocalName() : FName);
+  path.append(FNodeType == ntAttribute ? "@" : "").append(localNames ? GetLocalName() : *FName);
   if (FNodeType == ntElement && !idAttribName.empty()) {
     TQzDOMSelectOptions options = {soCaseInsensitive};
     if (localNames) options.Include(soLocalName);
@@ -174,7 +170,7 @@ void TQzDOMNode::CheckCanAdopt(const TQzDOMNode* node) const {
     if (ancestor == node) throw EQzDomHierarchyRequest("A node cannot be added to itself or to its descendant!");
   }
   QZ_ASSERT(node->GetAutoDestroy(), "A child node must be made with MakeRef");
-  node->CheckName(node->FName);
+  node->CheckName(*node->FName);
 }
 
 TQzDOMNode* TQzDOMNode::AddChild(TQzDOMNode* node, TQzDOMNode* refNode, TQzDOMPosition position) {
@@ -217,7 +213,7 @@ Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) {
 
 Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
   Ref<TQzDOMNode> clone = CreateNode(ClassInfo());
-  clone->SetName(FName);  // A copy keeps what the original was given, even by a load.
+  clone->SetName(*FName);  // A copy keeps what the original was given, even by a load.
   return clone;
 }
 

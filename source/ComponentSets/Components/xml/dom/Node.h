@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,14 @@ inline void SplitQualifiedName(std::string_view qualifiedName, std::string_view&
 }
 std::string JoinQualifiedName(std::string_view prefix, std::string_view localName);
 
+namespace detail {
+template <size_t Size>
+struct TFixedName {
+  constexpr TFixedName(const char (&text)[Size]) { std::copy_n(text, Size, Text); }
+  char Text[Size];
+};
+}  // namespace detail
+
 /// A node of the tree. An element's attributes are among its children.
 ///
 /// A parent owns its children, and the plain pointers that the DOM hands out are good while their nodes stay in the
@@ -42,8 +51,15 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   static constexpr std::string_view IID = "{5BA39F9D-B914-4685-9D31-0C7D618FF832}";
   QZ_DECLARE_CLASS(TQzDOMNode);
 
-  TQzDOMNode() : TQzDOMNode(ntUnknown, {}) {}
-  ~TQzDOMNode() override;
+  TQzDOMNode() : TQzDOMNode(ntUnknown, Constant<"">()) {}
+  [[gnu::always_inline]] ~TQzDOMNode() override {
+    for (TQzDOMNode* child : FChildren) {
+      child->FParent = nullptr;
+      child->FSiblings = {};
+      child->TQzDOMObject::Release();
+    }
+    if (FOwnsName) delete FName;
+  }
 
   void AddRef() const noexcept final;
   void Release() const noexcept final;
@@ -56,10 +72,10 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   // renamed, or that joins a parent through any of the operations below, must have a name that the reader would take
   // back whole (QzIsXMLName), or EQzDomInvalidCharacter is raised. What a load builds is not checked.
 
-  const std::string& GetQualifiedName() const { return FName; }
-  const std::string& GetNodeName() const { return FName; }
-  std::string_view GetLocalName() const { return std::string_view(FName).substr(FLocalNameStart); }
-  std::string_view GetPrefix() const { return {FName.data(), FLocalNameStart > 0 ? FLocalNameStart - 1 : 0}; }
+  const std::string& GetQualifiedName() const { return *FName; }
+  const std::string& GetNodeName() const { return *FName; }
+  std::string_view GetLocalName() const { return std::string_view(*FName).substr(FLocalNameStart); }
+  std::string_view GetPrefix() const { return {FName->data(), FLocalNameStart > 0 ? FLocalNameStart - 1 : 0}; }
   virtual void SetQualifiedName(std::string_view name);
   virtual void SetPrefix(std::string_view prefix) { SetQualifiedName(JoinQualifiedName(prefix, GetLocalName())); }
   /// What the prefix stands for at this place in the tree.
@@ -153,7 +169,25 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Raises EQzDomInvalidCharacter for a character that no XML document can hold, such as U+0001, standing in `text`
   /// or, where `escaped`, written as a character reference.
   static void CheckCharacters(std::string_view text, bool escaped);
-  TQzDOMNode(TQzDOMNodeType type, std::string_view name);
+  /// A name that the node does not copy, as it lasts as long as the node: a constant, or one kept with a loaded tree.
+  struct TSharedName {
+    const std::string& Name;
+    uint32_t LocalNameStart;
+  };
+  /// Past the first colon, else 0.
+  static constexpr uint32_t LocalNameStartOf(std::string_view name) {
+    return static_cast<uint32_t>(name.find(':') + 1);
+  }
+  /// Never freed, since a node may be freed as late as the end of the program.
+  template <detail::TFixedName Text>
+  static TSharedName Constant() {
+    static const std::string& name = *new std::string(Text.Text);
+    return {name, LocalNameStartOf(Text.Text)};
+  }
+  // Inlined, so that a load's constructors fold the set-up of the virtual bases into one.
+  [[gnu::always_inline]] TQzDOMNode(TQzDOMNodeType type, TSharedName name)
+      : FName(&name.Name), FLocalNameStart(name.LocalNameStart), FNodeType(type) {}
+  TQzDOMNode(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, Constant<"">()) { SetName(name); }
 
   /// Raises EInvalidCast for a class that is no node's.
   static Ref<TQzDOMNode> CreateNode(TQzDOMNodeClass nodeClass);
@@ -180,6 +214,10 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   friend class TQzDOMNodeImpl;
 
   struct TExtras;
+  // Out of line, so that the inline constructor needs no complete TExtras.
+  struct TExtrasDelete {
+    void operator()(TExtras* extras) const noexcept;
+  };
 
   TExtras& Extras() const;
   void FireParseEvent(size_t index, IQzSAXLocator* locator, std::string_view message, bool& handled) const;
@@ -194,12 +232,14 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   detail::ChainLinks<TQzDOMNode> FSiblings;
   detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings> FChildren;
-  std::string FName;
+  // Shared, or owned where FOwnsName says so. Most nodes of a load share their names, which saves memory and copies.
+  const std::string* FName;
   // What few nodes need.
-  mutable std::unique_ptr<TExtras> FExtras;
+  mutable std::unique_ptr<TExtras, TExtrasDelete> FExtras;
   int FNodeCount = 0;
   uint32_t FLocalNameStart = 0;
   TQzDOMNodeType FNodeType;
+  bool FOwnsName = false;
 };
 
 }  // namespace qz

@@ -7,6 +7,7 @@ namespace qz {
 void TQzSAXNamespaceList::Clear() {
   FDefault = nullptr;
   FPrefixed.clear();
+  FLastPrefix.clear();
   FList.clear();
 }
 
@@ -23,9 +24,16 @@ void TQzSAXNamespaceList::RemoveLast() {
   FList.pop_back();
 }
 
-PQzSAXNamespace TQzSAXNamespaceList::FindPrefixed(std::string_view prefix) const {
+PQzSAXNamespace TQzSAXNamespaceList::Look(std::string_view prefix) const {
   const auto found = FPrefixed.find(prefix);
-  return found == FPrefixed.end() ? nullptr : found->second;
+  FLastPrefix = prefix;
+  return FLastFound = found == FPrefixed.end() ? nullptr : found->second;
+}
+
+PQzSAXNamespace& TQzSAXNamespaceList::Innermost(const std::string& prefix) {
+  if (prefix.empty()) return FDefault;
+  FLastPrefix.clear();
+  return FPrefixed[prefix];
 }
 
 }  // namespace qz

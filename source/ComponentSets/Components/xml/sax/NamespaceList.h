@@ -58,8 +58,13 @@ class TQzSAXNamespaceList {
     }
   };
 
-  PQzSAXNamespace FindPrefixed(std::string_view prefix) const;
-  PQzSAXNamespace& Innermost(const std::string& prefix) { return prefix.empty() ? FDefault : FPrefixed[prefix]; }
+  // Documents use few prefixes, each many times over, so the last answer is kept until the declarations change.
+  PQzSAXNamespace FindPrefixed(std::string_view prefix) const {
+    if (FPrefixed.empty()) return nullptr;
+    return prefix == FLastPrefix ? FLastFound : Look(prefix);
+  }
+  PQzSAXNamespace Look(std::string_view prefix) const;
+  PQzSAXNamespace& Innermost(const std::string& prefix);
   void RemoveLast();
 
   TQzSAXXMLReader& FOwner;
@@ -67,6 +72,9 @@ class TQzSAXNamespaceList {
   PQzSAXNamespace FDefault = nullptr;
   // An index, since a search of the list for every name would take quadratic time on a hostile document.
   std::map<std::string, PQzSAXNamespace, TPrefixLess> FPrefixed;
+  // Never empty while valid, since the empty prefix is not looked up here.
+  mutable std::string FLastPrefix;
+  mutable PQzSAXNamespace FLastFound = nullptr;
 };
 
 }  // namespace qz

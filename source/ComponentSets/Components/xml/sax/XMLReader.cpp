@@ -31,18 +31,16 @@ std::string_view Trimmed(std::string_view name) {
   return name.empty() || IsBlank(name.front()) || IsBlank(name.back()) ? Trim(name) : name;
 }
 
-std::string_view PrefixOf(const TQzSAXXMAttribute& attribute) {
-  if (attribute.QName.size() == attribute.LocalName.size()) return {};
-  return Trimmed(attribute.QName.substr(0, attribute.QName.find(':')));
+// Moves to one of `stops` inside an attribute, where the tag must not end.
+[[noreturn]] void RaiseMissingAttribute() {
+  throw EQzXMLParseError(std::string(cQzXMLMissingAttribute), XMLErrorCode::MissingAttribute);
 }
 
-// Moves to one of `stops` inside an attribute, where the tag must not end.
-void SkipInAttribute(TQzTextParser& parser, const TQzCharSet& stops) {
+// Inlined, as it runs up to three times for each attribute.
+[[gnu::always_inline]] inline void SkipInAttribute(TQzTextParser& parser, const TQzCharSet& stops) {
   parser.SkipTo(stops);
   if (parser.Eof()) parser.RaiseEof();
-  if (parser.CurrCharA() == '<' || parser.CurrCharA() == '>') {
-    throw EQzXMLParseError(std::string(cQzXMLMissingAttribute), XMLErrorCode::MissingAttribute);
-  }
+  if (parser.CurrCharA() == '<' || parser.CurrCharA() == '>') RaiseMissingAttribute();
 }
 
 }  // namespace
@@ -246,15 +244,17 @@ void TQzSAXXMLReader::ParseAttributes() {
   while (parser.CurrCharA() != '>' && parser.CurrCharA() != '/') {
     const TName name = ReadAttributeName();
     const std::string_view value = ReadAttributeValue();
-    FAttributes.AddView(name.Local, name.Qualified, {}, value);
+    // The URI holds the prefix until all declarations are known.
+    FAttributes.AddView(name.Local, name.Qualified, name.Prefix, value);
     if (SameText(name.Qualified, "xmlns")) FNamespaceList.AddURI(FDepth, {}, value);
     if (SameText(name.Prefix, "xmlns")) FNamespaceList.AddURI(FDepth, name.Local, value);
     parser.SkipWhile(AttributeSeparators);
   }
   // Only now, since a prefix may be declared after its use.
   for (TQzSAXXMAttribute& attribute : FAttributes.Records()) {
-    const std::string_view prefix = PrefixOf(attribute);
-    if (!SameText(prefix.empty() ? attribute.QName : prefix, "xmlns")) attribute.URI = FNamespaceList.GetURI(prefix);
+    const std::string_view prefix = attribute.URI;
+    const bool declares = SameText(prefix.empty() ? attribute.QName : prefix, "xmlns");
+    attribute.URI = declares ? std::string_view() : FNamespaceList.GetURI(prefix);
   }
 }
 
