@@ -144,6 +144,12 @@ TEST(JSONTree, KeepsReferencedNodesAfterTheirDocument) {
   EXPECT_FAILS(held->SelectIntf("$"), "EInvalidCast");
 }
 
+TEST(JSONDocument, KeepsEachUnescapedNameAndValueApart) {
+  const std::string json = R"({"a\tb": "a text long enough for the heap, with \"quotes\"", "c\n": ["x\\y", "\u00e9"]})";
+  EXPECT_EQ(Load(json)->GetAsJSON(),
+            R"({"a\tb": "a text long enough for the heap, with \"quotes\"", "c\n": ["x\\y", "é"]})");
+}
+
 TEST(JSONDocument, WritesWhatAStandardParserReadsAsTheSameValue) {
   std::string json = R"({"":[-0,1E+400,12345678901234567890123,{"\"\\":[]}],"\u00e9\ud83d\ude00":"é😀\u0000)";
   for (int code = 8; code < 0x2100; ++code) json += Format("\\u%04x", code);

@@ -28,6 +28,9 @@ TEST(JSONText, EscapesAndUnescapes) {
   EXPECT_EQ(QzJSONtoStr(R"(\q\%e9%41\ud83d\u0041\)"), "qé%41\uFFFDA");
   EXPECT_EQ(QzJSONtoStr("%41", jdtNumber), "A");
   for (const char* bad : {R"(\u12)", R"(\u12g4)", R"(\%4)"}) EXPECT_THROW(QzJSONtoStr(bad), EConvertError) << bad;
+  std::string appended = "kept ";
+  QzAppendJSONtoStr(appended, R"(a\nb\\)");
+  EXPECT_EQ(appended, "kept a\nb\\");
 }
 
 TEST(JSONText, WritesVariants) {

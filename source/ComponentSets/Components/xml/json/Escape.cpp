@@ -1,6 +1,8 @@
 #include "xml/json/Escape.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "Platform/rtl/Exception.h"
 #include "Platform/rtl/Text.h"
@@ -89,20 +91,31 @@ std::string QzStrToJSON(std::string_view text) {
   return json;
 }
 
-std::string QzJSONtoStr(std::string_view json, TQzJSONDataType dataType) {
-  const char percent = dataType == jdtNumber ? '%' : '\\';
-  std::string text;
-  for (;;) {
-    const auto special = std::ranges::find_if(json, [percent](char c) { return c == '\\' || c == percent; });
-    if (special == json.end()) return text.empty() ? std::string(json) : std::move(text.append(json));
-    text.append(json.begin(), special);
-    json = {special + 1, json.end()};
+void QzAppendJSONtoStr(std::string& text, std::string_view json, TQzJSONDataType dataType) {
+  // No escape stands for more bytes than it takes, so this is all the room the text needs.
+  text.reserve(text.size() + json.size());
+  const auto isSpecial = [](char c) { return c == '\\' || c == '%'; };
+  const auto next = [&](std::string_view rest) -> const char* {
+    if (dataType == jdtNumber) return std::ranges::find_if(rest, isSpecial);
+    const void* found = rest.empty() ? nullptr : std::memchr(rest.data(), '\\', rest.size());
+    return found ? static_cast<const char*>(found) : rest.data() + rest.size();
+  };
+  for (const char* special = next(json);; special = next(json)) {
+    text.append(json.data(), special);
+    if (special == json.data() + json.size()) return;
+    json = {special + 1, json.data() + json.size()};
     if (*special == '%') {
       AppendUtf8(text, TakeHex(json, 2));
     } else {
       AppendUnescaped(text, json);
     }
   }
+}
+
+std::string QzJSONtoStr(std::string_view json, TQzJSONDataType dataType) {
+  std::string text;
+  QzAppendJSONtoStr(text, json, dataType);
+  return text;
 }
 
 }  // namespace qz

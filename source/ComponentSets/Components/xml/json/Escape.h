@@ -24,5 +24,7 @@ inline void QzAppendJSONString(std::string& json, std::string_view text) {
 /// as does `%XX` in a jdtNumber, and a backslash before anything else is dropped. A lone surrogate half becomes U+FFFD.
 /// Raises EConvertError for missing or bad hexadecimal digits.
 std::string QzJSONtoStr(std::string_view json, TQzJSONDataType dataType = jdtString);
+/// The same, appended to `text`.
+void QzAppendJSONtoStr(std::string& text, std::string_view json, TQzJSONDataType dataType = jdtString);
 
 }  // namespace qz

@@ -11,8 +11,6 @@ namespace {
 
 [[noreturn]] void RaiseMisplacedValue() { throw EQzJSONException("oeps?", JSONErrorCode::MisplacedValue); }
 
-bool HasEscape(std::string_view text) { return text.find('\\') != text.npos; }
-
 }  // namespace
 
 TQzJSONHandler::TQzJSONHandler(const TQzJSONReader* reader, TQzJSONBase* addTo)
@@ -63,11 +61,17 @@ void TQzJSONHandler::Close() {
   FOuterValues.pop_back();
 }
 
+std::string_view TQzJSONHandler::Unescaped(std::string_view json) {
+  if (json.find('\\') == json.npos) return json;
+  FUnescaped.clear();
+  QzAppendJSONtoStr(FUnescaped, json);
+  return FUnescaped;
+}
+
 void TQzJSONHandler::StartMember(std::string_view name) {
   if (FCurrValue->GetJSONType() != jdtObject) throw Exception("Invalid objecttype");
   auto* object = static_cast<TQzJSONObject*>(FCurrValue);
-  object->FLastMember =
-      !FIsForm && HasEscape(name) ? Add<TQzJSONMember>(object, QzJSONtoStr(name)) : Add<TQzJSONMember>(object, name);
+  object->FLastMember = Add<TQzJSONMember>(object, FIsForm ? name : Unescaped(name));
 }
 
 void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
@@ -75,8 +79,7 @@ void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
   auto* node = Add<TQzJSONSimpleType>(NextParent());
   // The form reader passes on unescaped what looks like JSON text.
   const bool isRaw = valueType != jdtString || (FIsForm && (value.starts_with('[') || value.starts_with('{')));
-  if (!isRaw && HasEscape(value)) return node->SetText(valueType, QzJSONtoStr(value));
-  node->SetText(valueType, value);
+  node->SetText(valueType, isRaw ? value : Unescaped(value));
 }
 
 // A member whose value never came is left with a null, so that all members of a loaded tree have one.

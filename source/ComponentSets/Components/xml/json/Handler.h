@@ -33,6 +33,8 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   /// A new node under that parent. The entries of a container made here wait until it closes, to be stored at once.
   template <class Node, class... Arguments>
   Node* Add(TQzJSONBase* parent, Arguments&&... arguments);
+  /// The text of a string or name, good until the next call.
+  std::string_view Unescaped(std::string_view json);
   void Open(TQzJSONDataType type);
   void Close();
 
@@ -44,6 +46,7 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   /// The entries of the containers still open, innermost last, and where each container's begin.
   TQzJSONNodeList FEntries;
   std::vector<size_t> FFirstEntries;
+  std::string FUnescaped;
 };
 
 }  // namespace qz

@@ -8,7 +8,7 @@
 namespace qz {
 
 bool TQzJSONMember::HasName(std::string_view name, bool caseInsensitive) const {
-  return caseInsensitive ? SameText(FName, name) : FName == name;
+  return caseInsensitive ? SameText(FName.GetText(), name) : FName.GetText() == name;
 }
 
 TQzJSONBase& TQzJSONMember::Readable(std::string_view method) const {
@@ -38,7 +38,7 @@ TQzJSONBase* TQzJSONMember::AddValue(TQzJSONDataType valueType) {
 }
 
 void TQzJSONMember::AppendJSON(std::string& json, bool formatted, int depth) const {
-  QzAppendJSONString(json, FName);
+  QzAppendJSONString(json, FName.GetText());
   (json += ':') += ' ';
   if (FValue) return FValue->AppendJSON(json, formatted, depth);
   json += "null";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "xml/json/Parents.h"
+#include "xml/json/Scalar.h"
 
 namespace qz {
 
@@ -12,8 +13,8 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
  public:
   explicit TQzJSONMember(TQzJSONBase* owner = nullptr, std::string_view name = {}) : FName(name) { AttachTo(owner); }
 
-  std::string GetName() const override { return FName; }
-  void SetName(std::string_view name) override { FName = name; }
+  std::string GetName() const override { return std::string(FName.GetText()); }
+  void SetName(std::string_view name) override { FName.SetText(name); }
   bool HasName(std::string_view name, bool caseInsensitive) const;
   /// Null while there is no value.
   TQzJSONBase* GetValueObj() const final { return FValue; }
@@ -51,7 +52,8 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
   TQzJSONBase& Writable(std::string_view method, TQzJSONDataType valueType = jdtNull);
   TQzJSONBase& ValueOrNew(TQzJSONDataType valueType) { return FValue ? *FValue : *CreateValue(valueType); }
 
-  std::string FName;
+  // Held as a value's text is, which keeps the usual names inside the member.
+  detail::JSONScalar FName;
 };
 
 }  // namespace qz

@@ -9,6 +9,10 @@ Variant JSONScalar::GetVariant() const {
 
 void JSONScalar::SetText(std::string_view text) {
   Clear();
+  Store(text);
+}
+
+void JSONScalar::Store(std::string_view text) {
   if (text.size() <= sizeof FShort.Text) {
     FShort.Tag = static_cast<uint8_t>(text.size());
     text.copy(FShort.Text, text.size());
@@ -20,11 +24,12 @@ void JSONScalar::SetText(std::string_view text) {
 
 void JSONScalar::SetVariant(const Variant& value) {
   if (value.IsText()) return SetText(value.GetText());
+  auto* held = new Variant(value);
   Clear();
-  FTyped.Value = new Variant(value);
+  FTyped = {TypedTag, held};
 }
 
-void JSONScalar::Clear() {
+void JSONScalar::Free() {
   if (FShort.Tag == LongTag) delete[] FLong.Text;
   if (FShort.Tag == TypedTag) delete FTyped.Value;
   FTyped = {TypedTag, nullptr};

@@ -14,6 +14,7 @@ namespace qz::detail {
 class JSONScalar {
  public:
   JSONScalar() : FTyped{TypedTag, nullptr} {}
+  explicit JSONScalar(std::string_view text) { Store(text); }
   JSONScalar(const JSONScalar&) = delete;
   JSONScalar& operator=(const JSONScalar&) = delete;
   ~JSONScalar() { Clear(); }
@@ -46,7 +47,12 @@ class JSONScalar {
     Variant* Value;
   };
 
-  void Clear();
+  void Store(std::string_view text);
+  // Most values own nothing, which this decides without a call.
+  void Clear() {
+    if (FShort.Tag >= LongTag) Free();
+  }
+  void Free();
 
   union {
     Short FShort;

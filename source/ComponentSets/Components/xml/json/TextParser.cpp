@@ -1,6 +1,9 @@
 #include "xml/json/TextParser.h"
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Platform/rtl/Text.h"
 #include "xml/json/Messages.h"
@@ -12,8 +15,17 @@ namespace {
 constexpr TQzCharSet NumberCharacters("0123456789.-+eE");
 constexpr TQzCharSet EscapeLetters("\"\\/bfnrt");
 
-// Looks at eight bytes at a time, which pays even for names.
+// Looks at sixteen bytes at a time where it can, then at eight, which pays even for names.
 const char* FindQuoteOrBackslash(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8('"'), backslashes = _mm_set1_epi8('\\');
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, backslashes))));
+    if (found) return at + std::countr_zero(found);
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t ones = 0x0101010101010101;
     // Flags the lowest zero byte, and perhaps some above it.
