@@ -92,8 +92,11 @@ std::string QzStrToJSON(std::string_view text) {
 }
 
 void QzAppendJSONtoStr(std::string& text, std::string_view json, TQzJSONDataType dataType) {
-  // No escape stands for more bytes than it takes, so this is all the room the text needs.
-  text.reserve(text.size() + json.size());
+  // No escape stands for more bytes than it takes, so this is all the room the text needs. It still grows by half
+  // at least, so that appending piece by piece stays linear.
+  if (const size_t needed = text.size() + json.size(); needed > text.capacity()) {
+    text.reserve(std::max(needed, text.capacity() + text.capacity() / 2));
+  }
   const auto isSpecial = [](char c) { return c == '\\' || c == '%'; };
   const auto next = [&](std::string_view rest) -> const char* {
     if (dataType == jdtNumber) return std::ranges::find_if(rest, isSpecial);
