@@ -38,7 +38,10 @@ void TQzJSONContainer::Compact() {
 
 // Newest first, which leaves the heap in a better state for the next load.
 void TQzJSONContainer::FreeEntries() {
+  // In a large tree an entry's descendants stand between it and the next, out of the cache: fetch a few ahead.
+  constexpr size_t Ahead = 4;
   while (!FObjects.empty()) {
+    if (FObjects.size() > Ahead) __builtin_prefetch(FObjects[FObjects.size() - 1 - Ahead]);
     TQzJSONBase* entry = FObjects.back();
     FObjects.pop_back();
     if (entry->GetOwner() == this) {
