@@ -7,13 +7,9 @@
 namespace qz {
 namespace {
 
-// Each block starts with the arena that holds it, or null for the heap.
-constexpr size_t HeaderSize = sizeof(void*);
 constexpr size_t FirstChunk = 4 << 10;
 // Below the size that the heap maps afresh each time, which would cost a page fault every 4 KiB.
 constexpr size_t LargestChunk = 64 << 10;
-
-TArena*& Owner(void* block) { return *reinterpret_cast<TArena**>(static_cast<char*>(block) - HeaderSize); }
 
 }  // namespace
 
@@ -24,19 +20,12 @@ struct TArena::Chunk {
 
 TArena* TArena::Create() { return new TArena; }
 
-void* TArena::Allocate(TArena* arena, size_t size) {
-  size = (size + 2 * HeaderSize - 1) & ~(HeaderSize - 1);
-  char* start = arena ? static_cast<char*>(arena->Cut(size)) : static_cast<char*>(::operator new(size));
-  void* block = start + HeaderSize;
-  Owner(block) = arena;
-  return block;
+// A block that the present chunk has no room for, or one for the heap.
+void* TArena::AllocateElsewhere(TArena* arena, size_t size) {
+  return Stamp(arena ? static_cast<char*>(arena->Cut(size)) : static_cast<char*>(::operator new(size)), arena);
 }
 
-void TArena::Free(void* block) noexcept {
-  if (!block) return;
-  if (TArena* arena = Owner(block)) return arena->Leave();
-  ::operator delete(static_cast<char*>(block) - HeaderSize);
-}
+void TArena::FreeOnHeap(void* block) noexcept { ::operator delete(static_cast<char*>(block) - HeaderSize); }
 
 void* TArena::Cut(size_t size) {
   if (static_cast<size_t>(FEnd - FNext) < size) {
@@ -61,10 +50,6 @@ void* TArena::Keep(size_t size) {
 
 void TArena::Release() noexcept {
   if (FHolders.fetch_add(FCut - Held, std::memory_order_acq_rel) + FCut - Held == 0) Destroy();
-}
-
-void TArena::Leave() noexcept {
-  if (FHolders.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy();
 }
 
 void TArena::Destroy() noexcept {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 namespace qz {
 
@@ -19,10 +20,22 @@ class TArena {
   /// The holder lets go; the arena goes once its blocks have gone too.
   void Release() noexcept;
 
+  // These two are inline for the usual case, which a loaded tree meets once a node.
+
   /// `size` bytes aligned for a pointer, from `arena` or, where it is null, from the heap.
-  static void* Allocate(TArena* arena, size_t size);
+  static void* Allocate(TArena* arena, size_t size) {
+    size = (size + 2 * HeaderSize - 1) & ~(HeaderSize - 1);
+    if (!arena || static_cast<size_t>(arena->FEnd - arena->FNext) < size) return AllocateElsewhere(arena, size);
+    ++arena->FCut;
+    return Stamp(std::exchange(arena->FNext, arena->FNext + size), arena);
+  }
   /// Gives back a block that Allocate made.
-  static void Free(void* block) noexcept;
+  static void Free(void* block) noexcept {
+    if (!block) return;
+    TArena* arena = Owner(block);
+    if (!arena) return FreeOnHeap(block);
+    if (arena->FHolders.fetch_sub(1, std::memory_order_acq_rel) == 1) arena->Destroy();
+  }
   /// `size` bytes aligned for a pointer that are no block: they last as long as the arena, and nothing frees them.
   /// Only for what needs no destructor.
   void* Keep(size_t size);
@@ -30,9 +43,19 @@ class TArena {
  private:
   struct Chunk;
 
+  // Each block starts with the arena that holds it, or null for the heap.
+  static constexpr size_t HeaderSize = sizeof(void*);
+  static TArena*& Owner(void* block) { return *reinterpret_cast<TArena**>(static_cast<char*>(block) - HeaderSize); }
+  static void* Stamp(char* start, TArena* arena) {
+    void* block = start + HeaderSize;
+    Owner(block) = arena;
+    return block;
+  }
+
   TArena() = default;
+  static void* AllocateElsewhere(TArena* arena, size_t size);
+  static void FreeOnHeap(void* block) noexcept;
   void* Cut(size_t size);
-  void Leave() noexcept;
   void Destroy() noexcept;
 
   // While the holder holds on, the count starts from Held, which no block count reaches, and the blocks cut are only
