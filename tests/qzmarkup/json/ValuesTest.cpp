@@ -29,7 +29,7 @@ TEST(JSONText, EscapesAndUnescapes) {
   EXPECT_EQ(QzJSONtoStr("%41", jdtNumber), "A");
   for (const char* bad : {R"(\u12)", R"(\u12g4)", R"(\%4)"}) EXPECT_THROW(QzJSONtoStr(bad), EConvertError) << bad;
   std::string appended = "kept ";
-  QzAppendJSONtoStr(appended, R"(a\nb\\)");
+  detail::QzAppendJSONtoStr(appended, R"(a\nb\\)");
   EXPECT_EQ(appended, "kept a\nb\\");
 }
 

@@ -91,7 +91,7 @@ std::string QzStrToJSON(std::string_view text) {
   return json;
 }
 
-void QzAppendJSONtoStr(std::string& text, std::string_view json, TQzJSONDataType dataType) {
+void detail::QzAppendJSONtoStr(std::string& text, std::string_view json, TQzJSONDataType dataType) {
   // No escape stands for more bytes than it takes, so this is all the room the text needs. It still grows by half
   // at least, so that appending piece by piece stays linear.
   if (const size_t needed = text.size() + json.size(); needed > text.capacity()) {
@@ -117,7 +117,7 @@ void QzAppendJSONtoStr(std::string& text, std::string_view json, TQzJSONDataType
 
 std::string QzJSONtoStr(std::string_view json, TQzJSONDataType dataType) {
   std::string text;
-  QzAppendJSONtoStr(text, json, dataType);
+  detail::QzAppendJSONtoStr(text, json, dataType);
   return text;
 }
 

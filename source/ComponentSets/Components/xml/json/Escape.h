@@ -24,7 +24,9 @@ inline void QzAppendJSONString(std::string& json, std::string_view text) {
 /// as does `%XX` in a jdtNumber, and a backslash before anything else is dropped. A lone surrogate half becomes U+FFFD.
 /// Raises EConvertError for missing or bad hexadecimal digits.
 std::string QzJSONtoStr(std::string_view json, TQzJSONDataType dataType = jdtString);
-/// The same, appended to `text`.
+namespace detail {
+/// QzJSONtoStr, appended to `text`: for the tree's loader, which reuses one buffer.
 void QzAppendJSONtoStr(std::string& text, std::string_view json, TQzJSONDataType dataType = jdtString);
+}  // namespace detail
 
 }  // namespace qz

@@ -64,7 +64,7 @@ void TQzJSONHandler::Close() {
 std::string_view TQzJSONHandler::Unescaped(std::string_view json) {
   if (json.find('\\') == json.npos) return json;
   FUnescaped.clear();
-  QzAppendJSONtoStr(FUnescaped, json);
+  detail::QzAppendJSONtoStr(FUnescaped, json);
   return FUnescaped;
 }
 
