@@ -79,6 +79,9 @@ TEST(JSONPath, ReportsMistakesByCode) {
                     {"a", "code 13"},
                     {"$[?(a)]", "code 13"},
                     {"$a", "code 14"},
+                    // The message names a character of bytes that are not UTF-8, read from a copy of the path.
+                    {"$\x8c\x8c", "code 14"},
+                    {"$[?\x8c\x8c]", "code 14"},
                     {"$[10", "code 14"},
                     {"$[?a]", "code 14"},
                     {"$[?(@.a = 1)]", "code 14"},

@@ -1,5 +1,8 @@
 #include "xml/json/Path.h"
 
+#include "Platform/rtl/CodePage.h"
+#include "Platform/rtl/Text.h"
+
 #include "xml/json/Document.h"
 #include "xml/json/Member.h"
 #include "xml/json/Messages.h"
@@ -20,6 +23,8 @@ TQzJSONBase* StartNode(TQzJSONBase& from, std::string_view path) {
 }  // namespace
 
 Path::Path(std::string_view text, TQzJDOCSelectOptions options, int depth) : FOptions(options), FDepth(depth) {
+  // Else a parser of a piece would read a converted copy of its own, to which nothing that it hands out may refer.
+  if (!IsValidUtf8(text)) text = FRepaired = DecodeText(text, cpUTF8);
   const std::vector<std::string_view> texts = SplitOutsideAtoms(text, " | ");
   FAlternatives = std::vector<Alternative>(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) FAlternatives[i].Text = texts[i];

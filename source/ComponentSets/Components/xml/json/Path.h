@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,8 @@ class Path {
   void Follow(Alternative& alternative, size_t index, TQzJSONBase* node, TQzJSONNodeList& result);
   void TakeBackCreations();
 
+  /// The text with bytes that are not UTF-8 replaced, where it has any: every step and selector refers to it.
+  std::string FRepaired;
   std::vector<Alternative> FAlternatives;
   Creations FCreated;
   TQzJDOCSelectOptions FOptions;

@@ -44,7 +44,8 @@ std::vector<std::string_view> SplitOutsideAtoms(std::string_view text, std::stri
   return parts;
 }
 
-std::string_view Left(std::string_view text, size_t count) { return TQzTextParser(text).PeekString(count); }
+// A copy: the parser may read a converted copy of the text, which goes with it.
+std::string Left(std::string_view text, size_t count) { return std::string(TQzTextParser(text).PeekString(count)); }
 
 std::string_view Inner(std::string_view text) {
   TQzTextParser parser(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,7 @@ size_t SkipAtom(std::string_view text, size_t offset);
 std::vector<std::string_view> SplitOutsideAtoms(std::string_view text, std::string_view delimiter);
 
 /// The first `count` characters.
-std::string_view Left(std::string_view text, size_t count = 1);
+std::string Left(std::string_view text, size_t count = 1);
 /// The text without its first and last characters.
 std::string_view Inner(std::string_view text);
 
