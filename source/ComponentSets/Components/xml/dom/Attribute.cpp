@@ -17,7 +17,7 @@ std::string TQzDOMAttribute::GetNodeValue() const { return QzXMLToStr(FNodeValue
 
 void TQzDOMAttribute::SetNodeValue(std::string_view value) {
   CheckCharacters(value, false);
-  FNodeValue = QzStrToXML(value, false, true);
+  FNodeValue.Assign(QzStrToXML(value, false, true));
 }
 
 void TQzDOMAttribute::SetQualifiedName(std::string_view name) {
@@ -92,7 +92,7 @@ void TQzDOMAttribute::KeepNamespaces(const TQzDOMNode& source) {
 
 Ref<TQzDOMNode> TQzDOMAttribute::CreateClone() const {
   Ref<TQzDOMNode> clone = TQzDOMNode::CreateClone();
-  static_cast<TQzDOMAttribute&>(*clone).FNodeValue = FNodeValue;
+  static_cast<TQzDOMAttribute&>(*clone).FNodeValue.Assign(FNodeValue);
   return clone;
 }
 

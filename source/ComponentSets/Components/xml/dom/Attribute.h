@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "xml/dom/Node.h"
+#include "xml/dom/StoredText.h"
 
 namespace qz {
 
@@ -19,7 +20,8 @@ class TQzDOMAttribute : public TQzDOMNode {
   std::string GetNodeValue() const override;
   void SetNodeValue(std::string_view value) override;
   /// The escaped value, as it is written.
-  const std::string& GetStoredValue() const { return FNodeValue; }
+  /// Good until the value changes.
+  std::string_view GetStoredValue() const { return FNodeValue; }
 
   void SetQualifiedName(std::string_view name) override;
   /// An attribute that leaves its element keeps its namespace.
@@ -59,7 +61,7 @@ class TQzDOMAttribute : public TQzDOMNode {
   void CheckPrefixIsFree(const TQzDOMElement& owner, std::string_view namespaceURI) const;
 
   detail::ChainLinks<TQzDOMAttribute> FAttributeLinks;
-  std::string FNodeValue;
+  detail::TStoredText FNodeValue;
 };
 
 }  // namespace qz

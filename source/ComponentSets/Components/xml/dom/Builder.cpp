@@ -10,9 +10,9 @@ namespace qz {
 namespace {
 
 // The reader lets through two characters that cannot stand between the double quotes in which values are written.
-std::string StoredAttributeValue(std::string_view raw) {
-  if (std::ranges::none_of(raw, [](char c) { return c == '"' || c == '<'; })) return std::string(raw);
-  return ReplaceAll(ReplaceAll(raw, "\"", "&quot;"), "<", "&lt;");
+void KeepAttributeValue(detail::TStoredText& value, TArena& arena, std::string_view raw) {
+  if (std::ranges::none_of(raw, [](char c) { return c == '"' || c == '<'; })) return value.Keep(arena, raw);
+  value.Keep(arena, ReplaceAll(ReplaceAll(raw, "\"", "&quot;"), "<", "&lt;"));
 }
 
 bool MentionsSchemaInstance(const IQzSAXAttributes& attributes) {
@@ -58,9 +58,9 @@ const TQzDOMParser::TKeptName* TQzDOMParser::Share(std::string_view name) {
 }
 
 template <class Node>
-void TQzDOMParser::AppendData(std::string stored) {
+void TQzDOMParser::AppendData(std::string_view stored) {
   auto node = Make<Node>();
-  node->FNodeValue = std::move(stored);
+  node->FNodeValue.Keep(*FArena, stored);
   Append(*FCurrent, std::move(node));
 }
 
@@ -72,7 +72,7 @@ void TQzDOMParser::StartElement(std::string_view, std::string_view, std::string_
   auto element = MakeNamed<TQzDOMElement>(qName);
   for (PQzSAXXMAttribute record = attributes.FirstAttribute(); record; record = record->Next) {
     auto attribute = MakeNamed<TQzDOMAttribute>(record->QName);
-    attribute->FNodeValue = StoredAttributeValue(record->Value);
+    KeepAttributeValue(attribute->FNodeValue, *FArena, record->Value);
     Append(*element, std::move(attribute));
   }
   if (FCurrent->GetNodeType() == ntDocument && MentionsSchemaInstance(attributes)) {
@@ -89,8 +89,9 @@ void TQzDOMParser::EndElement(std::string_view, std::string_view, std::string_vi
 
 void TQzDOMParser::Characters(std::string_view text) {
   if (FCurrent->GetNodeType() != ntElement) return;
-  if (FInCDATA) return AppendData<TQzDOMCDATA>(std::string(text));
-  AppendData<TQzDOMText>(FIsJSON ? QzStrToXML(QzJSONtoStr(text)) : std::string(text));
+  if (FInCDATA) return AppendData<TQzDOMCDATA>(text);
+  if (FIsJSON) return AppendData<TQzDOMText>(QzStrToXML(QzJSONtoStr(text)));
+  AppendData<TQzDOMText>(text);
 }
 
 void TQzDOMParser::IgnorableWhitespace(std::string_view text) {
@@ -101,7 +102,7 @@ void TQzDOMParser::ProcessingInstruction(std::string_view target, std::string_vi
   Append(*FCurrent, Make<TQzDOMProcessingInstruction>(target, data));
 }
 
-void TQzDOMParser::Comment(std::string_view text) { AppendData<TQzDOMComment>(std::string(text)); }
+void TQzDOMParser::Comment(std::string_view text) { AppendData<TQzDOMComment>(text); }
 
 void TQzDOMParser::Warning(IQzSAXLocator* locator, std::string_view message) {
   bool handled = false;

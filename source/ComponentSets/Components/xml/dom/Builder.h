@@ -35,10 +35,14 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
 
   static void Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child);
   template <class Node>
-  void AppendData(std::string stored);
+  void AppendData(std::string_view stored);
   template <class Node, class... Arguments>
   std::unique_ptr<Node> Make(Arguments&&... arguments) {
-    return std::unique_ptr<Node>(new (FArena) Node(std::forward<Arguments>(arguments)...));
+    // Default-initialised without arguments: value-initialising would zero the whole node first.
+    if constexpr (sizeof...(Arguments) == 0)
+      return std::unique_ptr<Node>(new (FArena) Node);
+    else
+      return std::unique_ptr<Node>(new (FArena) Node(std::forward<Arguments>(arguments)...));
   }
   template <class Node>
   std::unique_ptr<Node> MakeNamed(std::string_view name) {

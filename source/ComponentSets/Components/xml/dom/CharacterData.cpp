@@ -11,12 +11,16 @@ size_t AtLeastZero(int64_t value) { return static_cast<size_t>(std::max<int64_t>
 }  // namespace
 
 std::string TQzDOMCharacterData::GetNodeValue() const {
-  return GetNodeType() == ntText ? QzXMLToStr(FNodeValue) : FNodeValue;
+  return GetNodeType() == ntText ? QzXMLToStr(FNodeValue) : std::string(FNodeValue);
 }
 
 void TQzDOMCharacterData::SetNodeValue(std::string_view value) {
   CheckCharacters(value, false);
-  FNodeValue = GetNodeType() == ntText ? QzStrToXML(value) : std::string(value);
+  if (GetNodeType() == ntText) {
+    FNodeValue.Assign(QzStrToXML(value));
+  } else {
+    FNodeValue.Assign(value);
+  }
 }
 
 std::string TQzDOMCharacterData::Substring(int offset, int count) const {
@@ -38,7 +42,7 @@ void TQzDOMCharacterData::ReplaceStr(int offset, int count, std::string_view dat
 
 Ref<TQzDOMNode> TQzDOMCharacterData::CreateClone() const {
   Ref<TQzDOMNode> clone = TQzDOMNode::CreateClone();
-  static_cast<TQzDOMCharacterData&>(*clone).FNodeValue = FNodeValue;
+  static_cast<TQzDOMCharacterData&>(*clone).FNodeValue.Assign(FNodeValue);
   return clone;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "xml/dom/Node.h"
+#include "xml/dom/StoredText.h"
 
 namespace qz {
 
@@ -19,7 +20,8 @@ class TQzDOMCharacterData : public TQzDOMNode {
   std::string GetNodeValue() const override;
   void SetNodeValue(std::string_view value) override;
   /// The value as it is written: escaped, except in a comment or CDATA section.
-  const std::string& GetStoredValue() const { return FNodeValue; }
+  /// Good until the value changes.
+  std::string_view GetStoredValue() const { return FNodeValue; }
 
   std::string Substring(int offset, int count) const;
   void AppendStr(std::string_view data);
@@ -37,7 +39,7 @@ class TQzDOMCharacterData : public TQzDOMNode {
   friend class TQzDOMElement;
   friend class TQzDOMParser;
 
-  std::string FNodeValue;
+  detail::TStoredText FNodeValue;
 };
 
 /// Whether a node is a TQzDOMCharacterData: text, a CDATA section or a comment.

@@ -181,7 +181,7 @@ void TQzDOMElement::SetNodeValueEx(std::string escaped) {
   for (TQzDOMNode* child : EachChild()) {
     if (child->GetNodeType() == ntText || child->GetNodeType() == ntComment) RemoveChild(child);
   }
-  Insert(MakeRef<TQzDOMText>(), rdpLast, nullptr)->FNodeValue = std::move(escaped);
+  Insert(MakeRef<TQzDOMText>(), rdpLast, nullptr)->FNodeValue.Assign(escaped);
 }
 
 std::string TQzDOMElement::GetText() const {

@@ -131,7 +131,7 @@ void TQzDOMXMLWriter::WriteCDATA(std::string_view text) {
 
 void TQzDOMXMLWriter::WriteComment(const TQzDOMComment& comment, size_t level) {
   // XML allows no "--" in a comment, nor a "-" right before its end.
-  CheckLacks(comment.GetStoredValue() + "-", "--", "comment");
+  CheckLacks(std::string(comment.GetStoredValue()) + "-", "--", "comment");
   if (FFormatted && !comment.GetPreserveSpace()) FText += sLineBreak;
   if (FFormatted && IsIndented(comment)) Indent(level);
   FText += "<!--";
