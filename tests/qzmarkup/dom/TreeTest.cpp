@@ -67,6 +67,31 @@ TEST(DOMLifetime, ATreeMayLoseItsLastHolderInMidEdit) {
   EXPECT_EQ(survivor->NodePath(), "r/a");
 }
 
+// Most of a loaded tree is freed without destructors; what is held, and what owns memory of its own, must not be. The
+// sanitizers watch this too.
+TEST(DOMLifetime, ALoadedTreeFreesWhatOwnsMemoryAndKeepsWhatIsHeld) {
+  Ref<TQzDOMNode> text, attribute;
+  Ref<TQzDOMElement> c;
+  {
+    const auto root = Root(R"(<r a="a value longer than a short string"><b>a text longer than a short string</b>)"
+                           R"(<c><d/>t<!--x--></c><e/><?p data?></r>)");
+    text = root->FirstElement()->FirstChild();
+    attribute = root->FirstAttribute();
+    c = root->FindElement("c");
+    c->FirstChild()->NextSibling()->SetNodeValue("a value of its own that does not fit in place");
+    c->FirstElement()->GetChildNodes();
+    c->NextElement()->SetQualifiedName("a-name-of-its-own-that-does-not-fit-in-place");
+    root->AddChild(TypeOf<TWatched>());
+    for (TQzDOMNode* node : {text.get(), attribute.get(), static_cast<TQzDOMNode*>(c.get())}) {
+      node->ParentNode()->RemoveChild(node);
+    }
+  }
+  EXPECT_EQ(TWatched::Alive, 0);
+  EXPECT_EQ(text->GetNodeValue(), "a text longer than a short string");
+  EXPECT_EQ(attribute->GetNodeValue(), "a value longer than a short string");
+  EXPECT_EQ(c->GetXML(), "<c><d />a value of its own that does not fit in place<!--x--></c>");
+}
+
 TEST(DOMTree, PlacesAndMovesChildren) {
   const auto root = Root("<r x='1'><a/>t<b/></r>");
   const auto other = Root("<o><s/></o>");

@@ -50,6 +50,7 @@ class TQzDOMAttribute : public TQzDOMNode {
 
  private:
   friend class TQzDOMElement;
+  friend class TQzDOMNode;
   friend class TQzDOMParser;
 
   explicit TQzDOMAttribute(TSharedName name) : TQzDOMNode(ntAttribute, name) {}

@@ -37,6 +37,7 @@ class TQzDOMCharacterData : public TQzDOMNode {
 
  private:
   friend class TQzDOMElement;
+  friend class TQzDOMNode;
   friend class TQzDOMParser;
 
   detail::TStoredText FNodeValue;

@@ -148,6 +148,32 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
   child.SetParentNode(this);
 }
 
+// A child that nobody but its parent holds has no descendant that anybody holds either (a Ref holds the ancestors of
+// its node). Where it owns nothing but its children, as most of a loaded tree, it goes without a destructor: the
+// destructors of the virtual bases cost more than the rest of the teardown.
+void TQzDOMNode::Drop(TQzDOMNode& child) noexcept {
+  if (child.GetRefCount() == 1 && child.OwnsNothing()) {
+    for (TQzDOMNode* grandchild : child.FChildren) Drop(*grandchild);
+    TQzDOMObject::operator delete(&child);
+    return;
+  }
+  child.FParent = nullptr;
+  child.FSiblings = {};
+  child.TQzDOMObject::Release();
+}
+
+bool TQzDOMNode::OwnsNothing() const {
+  if (!FLoaded || FExtras || FOwnsName) return false;
+  switch (FNodeType) {
+    case ntElement: return true;
+    case ntAttribute: return static_cast<const TQzDOMAttribute*>(this)->FNodeValue.Borrowed();
+    case ntText:
+    case ntCDATA:
+    case ntComment: return static_cast<const TQzDOMCharacterData*>(this)->FNodeValue.Borrowed();
+    default: return false;
+  }
+}
+
 // May free the child, and this node too when the child was all that kept it alive.
 void TQzDOMNode::Unlink(TQzDOMNode& child) {
   const bool held = child.GetRefCount() > 1;

@@ -53,11 +53,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   TQzDOMNode() : TQzDOMNode(ntUnknown, Constant<"">()) {}
   [[gnu::always_inline]] ~TQzDOMNode() override {
-    for (TQzDOMNode* child : FChildren) {
-      child->FParent = nullptr;
-      child->FSiblings = {};
-      child->TQzDOMObject::Release();
-    }
+    for (TQzDOMNode* child : FChildren) Drop(*child);
     if (FOwnsName) delete FName;
   }
 
@@ -225,6 +221,8 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   void SetName(std::string_view name);
   /// Raises unless a node of this kind could be written with this name.
   void CheckName(std::string_view name) const;
+  static void Drop(TQzDOMNode& child) noexcept;
+  bool OwnsNothing() const;
   void Link(TQzDOMNode& child, TQzDOMNode* before);
   void Unlink(TQzDOMNode& child);
   void CheckCanAdopt(const TQzDOMNode* node) const;
@@ -240,6 +238,8 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   uint32_t FLocalNameStart = 0;
   TQzDOMNodeType FNodeType;
   bool FOwnsName = false;
+  // Made by a load, of exactly the class that its node type stands for.
+  bool FLoaded = false;
 };
 
 }  // namespace qz
