@@ -72,6 +72,10 @@ class Counted : public Base {
   void SetAutoDestroy(bool value) override { FAutoDestroy = value; }
   int GetRefCount() const { return FRefCount.load(std::memory_order_relaxed); }
 
+ protected:
+  /// The first reference to an object that no Ref and no other thread has seen yet, without a locked instruction.
+  void AddFirstRef() const noexcept { FRefCount.store(1, std::memory_order_relaxed); }
+
  private:
   mutable std::atomic<int> FRefCount = 0;
   mutable bool FAutoDestroy = false;

@@ -136,8 +136,13 @@ TQzDOMNodeListBase* TQzDOMNode::GetList(TQzDOMListContent content) {
 }
 
 void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
-  if (child.GetRefCount() > 0) AddRef();
-  child.TQzDOMObject::AddRef();
+  // Only a load links nodes that nothing holds yet.
+  if (child.GetRefCount() == 0) {
+    child.AddFirstRef();
+  } else {
+    AddRef();
+    child.TQzDOMObject::AddRef();
+  }
   child.FParent = this;
   FChildren.Insert(&child, before);
   ++FNodeCount;
