@@ -243,6 +243,7 @@ class TQzDOMElement : public TQzDOMNode {
   std::optional<std::string> SchemaTypeName() const;
   void SetTypedValue(std::string escaped, const TTypeInfo* type);
 
+  // First, in the byte that the node leaves free.
   bool FPreserveSpace = DefaultPreserveCase;
   int FAttributeCount = 0;
   int FElementCount = 0;

@@ -123,6 +123,12 @@ void TQzDOMNode::SetInnerXML(std::string_view) {
   throw EQzDomNotSupported("The SetInnerXML is not supported by the TQzDomNode");
 }
 
+int TQzDOMNode::NodeCount() const {
+  int count = 0;
+  for ([[maybe_unused]] const TQzDOMNode* child : FChildren) ++count;
+  return count;
+}
+
 TQzDOMNodeList* TQzDOMNode::GetChildNodes() {
   return static_cast<TQzDOMNodeList*>(GetList(TQzDOMListContent::Children));
 }
@@ -145,7 +151,6 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
   }
   child.FParent = this;
   FChildren.Insert(&child, before);
-  ++FNodeCount;
   ChildAdded(child);
   if (FExtras) {
     for (const auto& list : FExtras->Lists) list->NodeLinked(child);
@@ -185,7 +190,6 @@ void TQzDOMNode::Unlink(TQzDOMNode& child) {
   if (held) child.SetParentNode(nullptr);
   child.FParent = nullptr;
   FChildren.Remove(&child);
-  --FNodeCount;
   ChildRemoved(child);
   if (FExtras) {
     for (const auto& list : FExtras->Lists) list->NodeUnlinked(child);

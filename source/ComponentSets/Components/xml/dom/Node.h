@@ -101,8 +101,9 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   TQzDOMNode* LastChild() const { return FChildren.Last(); }
   TQzDOMNode* NextSibling() const { return FSiblings.Next; }
   TQzDOMNode* PreviousSibling() const { return FParent ? FParent->FChildren.Previous(this) : nullptr; }
-  int NodeCount() const { return FNodeCount; }
-  bool HasChilds() const { return FNodeCount > 0; }
+  /// Counts them.
+  int NodeCount() const;
+  bool HasChilds() const { return FChildren.First(); }
   virtual bool HasAttributes() const { return false; }
   /// A list that follows the changes of the tree. It is made when first asked for.
   TQzDOMNodeList* GetChildNodes();
@@ -228,13 +229,13 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   void CheckCanAdopt(const TQzDOMNode* node) const;
   Ref<TQzDOMNode> CloneTree() const;
 
+  // What few nodes need.
+  mutable std::unique_ptr<TExtras, TExtrasDelete> FExtras;
   detail::ChainLinks<TQzDOMNode> FSiblings;
   detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings> FChildren;
   // Shared, or owned where FOwnsName says so. Most nodes of a load share their names, which saves memory and copies.
   const std::string* FName;
-  // What few nodes need.
-  mutable std::unique_ptr<TExtras, TExtrasDelete> FExtras;
-  int FNodeCount = 0;
+  // Last, so that the byte after them can hold a small field of a descendant.
   uint32_t FLocalNameStart = 0;
   TQzDOMNodeType FNodeType;
   bool FOwnsName = false;

@@ -13,6 +13,14 @@ std::string Reference(char32_t c) { return Format("&#%d;", uint32_t{c}); }
 
 bool IsIndented(const TQzDOMNode& node) { return AsElement(node.ParentNode()) && !node.GetPreserveSpace(); }
 
+// Children other than attributes.
+bool HasContent(const TQzDOMElement& element) {
+  for (const TQzDOMNode* child : element.EachChild()) {
+    if (child->GetNodeType() != ntAttribute) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void WriteString(TStream& stream, std::string_view text, TCodePage codePage) { QzWriteText(stream, text, codePage); }
@@ -72,7 +80,7 @@ void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
   WriteVerbatim(element.GetQualifiedName());
   if (element.AttributeCount() > 1) CheckDistinctAttributes(element);
   for (const TQzDOMAttribute* attribute : element.EachAttribute()) WriteAttribute(*attribute);
-  if (element.NodeCount() == element.AttributeCount()) {
+  if (!HasContent(element)) {
     FText += " />";
     return;
   }
