@@ -37,13 +37,13 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   template <class Node>
   void AppendData(std::string_view stored);
   template <class Node, class... Arguments>
-  std::unique_ptr<Node> Make(Arguments&&... arguments) {
-    // Default-initialised without arguments: value-initialising would zero the whole node first.
-    if constexpr (sizeof...(Arguments) == 0)
-      return std::unique_ptr<Node>(new (FArena) Node);
-    else
-      return std::unique_ptr<Node>(new (FArena) Node(std::forward<Arguments>(arguments)...));
+  std::unique_ptr<Node> Make(Arguments... arguments) {
+    return std::unique_ptr<Node>(New<Node>(FArena, arguments...));
   }
+  // Defined for the nodes a load makes beside the classes' vtables, in Classes.cpp: knowing those, the compiler sets
+  // up the virtual bases with a few plain stores rather than a chain of loads through each base's construction vtable.
+  template <class Node, class... Arguments>
+  static Node* New(TArena* arena, Arguments... arguments);
   template <class Node>
   std::unique_ptr<Node> MakeNamed(std::string_view name) {
     if (const TKeptName* kept = Share(name))

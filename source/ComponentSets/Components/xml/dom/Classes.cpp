@@ -1,6 +1,7 @@
 // The node classes' type information, by which nodes are cloned, created from a class and serialized.
 
 #include "Platform/rtl/Rtti.h"
+#include "xml/dom/Builder.h"
 #include "xml/dom/Document.h"
 
 namespace qz {
@@ -15,5 +16,30 @@ QZ_DESCRIBE_CLASS(TQzDOMProcessingInstruction) { t.Name("uQzXMLDOM.TQzDOMProcess
 QZ_DESCRIBE_CLASS(TQzDOMAttribute) { t.Name("uQzXMLDOM.TQzDOMAttribute"); }
 QZ_DESCRIBE_CLASS(TQzDOMElement) { t.Name("uQzXMLDOM.TQzDOMElement"); }
 QZ_DESCRIBE_CLASS(TQzDOMDocument) { t.Name("uQzXMLDOM.TQzDOMDocument"); }
+
+}  // namespace qz
+
+// The nodes that a load makes, here where the compiler sees the vtables (see TQzDOMParser::New).
+
+namespace qz {
+
+template <class Node, class... Arguments>
+Node* TQzDOMParser::New(TArena* arena, Arguments... arguments) {
+  // Default-initialised without arguments: value-initialising would zero the whole node first.
+  if constexpr (sizeof...(Arguments) == 0) {
+    return new (arena) Node;
+  } else {
+    return new (arena) Node(arguments...);
+  }
+}
+
+template TQzDOMElement* TQzDOMParser::New(TArena*, TQzDOMNode::TSharedName);
+template TQzDOMElement* TQzDOMParser::New(TArena*, std::string_view);
+template TQzDOMAttribute* TQzDOMParser::New(TArena*, TQzDOMNode::TSharedName);
+template TQzDOMAttribute* TQzDOMParser::New(TArena*, std::string_view);
+template TQzDOMText* TQzDOMParser::New(TArena*);
+template TQzDOMCDATA* TQzDOMParser::New(TArena*);
+template TQzDOMComment* TQzDOMParser::New(TArena*);
+template TQzDOMProcessingInstruction* TQzDOMParser::New(TArena*, std::string_view, std::string_view);
 
 }  // namespace qz
