@@ -341,6 +341,31 @@ TEST(DOMText, EditsCountUtf16UnitsOfThePlainValue) {
   EXPECT_RAISES(root->GetCDATA(2), "EListError: There is no CDATA element with index 2!");
 }
 
+// Short values stand in the node and long ones elsewhere; each way a value must read back whole, also when it is set
+// from itself.
+TEST(DOMText, ValuesOfEveryLengthReadBackLoadedAndSet) {
+  for (const size_t length : {0, 1, 14, 15, 16, 40}) {
+    const std::string value(length, 'v');
+    const auto root = Root(Format(R"(<r a="%s"><!--%s-->%s</r>)", value, value, value));
+    auto* const comment = static_cast<TQzDOMComment*>(root->FirstAttribute()->NextSibling());
+    auto* const text = static_cast<TQzDOMText*>(comment->NextSibling());
+    if (length > 0) {
+      EXPECT_EQ(text->GetStoredValue(), value);
+    } else {
+      EXPECT_EQ(text, nullptr);  // No text, no node.
+    }
+    EXPECT_EQ(root->GetAttribute("a"), value);
+    EXPECT_EQ(comment->GetStoredValue(), value);
+
+    comment->AppendStr("w");
+    comment->SetNodeValue(comment->GetStoredValue());
+    root->FirstAttribute()->SetNodeValue(value + "w");
+    EXPECT_EQ(comment->GetStoredValue(), value + "w");
+    EXPECT_EQ(root->FirstAttribute()->GetStoredValue(), value + "w");
+    EXPECT_EQ(static_cast<TQzDOMComment&>(*comment->CloneNode(false)).GetStoredValue(), value + "w");
+  }
+}
+
 TEST(DOMText, AnElementsValueTextAndInnerXML) {
   const auto root = Root("<r>x<b>y</b><!--c--><![CDATA[z]]></r>");
   EXPECT_EQ(root->GetNodeValue(), "xz");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -7,48 +9,65 @@
 
 namespace qz::detail {
 
-/// A node's text as it is written: kept in the arena of the load that read it, or on the heap once it is set. Half
-/// the size of a string, and a load copies each text once, with no heap call.
+/// A node's text as it is written, in half the size of a string. Up to 15 bytes stand in the object itself; a longer
+/// text is kept in the arena of the load that read it, or on the heap once it is set, so a load copies each text once
+/// with no heap call.
 class TStoredText {
  public:
-  TStoredText() = default;
+  TStoredText() { FBytes[Tag] = Short; }
   ~TStoredText() { Drop(); }
   TStoredText(const TStoredText&) = delete;
   TStoredText& operator=(const TStoredText&) = delete;
 
-  std::string_view View() const { return {FData, FSize & ~Owned}; }
+  std::string_view View() const {
+    const auto tag = static_cast<unsigned char>(FBytes[Tag]);
+    if (tag & Short) return {FBytes, static_cast<size_t>(tag - Short)};
+    const char* data;
+    uint64_t size;
+    std::memcpy(&data, FBytes, sizeof data);
+    std::memcpy(&size, FBytes + sizeof data, sizeof size);
+    return {data, static_cast<size_t>(size & SizeMask)};
+  }
   operator std::string_view() const { return View(); }
 
-  /// A copy on the heap.
-  void Assign(std::string_view text) {
-    char* const copy = text.empty() ? nullptr : new char[text.size()];
-    if (copy) std::memcpy(copy, text.data(), text.size());
-    Drop();
-    Set(copy, text.size(), copy != nullptr);
-  }
-  /// A copy that lasts as long as `arena`, which outlives the node that holds it.
-  void Keep(TArena& arena, std::string_view text) {
-    char* const copy = text.empty() ? nullptr : static_cast<char*>(arena.Keep(text.size()));
-    if (copy) std::memcpy(copy, text.data(), text.size());
-    Drop();
-    Set(copy, text.size(), false);
-  }
+  /// A copy on the heap where it does not stand in place.
+  void Assign(std::string_view text) { Store(text, nullptr); }
+  /// A copy in `arena`, which outlives the node that holds it, where it does not stand in place.
+  void Keep(TArena& arena, std::string_view text) { Store(text, &arena); }
   /// Whether it owns nothing that a destructor must free.
-  bool Borrowed() const { return !(FSize & Owned); }
+  bool Borrowed() const { return !(static_cast<unsigned char>(FBytes[Tag]) & Owned); }
 
  private:
-  static constexpr size_t Owned = ~(~size_t{0} >> 1);
+  // The last byte tells the two forms apart. Little-endian, it is the top byte of a long text's size.
+  static_assert(std::endian::native == std::endian::little);
+  static constexpr size_t Tag = 15;
+  static constexpr unsigned char Short = 0x40, Owned = 0x80;
+  static constexpr uint64_t SizeMask = ~uint64_t{0} >> 8;
 
+  // Copies before it lets go of the old text, which `text` may be part of.
+  void Store(std::string_view text, TArena* arena) {
+    char bytes[sizeof FBytes]{};
+    if (text.size() <= Tag) {
+      std::memcpy(bytes, text.data(), text.size());
+      bytes[Tag] = static_cast<char>(Short | text.size());
+    } else {
+      char* const copy = static_cast<char*>(arena ? arena->Keep(text.size()) : new char[text.size()]);
+      std::memcpy(copy, text.data(), text.size());
+      const uint64_t size = (text.size() & SizeMask) | (arena ? 0 : uint64_t{Owned} << 56);
+      std::memcpy(bytes, &copy, sizeof copy);
+      std::memcpy(bytes + sizeof copy, &size, sizeof size);
+    }
+    Drop();
+    std::memcpy(FBytes, bytes, sizeof bytes);
+  }
   void Drop() {
-    if (!Borrowed()) delete[] FData;
-  }
-  void Set(const char* data, size_t size, bool owned) {
-    FData = data ? data : "";
-    FSize = size | (owned ? Owned : 0);
+    if (Borrowed()) return;
+    char* data;
+    std::memcpy(&data, FBytes, sizeof data);
+    delete[] data;
   }
 
-  const char* FData = "";
-  size_t FSize = 0;
+  alignas(8) char FBytes[16];
 };
 
 }  // namespace qz::detail
