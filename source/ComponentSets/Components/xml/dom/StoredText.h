@@ -22,11 +22,9 @@ class TStoredText {
   std::string_view View() const {
     const auto tag = static_cast<unsigned char>(FBytes[Tag]);
     if (tag & Short) return {FBytes, static_cast<size_t>(tag - Short)};
-    const char* data;
     uint64_t size;
-    std::memcpy(&data, FBytes, sizeof data);
-    std::memcpy(&size, FBytes + sizeof data, sizeof size);
-    return {data, static_cast<size_t>(size & SizeMask)};
+    std::memcpy(&size, FBytes + sizeof(char*), sizeof size);
+    return {Data(), static_cast<size_t>(size & SizeMask)};
   }
   operator std::string_view() const { return View(); }
 
@@ -44,27 +42,28 @@ class TStoredText {
   static constexpr unsigned char Short = 0x40, Owned = 0x80;
   static constexpr uint64_t SizeMask = ~uint64_t{0} >> 8;
 
-  // Copies before it lets go of the old text, which `text` may be part of.
+  // Frees the old text last, as `text` may be part of it.
   void Store(std::string_view text, TArena* arena) {
-    char bytes[sizeof FBytes]{};
+    char* const old = Borrowed() ? nullptr : Data();
     if (text.size() <= Tag) {
-      std::memcpy(bytes, text.data(), text.size());
-      bytes[Tag] = static_cast<char>(Short | text.size());
+      std::memmove(FBytes, text.data(), text.size());
+      FBytes[Tag] = static_cast<char>(Short | text.size());
     } else {
       char* const copy = static_cast<char*>(arena ? arena->Keep(text.size()) : new char[text.size()]);
       std::memcpy(copy, text.data(), text.size());
       const uint64_t size = (text.size() & SizeMask) | (arena ? 0 : uint64_t{Owned} << 56);
-      std::memcpy(bytes, &copy, sizeof copy);
-      std::memcpy(bytes + sizeof copy, &size, sizeof size);
+      std::memcpy(FBytes, &copy, sizeof copy);
+      std::memcpy(FBytes + sizeof copy, &size, sizeof size);
     }
-    Drop();
-    std::memcpy(FBytes, bytes, sizeof bytes);
+    delete[] old;
   }
   void Drop() {
-    if (Borrowed()) return;
+    if (!Borrowed()) delete[] Data();
+  }
+  char* Data() const {
     char* data;
     std::memcpy(&data, FBytes, sizeof data);
-    delete[] data;
+    return data;
   }
 
   alignas(8) char FBytes[16];
