@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "Documents.h"
 #include "Platform/rtl/Rtti.h"
 
@@ -67,8 +69,8 @@ TEST(DOMLifetime, ATreeMayLoseItsLastHolderInMidEdit) {
   EXPECT_EQ(survivor->NodePath(), "r/a");
 }
 
-// Most of a loaded tree is freed without destructors; what is held, and what owns memory of its own, must not be. The
-// sanitizers watch this too.
+// Most of a loaded tree is freed without destructors; what is held, and what owns memory of its own, must not be. What
+// is held lives on, on any thread. The sanitizers watch this too.
 TEST(DOMLifetime, ALoadedTreeFreesWhatOwnsMemoryAndKeepsWhatIsHeld) {
   Ref<TQzDOMNode> text, attribute;
   Ref<TQzDOMElement> c;
@@ -87,9 +89,14 @@ TEST(DOMLifetime, ALoadedTreeFreesWhatOwnsMemoryAndKeepsWhatIsHeld) {
     }
   }
   EXPECT_EQ(TWatched::Alive, 0);
-  EXPECT_EQ(text->GetNodeValue(), "a text longer than a short string");
-  EXPECT_EQ(attribute->GetNodeValue(), "a value longer than a short string");
-  EXPECT_EQ(c->GetXML(), "<c><d />a value of its own that does not fit in place<!--x--></c>");
+  std::thread([&] {
+    EXPECT_EQ(text->GetNodeValue(), "a text longer than a short string");
+    EXPECT_EQ(attribute->GetNodeValue(), "a value longer than a short string");
+    EXPECT_EQ(c->GetXML(), "<c><d />a value of its own that does not fit in place<!--x--></c>");
+    text.reset();
+    attribute.reset();
+    c.reset();
+  }).join();
 }
 
 TEST(DOMTree, PlacesAndMovesChildren) {
