@@ -28,18 +28,32 @@ void* TArena::AllocateElsewhere(TArena* arena, size_t size) {
 void TArena::FreeOnHeap(void* block) noexcept { ::operator delete(static_cast<char*>(block) - HeaderSize); }
 
 void* TArena::Cut(size_t size) {
-  if (static_cast<size_t>(FEnd - FNext) < size) {
-    // Each chunk twice the last, so that a large tree needs few and a small one wastes little.
-    const size_t last = FChunks ? FChunks->Size : FirstChunk / 2;
-    const size_t chunkSize = std::max(std::min(2 * last, LargestChunk), size + sizeof(Chunk) + HeaderSize);
-    auto* chunk = static_cast<Chunk*>(::operator new(chunkSize));
-    *chunk = {FChunks, chunkSize};
-    FChunks = chunk;
-    FNext = reinterpret_cast<char*>(chunk) + ((sizeof(Chunk) + HeaderSize - 1) & ~(HeaderSize - 1));
-    FEnd = reinterpret_cast<char*>(chunk) + chunkSize;
-  }
   ++FCut;
+  if (static_cast<size_t>(FEnd - FNext) < size) return Grow(size, true);
   return std::exchange(FNext, FNext + size);
+}
+
+void* TArena::Grow(size_t size, bool fromStart) {
+  constexpr size_t Start = (sizeof(Chunk) + HeaderSize - 1) & ~(HeaderSize - 1);
+  // A large piece gets a chunk of its own, which leaves the present one in use.
+  if (size > LargestChunk / 4) {
+    auto* chunk = static_cast<Chunk*>(::operator new(Start + size));
+    *chunk = {nullptr, Start + size};
+    if (FChunks) {
+      chunk->Next = std::exchange(FChunks->Next, chunk);
+    } else {
+      FChunks = chunk;
+    }
+    return reinterpret_cast<char*>(chunk) + Start;
+  }
+  // Each chunk twice the last, so that a large tree needs few and a small one wastes little.
+  const size_t chunkSize = std::min(2 * (FChunks ? FChunks->Size : FirstChunk / 2), LargestChunk);
+  auto* chunk = static_cast<Chunk*>(::operator new(chunkSize));
+  *chunk = {FChunks, chunkSize};
+  FChunks = chunk;
+  FNext = reinterpret_cast<char*>(chunk) + Start;
+  FEnd = reinterpret_cast<char*>(chunk) + chunkSize;
+  return fromStart ? std::exchange(FNext, FNext + size) : FEnd -= size;
 }
 
 void* TArena::Keep(size_t size) {

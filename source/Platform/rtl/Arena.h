@@ -36,9 +36,21 @@ class TArena {
     if (!arena) return FreeOnHeap(block);
     if (arena->FHolders.fetch_sub(1, std::memory_order_acq_rel) == 1) arena->Destroy();
   }
+  /// The arena that cut `block`, or null for a block from the heap.
+  static TArena* Of(const void* block) { return Owner(const_cast<void*>(block)); }
+  /// Gives back `count` blocks of this arena at once, as that many calls of Free would.
+  void Free(size_t count) noexcept {
+    if (FHolders.fetch_sub(count, std::memory_order_acq_rel) == count) Destroy();
+  }
+
   /// `size` bytes aligned for a pointer that are no block: they last as long as the arena, and nothing frees them.
   /// Only for what needs no destructor.
   void* Keep(size_t size);
+  /// The same for text, which needs no alignment: taken from the far end of a chunk, so that no block waits for it.
+  char* KeepText(size_t size) {
+    if (static_cast<size_t>(FEnd - FNext) < size) return static_cast<char*>(Grow(size, false));
+    return FEnd -= size;
+  }
 
  private:
   struct Chunk;
@@ -56,6 +68,8 @@ class TArena {
   static void* AllocateElsewhere(TArena* arena, size_t size);
   static void FreeOnHeap(void* block) noexcept;
   void* Cut(size_t size);
+  // Room for `size` more bytes, cut from the start of a chunk or else its end.
+  void* Grow(size_t size, bool fromStart);
   void Destroy() noexcept;
 
   // While the holder holds on, the count starts from Held, which no block count reaches, and the blocks cut are only

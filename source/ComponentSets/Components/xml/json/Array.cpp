@@ -7,7 +7,7 @@ namespace qz {
 Ref<TQzJSONArray> TQzJSONArray::CreateSelection(TQzJSONNodeList nodes) {
   auto selection = MakeRef<TQzJSONArray>();
   for (TQzJSONBase* node : nodes) node->AddRef();
-  selection->FObjects = std::move(nodes);
+  selection->FObjects.Assign(nodes);
   return selection;
 }
 
@@ -31,7 +31,7 @@ TQzJSONBase* TQzJSONArray::AddValue(const Variant& value) {
 
 void TQzJSONArray::DeleteValue(int index) {
   TQzJSONBase* item = Item(index);
-  FObjects.erase(FObjects.begin() + index);
+  FObjects.erase(static_cast<size_t>(index));
   if (item->GetOwner() == this) return FreeChild(item);
   item->FreeObject();
   item->Release();
@@ -42,7 +42,7 @@ void TQzJSONArray::RemoveValue(TQzJSONBase* value) {
   if (!held) return;
   held->FreeObject();
   // Any entries that are left are a selection's.
-  for (size_t entries = std::erase(FObjects, value); entries > 0; --entries) held->Release();
+  for (size_t entries = FObjects.erase(value); entries > 0; --entries) held->Release();
 }
 
 void TQzJSONArray::Exchange(int index1, int index2) {

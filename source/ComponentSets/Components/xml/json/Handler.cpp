@@ -53,8 +53,12 @@ void TQzJSONHandler::Open(TQzJSONDataType type) {
 void TQzJSONHandler::Close() {
   if (FOuterValues.empty()) return;
   const auto first = FEntries.begin() + static_cast<ptrdiff_t>(FFirstEntries.back());
-  TQzJSONNodeList& entries = static_cast<TQzJSONContainer*>(FCurrValue)->FObjects;
-  entries.insert(entries.end(), first, FEntries.end());
+  const auto count = static_cast<size_t>(FEntries.end() - first);
+  if (count > 0) {
+    auto* const entries = static_cast<TQzJSONBase**>(FArena->Keep(count * sizeof(TQzJSONBase*)));
+    std::copy(first, FEntries.end(), entries);
+    static_cast<TQzJSONContainer*>(FCurrValue)->FObjects.Borrow(entries, count);
+  }
   FEntries.erase(first, FEntries.end());
   FFirstEntries.pop_back();
   FCurrValue = FOuterValues.back();
@@ -71,15 +75,14 @@ std::string_view TQzJSONHandler::Unescaped(std::string_view json) {
 void TQzJSONHandler::StartMember(std::string_view name) {
   if (FCurrValue->GetJSONType() != jdtObject) throw Exception("Invalid objecttype");
   auto* object = static_cast<TQzJSONObject*>(FCurrValue);
-  object->FLastMember = Add<TQzJSONMember>(object, FIsForm ? name : Unescaped(name));
+  object->FLastMember = Add<TQzJSONMember>(object, FIsForm ? name : Unescaped(name), FArena);
 }
 
 void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
   if (FOuterValues.empty()) RaiseMisplacedValue();
-  auto* node = Add<TQzJSONSimpleType>(NextParent());
   // The form reader passes on unescaped what looks like JSON text.
   const bool isRaw = valueType != jdtString || (FIsForm && (value.starts_with('[') || value.starts_with('{')));
-  node->SetText(valueType, isRaw ? value : Unescaped(value));
+  Add<TQzJSONSimpleType>(NextParent(), valueType, isRaw ? value : Unescaped(value), FArena);
 }
 
 // A member whose value never came is left with a null, so that all members of a loaded tree have one.

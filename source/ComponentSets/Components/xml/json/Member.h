@@ -48,6 +48,11 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
   Ref<IQzJSONBase> CreateValueIntf(TQzJSONDataType valueType) override { return CreateValue(valueType); }
 
  private:
+  friend class TQzJSONHandler;
+
+  // A load keeps a long name in its arena.
+  TQzJSONMember(TQzJSONBase* owner, std::string_view name, TArena* texts) : FName(name, texts) { AttachTo(owner); }
+
   TQzJSONBase& Readable(std::string_view method) const;
   TQzJSONBase& Writable(std::string_view method, TQzJSONDataType valueType = jdtNull);
   TQzJSONBase& ValueOrNew(TQzJSONDataType valueType) { return FValue ? *FValue : *CreateValue(valueType); }

@@ -1,7 +1,5 @@
 #include "xml/json/Parents.h"
 
-#include <algorithm>
-
 #include "Platform/rtl/Text.h"
 
 namespace qz {
@@ -20,21 +18,9 @@ TQzJSONBase* TQzJSONContainer::Item(int index) const {
   return FObjects[index];
 }
 
-void TQzJSONContainer::InsertObject(TQzJSONBase* child) {
-  if (FObjects.empty()) FObjects.reserve(3);  // What the allocator's smallest block holds anyway.
-  FObjects.push_back(child);
-}
+void TQzJSONContainer::InsertObject(TQzJSONBase* child) { FObjects.push_back(child); }
 
-void TQzJSONContainer::RemoveObject(TQzJSONBase* child) {
-  const auto found = std::find(FObjects.rbegin(), FObjects.rend(), child);
-  if (found != FObjects.rend()) FObjects.erase(std::next(found).base());
-}
-
-void TQzJSONContainer::Compact() {
-  // A list doubles as it grows, so a long one may have as much room again unused.
-  const size_t unused = FObjects.capacity() - FObjects.size();
-  if (unused > 16 && unused > FObjects.size() / 8) FObjects.shrink_to_fit();
-}
+void TQzJSONContainer::RemoveObject(TQzJSONBase* child) { FObjects.erase_last(child); }
 
 // Newest first, which leaves the heap in a better state for the next load.
 void TQzJSONContainer::FreeEntries() {
@@ -42,8 +28,7 @@ void TQzJSONContainer::FreeEntries() {
   constexpr size_t Ahead = 4;
   while (!FObjects.empty()) {
     if (FObjects.size() > Ahead) __builtin_prefetch(FObjects[FObjects.size() - 1 - Ahead]);
-    TQzJSONBase* entry = FObjects.back();
-    FObjects.pop_back();
+    TQzJSONBase* entry = FObjects.pop_back();
     if (entry->GetOwner() == this) {
       FreeChild(entry);
     } else {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
+
 #include "xml/json/Base.h"
+#include "xml/json/Entries.h"
 
 // The two ways in which a JSON node has children.
 
@@ -35,11 +38,11 @@ class TQzJSONContainer : public TQzJSONBase {
   int Count() const final { return static_cast<int>(FObjects.size()); }
   TQzJSONBase* Item(int index) const final;
   /// For `for (TQzJSONBase* item : array->GetItems())`, during which no entry may be added or removed.
-  const TQzJSONNodeList& GetItems() const { return FObjects; }
+  std::span<TQzJSONBase* const> GetItems() const { return FObjects; }
 
   void DestroyObjects() override { FreeEntries(); }
   /// Gives back the room that the list of entries has grown beyond them, when that is worth a copy.
-  void Compact();
+  void Compact() { FObjects.shrink(); }
   void AppendJSON(std::string& json, bool formatted, int depth) const override;
 
  protected:
@@ -49,7 +52,7 @@ class TQzJSONContainer : public TQzJSONBase {
   void RemoveObject(TQzJSONBase* child) override;
 
   /// The children; in a selection also nodes of other parents, with one reference counted for each entry.
-  TQzJSONNodeList FObjects;
+  detail::JSONEntries FObjects;
 
  private:
   friend class TQzJSONHandler;

@@ -7,19 +7,23 @@ Variant JSONScalar::GetVariant() const {
   return FTyped.Value ? *FTyped.Value : Variant::Null();
 }
 
-void JSONScalar::SetText(std::string_view text) {
+void JSONScalar::SetText(std::string_view text, TArena* arena) {
   Clear();
-  Store(text);
+  Store(text, arena);
 }
 
-void JSONScalar::Store(std::string_view text) {
+void JSONScalar::Store(std::string_view text, TArena* arena) {
   if (text.size() <= sizeof FShort.Text) {
     FShort.Tag = static_cast<uint8_t>(text.size());
     text.copy(FShort.Text, text.size());
-  } else {
-    FLong = {LongTag, text.size(), new char[text.size()]};
-    text.copy(FLong.Text, text.size());
+    return;
   }
+  char* copy = arena ? arena->KeepText(text.size()) : new char[text.size()];
+  text.copy(copy, text.size());
+  FLong.Tag = arena ? ArenaTag : LongTag;
+  const size_t size = text.size();
+  std::memcpy(FLong.Size, &size, sizeof FLong.Size);
+  FLong.Text = copy;
 }
 
 void JSONScalar::SetVariant(const Variant& value) {

@@ -41,6 +41,14 @@ class TQzJSONSimpleType : public TQzJSONBase, public virtual IQzJSONSimpleType {
   static TQzJSONSimpleType& Cast(TQzJSONBase& node);
 
  private:
+  friend class TQzJSONHandler;
+
+  // A load keeps a long text in its arena.
+  TQzJSONSimpleType(TQzJSONBase* owner, TQzJSONDataType type, std::string_view text, TArena* texts)
+      : TQzJSONBase(type), FValue(text, texts) {
+    AttachTo(owner);
+  }
+
   detail::JSONScalar FValue;
 };
 
