@@ -144,6 +144,27 @@ TEST(JSONTree, KeepsReferencedNodesAfterTheirDocument) {
   EXPECT_FAILS(held->SelectIntf("$"), "EInvalidCast");
 }
 
+// Under the address sanitizer, a node or text that is freed too soon, or never, fails this test.
+TEST(JSONTree, FreesALoadedTreeAroundItsHeldAndChangedNodes) {
+  const std::string longText = "a text too long to be held inside its node";
+  auto document = Load(R"({"list":[{"deep":[1,"a loaded text that is long enough"]},2],"o":{"p":{"q":3}}})");
+  TQzJSONBase* list = document->FindMember("list")->GetValueObj();
+  list->SetAsJSON(R"({"second":[4,5]})");  // Nodes of a second load, in the same tree.
+  list->AddValue(jdtString, longText);
+  document->FindMember("o")->SetName(longText);
+  document->SelectSingleNode("$..q")->SetAsString(longText);
+  const Ref<IQzJSONBase> deep = document->SelectSingleNode("$.list[0].deep");
+  const Ref<IQzJSONBase> second = document->SelectSingleNode("$.list[2].second");
+  const Ref<IQzJSONBase> p = document->SelectSingleNode("$..p");
+  document->FindMember(longText)->FreeObject();
+  EXPECT_EQ(p->GetAsJSON(), R"({"q": ")" + longText + R"("})");
+
+  document.reset();
+  EXPECT_EQ(deep->GetAsJSON(), R"([1, "a loaded text that is long enough"])");
+  EXPECT_EQ(second->GetAsJSON(), "[4, 5]");
+  EXPECT_EQ(p->GetMemberEx("q")->GetAsString(), longText);
+}
+
 TEST(JSONDocument, KeepsEachUnescapedNameAndValueApart) {
   const std::string json = R"({"a\tb": "a text long enough for the heap, with \"quotes\"", "c\n": ["x\\y", "\u00e9"]})";
   EXPECT_EQ(Load(json)->GetAsJSON(),

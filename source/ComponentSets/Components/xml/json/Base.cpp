@@ -53,11 +53,23 @@ void TQzJSONBase::FreeObject() {
   FreeChild(this);
 }
 
+void TQzJSONBase::FreeChild(TQzJSONBase* child) { Sweep().Free(child); }
+
 // A parent takes no reference to its children, so the count is that of outside holders alone.
-void TQzJSONBase::FreeChild(TQzJSONBase* child) {
+void TQzJSONBase::Sweep::Free(TQzJSONBase* child) {
   child->FOwner = nullptr;
   if (child->GetRefCount() > 0) return child->SetAutoDestroy(true);
-  delete child;
+  TArena* const arena = TArena::Of(child);
+  if (!arena || !child->Dissolve(*this)) {
+    delete child;
+    return;
+  }
+  // Counted after its children, so that its arena, and the entries that it is walking, stay until it is done.
+  if (arena != FArena) {
+    Flush();
+    FArena = arena;
+  }
+  ++FCount;
 }
 
 void TQzJSONBase::SetAsJSON(std::string_view json) {

@@ -31,9 +31,7 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
 
   /// The nodes that one load makes share an arena, which goes with the last of them; others come from the heap.
   static void* operator new(size_t size) { return TArena::Allocate(nullptr, size); }
-  static void* operator new(size_t size, TArena* arena) { return TArena::Allocate(arena, size); }
   static void operator delete(void* node) noexcept { TArena::Free(node); }
-  static void operator delete(void* node, TArena*) noexcept { TArena::Free(node); }
 
   /// jdtNull for a member and a document.
   TQzJSONDataType GetJSONType() const final { return FJSONType; }
@@ -151,6 +149,31 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   /// Frees a child that its parent has already forgotten.
   static void FreeChild(TQzJSONBase* child);
 
+  /// Frees such children. The nodes of a load that no Ref holds go without their destructors: they hold nothing but
+  /// memory of the load's arena, which takes back all of them at once.
+  class Sweep {
+   public:
+    Sweep() = default;
+    Sweep(const Sweep&) = delete;
+    Sweep& operator=(const Sweep&) = delete;
+    ~Sweep() { Flush(); }
+
+    /// A node with a Ref stays, without a parent, until its last Ref goes.
+    void Free(TQzJSONBase* child);
+
+   private:
+    void Flush() noexcept {
+      if (FCount) FArena->Free(std::exchange(FCount, 0));
+    }
+
+    // The arena of the nodes counted so far.
+    TArena* FArena = nullptr;
+    size_t FCount = 0;
+  };
+  /// For a node from an arena: when it holds nothing else, it gives its children to `sweep` and says so, and may go
+  /// without its destructor. Only the loader makes such nodes, of the four kinds that override this.
+  virtual bool Dissolve(Sweep& /*sweep*/) { return false; }
+
   static void AppendIndent(std::string& json, int depth) { json.append(2 * static_cast<size_t>(depth), ' '); }
   [[noreturn]] void RaiseNotSupported(std::string_view method) const;
 
@@ -158,6 +181,9 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
 
  private:
   friend class TQzJSONHandler;
+
+  static void* operator new(size_t size, TArena* arena) { return TArena::Allocate(arena, size); }
+  static void operator delete(void* node, TArena*) noexcept { TArena::Free(node); }
 
   TQzJSONBase* FOwner = nullptr;
 };

@@ -53,6 +53,8 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
   // A load keeps a long name in its arena.
   TQzJSONMember(TQzJSONBase* owner, std::string_view name, TArena* texts) : FName(name, texts) { AttachTo(owner); }
 
+  bool Dissolve(Sweep& sweep) override { return !FName.OwnsMemory() && TQzJSONValueHolder::Dissolve(sweep); }
+
   TQzJSONBase& Readable(std::string_view method) const;
   TQzJSONBase& Writable(std::string_view method, TQzJSONDataType valueType = jdtNull);
   TQzJSONBase& ValueOrNew(TQzJSONDataType valueType) { return FValue ? *FValue : *CreateValue(valueType); }

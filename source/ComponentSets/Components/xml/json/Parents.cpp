@@ -9,6 +9,11 @@ void TQzJSONValueHolder::InsertObject(TQzJSONBase* child) {
   FValue = child;
 }
 
+bool TQzJSONValueHolder::Dissolve(Sweep& sweep) {
+  if (FValue) sweep.Free(FValue);
+  return true;
+}
+
 void TQzJSONValueHolder::FreeValue() {
   if (FValue) FreeChild(std::exchange(FValue, nullptr));
 }
@@ -22,15 +27,24 @@ void TQzJSONContainer::InsertObject(TQzJSONBase* child) { FObjects.push_back(chi
 
 void TQzJSONContainer::RemoveObject(TQzJSONBase* child) { FObjects.erase_last(child); }
 
+bool TQzJSONContainer::Dissolve(Sweep& sweep) {
+  if (FObjects.OwnsMemory()) return false;
+  for (TQzJSONBase* entry : FObjects) {
+    if (entry->GetOwner() == this) sweep.Free(entry);
+  }
+  return true;
+}
+
 // Newest first, which leaves the heap in a better state for the next load.
 void TQzJSONContainer::FreeEntries() {
   // In a large tree an entry's descendants stand between it and the next, out of the cache: fetch a few ahead.
   constexpr size_t Ahead = 4;
+  Sweep sweep;
   while (!FObjects.empty()) {
     if (FObjects.size() > Ahead) __builtin_prefetch(FObjects[FObjects.size() - 1 - Ahead]);
     TQzJSONBase* entry = FObjects.pop_back();
     if (entry->GetOwner() == this) {
-      FreeChild(entry);
+      sweep.Free(entry);
     } else {
       entry->Release();
     }

@@ -23,6 +23,7 @@ class TQzJSONValueHolder : public TQzJSONBase {
 
   void InsertObject(TQzJSONBase* child) override;
   void RemoveObject(TQzJSONBase*) override { FValue = nullptr; }
+  bool Dissolve(Sweep& sweep) override;
 
   TQzJSONBase* FValue = nullptr;
 
@@ -50,6 +51,7 @@ class TQzJSONContainer : public TQzJSONBase {
 
   void InsertObject(TQzJSONBase* child) override;
   void RemoveObject(TQzJSONBase* child) override;
+  bool Dissolve(Sweep& sweep) override;
 
   /// The children; in a selection also nodes of other parents, with one reference counted for each entry.
   detail::JSONEntries FObjects;

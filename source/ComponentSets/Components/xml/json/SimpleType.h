@@ -49,6 +49,8 @@ class TQzJSONSimpleType : public TQzJSONBase, public virtual IQzJSONSimpleType {
     AttachTo(owner);
   }
 
+  bool Dissolve(Sweep&) override { return !FValue.OwnsMemory(); }
+
   detail::JSONScalar FValue;
 };
 
