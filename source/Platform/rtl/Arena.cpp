@@ -1,6 +1,7 @@
 #include "Platform/rtl/Arena.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -10,6 +11,15 @@ namespace {
 constexpr size_t FirstChunk = 4 << 10;
 // Below the size that the heap maps afresh each time, which would cost a page fault every 4 KiB.
 constexpr size_t LargestChunk = 64 << 10;
+
+// The heap gives back to the system what a free leaves at its top beyond a limit, and the next load must then fault
+// it in again, page by page. So each thread keeps the highest chunk that a dying arena had: the chunks freed below it
+// stay in the heap for reuse. It is never handed out again, so that a tree's memory is all its own.
+struct Barrier {
+  void* Chunk = nullptr;
+  ~Barrier() { ::operator delete(Chunk); }
+};
+thread_local Barrier tBarrier;
 
 }  // namespace
 
@@ -67,7 +77,17 @@ void TArena::Release() noexcept {
 }
 
 void TArena::Destroy() noexcept {
-  for (Chunk* chunk = FChunks; chunk;) ::operator delete(std::exchange(chunk, chunk->Next));
+  // Only a large tree leaves enough at the top of the heap for it to be given back.
+  void* highest = tBarrier.Chunk;
+  for (Chunk* chunk = FChunks; chunk; chunk = chunk->Next) {
+    if (chunk->Size == LargestChunk && std::greater<>()(chunk, highest)) highest = chunk;
+  }
+  if (highest != tBarrier.Chunk) ::operator delete(std::exchange(tBarrier.Chunk, highest));
+  for (Chunk* chunk = FChunks; chunk;) {
+    Chunk* const next = chunk->Next;
+    if (chunk != highest) ::operator delete(chunk);
+    chunk = next;
+  }
   delete this;
 }
 
