@@ -57,14 +57,16 @@ void TQzJSONBase::FreeChild(TQzJSONBase* child) { Sweep().Free(child); }
 
 // A parent takes no reference to its children, so the count is that of outside holders alone.
 void TQzJSONBase::Sweep::Free(TQzJSONBase* child) {
+  if (child->GetRefCount() == 0) {
+    if (TArena* const arena = TArena::Of(child); arena && child->Dissolve(*this)) return Count(arena);
+  }
   child->FOwner = nullptr;
   if (child->GetRefCount() > 0) return child->SetAutoDestroy(true);
-  TArena* const arena = TArena::Of(child);
-  if (!arena || !child->Dissolve(*this)) {
-    delete child;
-    return;
-  }
-  // Counted after its children, so that its arena, and the entries that it is walking, stay until it is done.
+  delete child;
+}
+
+// A node is counted after its children, so that its arena, and the entries that it was walking, stay until it is done.
+void TQzJSONBase::Sweep::Count(TArena* arena) {
   if (arena != FArena) {
     Flush();
     FArena = arena;

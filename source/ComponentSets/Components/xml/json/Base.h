@@ -162,6 +162,7 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
     void Free(TQzJSONBase* child);
 
    private:
+    void Count(TArena* arena);
     void Flush() noexcept {
       if (FCount) FArena->Free(std::exchange(FCount, 0));
     }

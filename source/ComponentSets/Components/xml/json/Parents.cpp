@@ -3,6 +3,12 @@
 #include "Platform/rtl/Text.h"
 
 namespace qz {
+namespace {
+
+// In a large tree an entry's descendants stand between it and the next, out of the cache: fetch a few ahead.
+constexpr size_t Ahead = 4;
+
+}  // namespace
 
 void TQzJSONValueHolder::InsertObject(TQzJSONBase* child) {
   FreeValue();
@@ -29,16 +35,16 @@ void TQzJSONContainer::RemoveObject(TQzJSONBase* child) { FObjects.erase_last(ch
 
 bool TQzJSONContainer::Dissolve(Sweep& sweep) {
   if (FObjects.OwnsMemory()) return false;
-  for (TQzJSONBase* entry : FObjects) {
-    if (entry->GetOwner() == this) sweep.Free(entry);
+  // A loaded container's entries are its own children.
+  for (size_t i = 0; i < FObjects.size(); ++i) {
+    if (i + Ahead < FObjects.size()) __builtin_prefetch(FObjects[i + Ahead]);
+    sweep.Free(FObjects[i]);
   }
   return true;
 }
 
 // Newest first, which leaves the heap in a better state for the next load.
 void TQzJSONContainer::FreeEntries() {
-  // In a large tree an entry's descendants stand between it and the next, out of the cache: fetch a few ahead.
-  constexpr size_t Ahead = 4;
   Sweep sweep;
   while (!FObjects.empty()) {
     if (FObjects.size() > Ahead) __builtin_prefetch(FObjects[FObjects.size() - 1 - Ahead]);
