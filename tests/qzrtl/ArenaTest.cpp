@@ -13,22 +13,40 @@ namespace {
 
 // Under the address sanitizer, a block used after its chunk went, or a chunk that never goes, fails this test.
 TEST(Arena, KeepsItsChunksUntilTheHolderAndEveryBlockHaveGone) {
+  enum Kind { OnHeap, Marked, Unmarked };
+  struct Block {
+    char* Start;
+    size_t Size;
+    Kind From;
+  };
   std::mt19937 random(7);
   for (const bool freeSomeWhileHeld : {false, true}) {
     TArena* arena = TArena::Create();
-    std::vector<std::pair<char*, size_t>> blocks;
+    std::vector<Block> blocks;
     for (int i = 0; i < 5000; ++i) {
-      // Mostly node-sized, now and then larger than a chunk.
-      const size_t size = i % 997 == 0 ? 300'000 : 1 + random() % 200;
-      auto* block = static_cast<char*>(TArena::Allocate(i % 3 ? arena : nullptr, size));
+      // Mostly node-sized, now and then larger than a page or a chunk, among kept memory and texts.
+      const size_t size = i % 997 == 0 ? 300'000 : i % 101 == 0 ? 5000 : 1 + random() % 200;
+      const auto from = static_cast<Kind>(i % 3);
+      auto* block = static_cast<char*>(from == Unmarked ? arena->AllocateUnmarked(size)
+                                                        : TArena::Allocate(from == Marked ? arena : nullptr, size));
       ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(void*), 0u);
+      if (from == Unmarked) {
+        ASSERT_EQ(TArena::Of(block), arena);
+      }
       std::memset(block, i, size);
-      blocks.emplace_back(block, size);
+      blocks.push_back({block, size, from});
+      // Kept memory that overlapped a block would change some of its bytes.
+      const size_t textSize = random() % 40, keptSize = 8 + random() % 40;
+      std::memset(arena->KeepText(textSize), 0x5A, textSize);
+      void* const kept = arena->Keep(keptSize);
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(kept) % alignof(void*), 0u);
+      std::memset(kept, 0x5A, keptSize);
     }
     std::shuffle(blocks.begin(), blocks.end(), random);
-    const auto freeBlock = [](const std::pair<char*, size_t>& block) {
-      for (size_t i = 0; i < block.second; ++i) ASSERT_EQ(block.first[i], block.first[0]);
-      TArena::Free(block.first);
+    const auto freeBlock = [](const Block& block) {
+      for (size_t i = 0; i < block.Size; ++i) ASSERT_EQ(block.Start[i], block.Start[0]);
+      if (block.From == Unmarked) return TArena::FreeUnmarked(block.Start);
+      TArena::Free(block.Start);
     };
     const size_t early = freeSomeWhileHeld ? blocks.size() / 2 : 0;
     for (size_t i = 0; i < early; ++i) freeBlock(blocks[i]);

@@ -1,9 +1,7 @@
 #include "Platform/rtl/Arena.h"
 
-#include <algorithm>
 #include <functional>
 #include <new>
-#include <utility>
 
 namespace qz {
 namespace {
@@ -17,59 +15,82 @@ constexpr size_t LargestChunk = 64 << 10;
 // stay in the heap for reuse. It is never handed out again, so that a tree's memory is all its own.
 struct Barrier {
   void* Chunk = nullptr;
-  ~Barrier() { ::operator delete(Chunk); }
+  ~Barrier();
 };
 thread_local Barrier tBarrier;
 
 }  // namespace
 
+// The arena comes first, as the mark of the chunk's first page.
 struct TArena::Chunk {
+  TArena* Arena;
   Chunk* Next;
   size_t Size;
+
+  static constexpr size_t Start =
+      (sizeof(TArena*) + sizeof(Chunk*) + sizeof(size_t) + HeaderSize - 1) & ~(HeaderSize - 1);
+  static Chunk* Create(TArena* arena, Chunk* next, size_t size) {
+    return new (::operator new (size, std::align_val_t{PageSize})) Chunk{arena, next, size};
+  }
+  // What fits in the first page, after these fields.
+  static constexpr size_t LargestBlock = PageSize - Start;
+
+  static void Free(void* chunk) noexcept { ::operator delete (chunk, std::align_val_t{PageSize}); }
+  char* Begin() { return reinterpret_cast<char*>(this) + Start; }
+  char* End() { return reinterpret_cast<char*>(this) + Size; }
 };
+
+Barrier::~Barrier() { ::operator delete (Chunk, std::align_val_t{TArena::PageSize}); }
 
 TArena* TArena::Create() { return new TArena; }
 
-// A block that the present chunk has no room for, or one for the heap.
-void* TArena::AllocateElsewhere(TArena* arena, size_t size) {
-  return Stamp(arena ? static_cast<char*>(arena->Cut(size)) : static_cast<char*>(::operator new(size)), arena);
+void* TArena::AllocateOnHeap(size_t size) {
+  return Stamp(static_cast<char*>(::operator new(size + HeaderSize)), nullptr);
 }
 
 void TArena::FreeOnHeap(void* block) noexcept { ::operator delete(static_cast<char*>(block) - HeaderSize); }
 
-void* TArena::Cut(size_t size) {
+void* TArena::CutElsewhere(size_t size) {
   ++FCut;
-  if (static_cast<size_t>(FEnd - FNext) < size) return Grow(size, true);
-  return std::exchange(FNext, FNext + size);
+  if (FNext && size <= Chunk::LargestBlock) {
+    const auto next = reinterpret_cast<uintptr_t>(FNext);
+    char* const page = FNext + (((next + PageSize - 1) & ~(PageSize - 1)) - next);
+    if (page < FEnd && static_cast<size_t>(FEnd - page) >= HeaderSize + size) {
+      *reinterpret_cast<TArena**>(page) = this;
+      FNext = page + HeaderSize + size;
+      FPageEnd = std::min(page + PageSize, FEnd);
+      return page + HeaderSize;
+    }
+  }
+  return Grow(size, true);
 }
 
-void* TArena::Grow(size_t size, bool fromStart) {
-  constexpr size_t Start = (sizeof(Chunk) + HeaderSize - 1) & ~(HeaderSize - 1);
+void* TArena::Grow(size_t size, bool forBlock) {
   // A large piece gets a chunk of its own, which leaves the present one in use.
-  if (size > LargestChunk / 4) {
-    auto* chunk = static_cast<Chunk*>(::operator new(Start + size));
-    *chunk = {nullptr, Start + size};
+  if (size > (forBlock ? Chunk::LargestBlock : LargestChunk / 4)) {
+    Chunk* const chunk = Chunk::Create(this, nullptr, Chunk::Start + size);
     if (FChunks) {
       chunk->Next = std::exchange(FChunks->Next, chunk);
     } else {
       FChunks = chunk;
     }
-    return reinterpret_cast<char*>(chunk) + Start;
+    return chunk->Begin();
   }
   // Each chunk twice the last, so that a large tree needs few and a small one wastes little.
   const size_t chunkSize = std::min(2 * (FChunks ? FChunks->Size : FirstChunk / 2), LargestChunk);
-  auto* chunk = static_cast<Chunk*>(::operator new(chunkSize));
-  *chunk = {FChunks, chunkSize};
-  FChunks = chunk;
-  FNext = reinterpret_cast<char*>(chunk) + Start;
-  FEnd = reinterpret_cast<char*>(chunk) + chunkSize;
-  return fromStart ? std::exchange(FNext, FNext + size) : FEnd -= size;
+  FChunks = Chunk::Create(this, FChunks, chunkSize);
+  FNext = FChunks->Begin();
+  FEnd = FChunks->End();
+  FPageEnd = reinterpret_cast<char*>(FChunks) + PageSize;
+  return forBlock ? std::exchange(FNext, FNext + size) : TakeFromEnd(size);
 }
 
 void* TArena::Keep(size_t size) {
-  void* const memory = Cut((size + HeaderSize - 1) & ~(HeaderSize - 1));
-  --FCut;
-  return memory;
+  size = (size + HeaderSize - 1) & ~(HeaderSize - 1);
+  const auto end = reinterpret_cast<uintptr_t>(FEnd);
+  const size_t unaligned = end & (HeaderSize - 1);
+  if (static_cast<size_t>(FEnd - FNext) < size + unaligned) return Grow(size, false);
+  return TakeFromEnd(size + unaligned);
 }
 
 void TArena::Release() noexcept {
@@ -82,10 +103,10 @@ void TArena::Destroy() noexcept {
   for (Chunk* chunk = FChunks; chunk; chunk = chunk->Next) {
     if (chunk->Size == LargestChunk && std::greater<>()(chunk, highest)) highest = chunk;
   }
-  if (highest != tBarrier.Chunk) ::operator delete(std::exchange(tBarrier.Chunk, highest));
+  if (highest != tBarrier.Chunk) Chunk::Free(std::exchange(tBarrier.Chunk, highest));
   for (Chunk* chunk = FChunks; chunk;) {
     Chunk* const next = chunk->Next;
-    if (chunk != highest) ::operator delete(chunk);
+    if (chunk != highest) Chunk::Free(chunk);
     chunk = next;
   }
   delete this;

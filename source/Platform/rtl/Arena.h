@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace qz {
@@ -20,24 +22,32 @@ class TArena {
   /// The holder lets go; the arena goes once its blocks have gone too.
   void Release() noexcept;
 
-  // These two are inline for the usual case, which a loaded tree meets once a node.
+  // These are inline for the usual case, which a loaded tree meets once a node.
 
-  /// `size` bytes aligned for a pointer, from `arena` or, where it is null, from the heap.
+  /// `size` bytes aligned for a pointer, from `arena` or, where it is null, from the heap. The block is marked with
+  /// where it came from.
   static void* Allocate(TArena* arena, size_t size) {
-    size = (size + 2 * HeaderSize - 1) & ~(HeaderSize - 1);
-    if (!arena || static_cast<size_t>(arena->FEnd - arena->FNext) < size) return AllocateElsewhere(arena, size);
-    ++arena->FCut;
-    return Stamp(std::exchange(arena->FNext, arena->FNext + size), arena);
+    if (!arena) return AllocateOnHeap(size);
+    return Stamp(static_cast<char*>(arena->Cut(size + HeaderSize)), arena);
   }
   /// Gives back a block that Allocate made.
   static void Free(void* block) noexcept {
     if (!block) return;
     TArena* arena = Owner(block);
     if (!arena) return FreeOnHeap(block);
-    if (arena->FHolders.fetch_sub(1, std::memory_order_acq_rel) == 1) arena->Destroy();
+    arena->Free(1);
   }
-  /// The arena that cut `block`, or null for a block from the heap.
-  static TArena* Of(const void* block) { return Owner(const_cast<void*>(block)); }
+
+  /// The memory that Of looks at: every page in which an unmarked block starts begins with its arena.
+  static constexpr size_t PageSize = 4096;
+
+  /// A block without that mark, for a class that knows by itself whether its objects come from an arena.
+  void* AllocateUnmarked(size_t size) { return Cut(size); }
+  /// The arena of an unmarked block, which it finds from the block's address.
+  static TArena* Of(const void* block) {
+    return *reinterpret_cast<TArena* const*>(reinterpret_cast<uintptr_t>(block) & ~(PageSize - 1));
+  }
+  static void FreeUnmarked(void* block) noexcept { Of(block)->Free(1); }
   /// Gives back `count` blocks of this arena at once, as that many calls of Free would.
   void Free(size_t count) noexcept {
     if (FHolders.fetch_sub(count, std::memory_order_acq_rel) == count) Destroy();
@@ -46,16 +56,17 @@ class TArena {
   /// `size` bytes aligned for a pointer that are no block: they last as long as the arena, and nothing frees them.
   /// Only for what needs no destructor.
   void* Keep(size_t size);
-  /// The same for text, which needs no alignment: taken from the far end of a chunk, so that no block waits for it.
+  /// The same for text, which needs no alignment.
   char* KeepText(size_t size) {
     if (static_cast<size_t>(FEnd - FNext) < size) return static_cast<char*>(Grow(size, false));
-    return FEnd -= size;
+    return TakeFromEnd(size);
   }
 
  private:
   struct Chunk;
 
-  // Each block starts with the arena that holds it, or null for the heap.
+  // Blocks are cut from the start of a chunk, beginning each page with the arena, and kept memory from its end. A
+  // marked block also starts with the arena, or with null for the heap.
   static constexpr size_t HeaderSize = sizeof(void*);
   static TArena*& Owner(void* block) { return *reinterpret_cast<TArena**>(static_cast<char*>(block) - HeaderSize); }
   static void* Stamp(char* start, TArena* arena) {
@@ -65,11 +76,23 @@ class TArena {
   }
 
   TArena() = default;
-  static void* AllocateElsewhere(TArena* arena, size_t size);
+  static void* AllocateOnHeap(size_t size);
   static void FreeOnHeap(void* block) noexcept;
-  void* Cut(size_t size);
-  // Room for `size` more bytes, cut from the start of a chunk or else its end.
-  void* Grow(size_t size, bool fromStart);
+  void* Cut(size_t size) {
+    size = (size + HeaderSize - 1) & ~(HeaderSize - 1);
+    if (static_cast<size_t>(FPageEnd - FNext) < size) return CutElsewhere(size);
+    ++FCut;
+    return std::exchange(FNext, FNext + size);
+  }
+  // In the next page, or else a new chunk.
+  void* CutElsewhere(size_t size);
+  // Room for `size` more bytes in a new chunk, cut from its start for a block or else from its end.
+  void* Grow(size_t size, bool forBlock);
+  char* TakeFromEnd(size_t size) {
+    FEnd -= size;
+    FPageEnd = std::min(FPageEnd, FEnd);
+    return FEnd;
+  }
   void Destroy() noexcept;
 
   // While the holder holds on, the count starts from Held, which no block count reaches, and the blocks cut are only
@@ -79,6 +102,8 @@ class TArena {
   size_t FCut = 0;
   Chunk* FChunks = nullptr;
   char* FNext = nullptr;
+  // The end of the page of FNext, and the start of what was kept.
+  char* FPageEnd = nullptr;
   char* FEnd = nullptr;
 };
 

@@ -34,6 +34,15 @@ TQzJSONBase::~TQzJSONBase() {
   if (FOwner) FOwner->RemoveObject(this);
 }
 
+// The flag is read before the destructor runs, which decides where the memory goes back to.
+void TQzJSONBase::operator delete(TQzJSONBase* node, std::destroying_delete_t) noexcept {
+  const bool inArena = node->FInArena;
+  void* const memory = dynamic_cast<void*>(node);
+  node->~TQzJSONBase();
+  if (inArena) return TArena::FreeUnmarked(memory);
+  ::operator delete(memory);
+}
+
 TQzJSONDocument* TQzJSONBase::GetDocument() {
   TQzJSONBase* top = this;
   while (top->FOwner) top = top->FOwner;
@@ -57,9 +66,7 @@ void TQzJSONBase::FreeChild(TQzJSONBase* child) { Sweep().Free(child); }
 
 // A parent takes no reference to its children, so the count is that of outside holders alone.
 void TQzJSONBase::Sweep::Free(TQzJSONBase* child) {
-  if (child->GetRefCount() == 0) {
-    if (TArena* const arena = TArena::Of(child); arena && child->Dissolve(*this)) return Count(arena);
-  }
+  if (child->GetRefCount() == 0 && child->FInArena && child->Dissolve(*this)) return Count(TArena::Of(child));
   child->FOwner = nullptr;
   if (child->GetRefCount() > 0) return child->SetAutoDestroy(true);
   delete child;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,9 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   ~TQzJSONBase() override;
 
   /// The nodes that one load makes share an arena, which goes with the last of them; others come from the heap.
-  static void* operator new(size_t size) { return TArena::Allocate(nullptr, size); }
-  static void operator delete(void* node) noexcept { TArena::Free(node); }
+  static void* operator new(size_t size) { return ::operator new(size); }
+  static void operator delete(void* node) noexcept { ::operator delete(node); }
+  static void operator delete(TQzJSONBase* node, std::destroying_delete_t) noexcept;
 
   /// jdtNull for a member and a document.
   TQzJSONDataType GetJSONType() const final { return FJSONType; }
@@ -183,9 +185,11 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
  private:
   friend class TQzJSONHandler;
 
-  static void* operator new(size_t size, TArena* arena) { return TArena::Allocate(arena, size); }
-  static void operator delete(void* node, TArena*) noexcept { TArena::Free(node); }
+  static void* operator new(size_t size, TArena* arena) { return arena->AllocateUnmarked(size); }
+  static void operator delete(void* node, TArena*) noexcept { TArena::FreeUnmarked(node); }
 
+  // Set by the loader, which alone makes nodes in an arena.
+  bool FInArena = false;
   TQzJSONBase* FOwner = nullptr;
 };
 

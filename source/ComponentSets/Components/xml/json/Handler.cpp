@@ -31,12 +31,13 @@ TQzJSONHandler::~TQzJSONHandler() {
 
 template <class Node, class... Arguments>
 Node* TQzJSONHandler::Add(TQzJSONBase* parent, Arguments&&... arguments) {
-  if (FOuterValues.empty() || parent != FCurrValue) {
-    return new (FArena) Node(parent, std::forward<Arguments>(arguments)...);
+  const bool waits = !FOuterValues.empty() && parent == FCurrValue;
+  auto* node = new (FArena) Node(waits ? nullptr : parent, std::forward<Arguments>(arguments)...);
+  node->FInArena = true;
+  if (waits) {
+    node->FOwner = parent;
+    FEntries.push_back(node);
   }
-  auto* node = new (FArena) Node(nullptr, std::forward<Arguments>(arguments)...);
-  node->FOwner = parent;
-  FEntries.push_back(node);
   return node;
 }
 
