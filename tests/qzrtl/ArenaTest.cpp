@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "support/Testing.h"
@@ -52,6 +53,20 @@ TEST(Arena, KeepsItsChunksUntilTheHolderAndEveryBlockHaveGone) {
     for (size_t i = 0; i < early; ++i) freeBlock(blocks[i]);
     arena->Release();
     for (size_t i = early; i < blocks.size(); ++i) freeBlock(blocks[i]);
+  }
+}
+
+// A thread keeps a chunk of the last large arena that went on it, which the leak check finds if the thread's end
+// does not free it.
+TEST(Arena, FreesWhatAThreadKeptWhenTheThreadEnds) {
+  for (int round = 0; round < 2; ++round) {
+    TArena* arena = TArena::Create();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 20'000; ++i) blocks.push_back(arena->AllocateUnmarked(64));
+    arena->Release();
+    std::thread([&] {
+      for (void* block : blocks) TArena::FreeUnmarked(block);
+    }).join();
   }
 }
 

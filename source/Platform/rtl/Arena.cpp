@@ -13,11 +13,21 @@ constexpr size_t LargestChunk = 64 << 10;
 // The heap gives back to the system what a free leaves at its top beyond a limit, and the next load must then fault
 // it in again, page by page. So each thread keeps the highest chunk that a dying arena had: the chunks freed below it
 // stay in the heap for reuse. It is never handed out again, so that a tree's memory is all its own.
+//
+// Plain data, so that an arena that goes while the thread's objects are destroyed may still look at it.
 struct Barrier {
   void* Chunk = nullptr;
-  ~Barrier();
+  bool Gone = false;
 };
 thread_local Barrier tBarrier;
+struct BarrierOwner {
+  bool Used = false;
+  ~BarrierOwner() {
+    ::operator delete (tBarrier.Chunk, std::align_val_t{TArena::PageSize});
+    tBarrier = {nullptr, true};
+  }
+};
+thread_local BarrierOwner tBarrierOwner;
 
 }  // namespace
 
@@ -39,8 +49,6 @@ struct TArena::Chunk {
   char* Begin() { return reinterpret_cast<char*>(this) + Start; }
   char* End() { return reinterpret_cast<char*>(this) + Size; }
 };
-
-Barrier::~Barrier() { ::operator delete (Chunk, std::align_val_t{TArena::PageSize}); }
 
 TArena* TArena::Create() { return new TArena; }
 
@@ -99,11 +107,15 @@ void TArena::Release() noexcept {
 
 void TArena::Destroy() noexcept {
   // Only a large tree leaves enough at the top of the heap for it to be given back.
-  void* highest = tBarrier.Chunk;
-  for (Chunk* chunk = FChunks; chunk; chunk = chunk->Next) {
-    if (chunk->Size == LargestChunk && std::greater<>()(chunk, highest)) highest = chunk;
+  void* highest = nullptr;
+  if (!tBarrier.Gone) {
+    tBarrierOwner.Used = true;  // So that the thread frees the barrier when it ends.
+    highest = tBarrier.Chunk;
+    for (Chunk* chunk = FChunks; chunk; chunk = chunk->Next) {
+      if (chunk->Size == LargestChunk && std::greater<>()(chunk, highest)) highest = chunk;
+    }
+    if (highest != tBarrier.Chunk) Chunk::Free(std::exchange(tBarrier.Chunk, highest));
   }
-  if (highest != tBarrier.Chunk) Chunk::Free(std::exchange(tBarrier.Chunk, highest));
   for (Chunk* chunk = FChunks; chunk;) {
     Chunk* const next = chunk->Next;
     if (chunk != highest) Chunk::Free(chunk);
