@@ -102,6 +102,7 @@ void* TArena::Keep(size_t size) {
 }
 
 void TArena::Release() noexcept {
+  Unpin();
   if (FHolders.fetch_add(FCut - Held, std::memory_order_acq_rel) + FCut - Held == 0) Destroy();
 }
 

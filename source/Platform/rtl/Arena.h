@@ -53,6 +53,21 @@ class TArena {
     if (FHolders.fetch_sub(count, std::memory_order_acq_rel) == count) Destroy();
   }
 
+  /// Where the blocks form one tree, `root` heads it, and FreeAll takes the whole arena back at once while nothing pins
+  /// it: nothing beyond the tree holds one of its blocks, and nothing that the tree holds needs more than a block's
+  /// memory back. The holder pins the arena until it lets go.
+  /// A second root leaves more than one tree, which pins the arena.
+  void AddRoot(const void* root) {
+    if (FRoot) return Pin();
+    FRoot = root;
+  }
+  bool IsRoot(const void* block) const { return block == FRoot; }
+  void Pin() noexcept { FPins.fetch_add(1, std::memory_order_relaxed); }
+  void Unpin() noexcept { FPins.fetch_sub(1, std::memory_order_release); }
+  bool IsPinned() const { return FPins.load(std::memory_order_acquire) != 0; }
+  /// Gives back every block that is left, which only the root's tree may hold.
+  void FreeAll() noexcept { Free(FHolders.load(std::memory_order_acquire)); }
+
   /// `size` bytes aligned for a pointer that are no block: they last as long as the arena, and nothing frees them.
   /// Only for what needs no destructor.
   void* Keep(size_t size);
@@ -99,6 +114,8 @@ class TArena {
   // added when it lets go: the loader's thread counts them without a locked instruction.
   static constexpr size_t Held = size_t{1} << 62;
   std::atomic<size_t> FHolders{Held};
+  std::atomic<size_t> FPins{1};
+  const void* FRoot = nullptr;
   size_t FCut = 0;
   Chunk* FChunks = nullptr;
   char* FNext = nullptr;

@@ -66,7 +66,11 @@ void TQzJSONBase::FreeChild(TQzJSONBase* child) { Sweep().Free(child); }
 
 // A parent takes no reference to its children, so the count is that of outside holders alone.
 void TQzJSONBase::Sweep::Free(TQzJSONBase* child) {
-  if (child->GetRefCount() == 0 && child->FInArena && child->Dissolve(*this)) return Count(TArena::Of(child));
+  if (child->GetRefCount() == 0 && child->FInArena) {
+    // Nothing else of the arena is left outside this tree, nor anything else in it: the arena can go unwalked.
+    if (TArena* const arena = TArena::Of(child); arena->IsRoot(child) && !arena->IsPinned()) return arena->FreeAll();
+    if (child->Dissolve(*this)) return Count(TArena::Of(child));
+  }
   child->FOwner = nullptr;
   if (child->GetRefCount() > 0) return child->SetAutoDestroy(true);
   delete child;

@@ -35,6 +35,16 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   static void operator delete(void* node) noexcept { ::operator delete(node); }
   static void operator delete(TQzJSONBase* node, std::destroying_delete_t) noexcept;
 
+  /// A loaded node that a Ref holds pins its arena, so that freeing its tree walks the tree to find it.
+  void AddRef() const noexcept override {
+    if (FInArena && GetRefCount() == 0) TArena::Of(this)->Pin();
+    TQzObject::AddRef();
+  }
+  void Release() const noexcept override {
+    if (FInArena && GetRefCount() == 1) TArena::Of(this)->Unpin();
+    TQzObject::Release();
+  }
+
   /// jdtNull for a member and a document.
   TQzJSONDataType GetJSONType() const final { return FJSONType; }
   TQzJSONBase* GetOwner() const { return FOwner; }
@@ -150,6 +160,14 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   TQzJSONBase* CreateChild(TQzJSONDataType valueType);
   /// Frees a child that its parent has already forgotten.
   static void FreeChild(TQzJSONBase* child);
+  /// A loaded node that takes memory of its own, or a child that is not of its load, pins its arena for good: freeing
+  /// its tree must then walk it.
+  void TakesMemory() {
+    if (FInArena) TArena::Of(this)->Pin();
+  }
+  void Takes(const TQzJSONBase& child) {
+    if (FInArena && (!child.FInArena || TArena::Of(&child) != TArena::Of(this))) TArena::Of(this)->Pin();
+  }
 
   /// Frees such children. The nodes of a load that no Ref holds go without their destructors: they hold nothing but
   /// memory of the load's arena, which takes back all of them at once.

@@ -31,13 +31,14 @@ TQzJSONHandler::~TQzJSONHandler() {
 
 template <class Node, class... Arguments>
 Node* TQzJSONHandler::Add(TQzJSONBase* parent, Arguments&&... arguments) {
-  const bool waits = !FOuterValues.empty() && parent == FCurrValue;
-  auto* node = new (FArena) Node(waits ? nullptr : parent, std::forward<Arguments>(arguments)...);
+  auto* node = new (FArena) Node(nullptr, std::forward<Arguments>(arguments)...);
   node->FInArena = true;
-  if (waits) {
-    node->FOwner = parent;
+  if (!FOuterValues.empty() && parent == FCurrValue) {
     FEntries.push_back(node);
+  } else {
+    parent->InsertObject(node);
   }
+  node->FOwner = parent;
   return node;
 }
 
@@ -46,6 +47,7 @@ void TQzJSONHandler::Open(TQzJSONDataType type) {
   TQzJSONBase* parent = NextParent();
   TQzJSONBase* container =
       type == jdtObject ? static_cast<TQzJSONBase*>(Add<TQzJSONObject>(parent)) : Add<TQzJSONArray>(parent);
+  if (FOuterValues.empty()) FArena->AddRoot(container);
   FOuterValues.push_back(FCurrValue);
   FFirstEntries.push_back(FEntries.size());
   FCurrValue = container;

@@ -7,6 +7,11 @@
 
 namespace qz {
 
+void TQzJSONMember::SetName(std::string_view name) {
+  FName.SetText(name);
+  if (FName.OwnsMemory()) TakesMemory();
+}
+
 bool TQzJSONMember::HasName(std::string_view name, bool caseInsensitive) const {
   return caseInsensitive ? SameText(FName.GetText(), name) : FName.GetText() == name;
 }

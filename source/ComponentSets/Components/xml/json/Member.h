@@ -14,7 +14,7 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
   explicit TQzJSONMember(TQzJSONBase* owner = nullptr, std::string_view name = {}) : FName(name) { AttachTo(owner); }
 
   std::string GetName() const override { return std::string(FName.GetText()); }
-  void SetName(std::string_view name) override { FName.SetText(name); }
+  void SetName(std::string_view name) override;
   bool HasName(std::string_view name, bool caseInsensitive) const;
   /// Null while there is no value.
   TQzJSONBase* GetValueObj() const final { return FValue; }

@@ -11,6 +11,7 @@ constexpr size_t Ahead = 4;
 }  // namespace
 
 void TQzJSONValueHolder::InsertObject(TQzJSONBase* child) {
+  Takes(*child);
   FreeValue();
   FValue = child;
 }
@@ -29,7 +30,10 @@ TQzJSONBase* TQzJSONContainer::Item(int index) const {
   return FObjects[index];
 }
 
-void TQzJSONContainer::InsertObject(TQzJSONBase* child) { FObjects.push_back(child); }
+void TQzJSONContainer::InsertObject(TQzJSONBase* child) {
+  Takes(*child);
+  FObjects.push_back(child);
+}
 
 void TQzJSONContainer::RemoveObject(TQzJSONBase* child) { FObjects.erase_last(child); }
 

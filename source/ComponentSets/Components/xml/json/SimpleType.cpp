@@ -33,6 +33,7 @@ std::string TQzJSONSimpleType::GetAsString() const {
 
 void TQzJSONSimpleType::SetAsVariant(const Variant& value) {
   FValue.SetVariant(value);
+  if (FValue.OwnsMemory()) TakesMemory();
   FJSONType = value.IsArray() ? jdtNull : QzVarTypeToJSONType(value);
 }
 
@@ -40,6 +41,7 @@ void TQzJSONSimpleType::SetAsValue(const TValue& value) { SetAsVariant(value.AsV
 
 void TQzJSONSimpleType::SetText(TQzJSONSimpleDataType type, std::string_view text) {
   FValue.SetText(text);
+  if (FValue.OwnsMemory()) TakesMemory();
   FJSONType = type;
 }
 
