@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "Outcome.h"
 #include "xml/uQzJSON.h"
@@ -163,6 +164,29 @@ TEST(JSONTree, FreesALoadedTreeAroundItsHeldAndChangedNodes) {
   EXPECT_EQ(deep->GetAsJSON(), R"([1, "a loaded text that is long enough"])");
   EXPECT_EQ(second->GetAsJSON(), "[4, 5]");
   EXPECT_EQ(p->GetMemberEx("q")->GetAsString(), longText);
+}
+
+// A loaded tree that nothing holds or has changed goes without a walk. Each change here must make it walk instead:
+// else, under the address sanitizer, the held node is freed too soon or the memory of a change leaks.
+TEST(JSONTree, FreesEveryKindOfChangeToALoadedTree) {
+  const std::string longText = "a text too long to be held inside its node";
+  const std::function<void(TQzJSONDocument&)> changes[] = {
+      [&](TQzJSONDocument& document) { document.FindMember("a")->SetAsString(longText); },
+      [&](TQzJSONDocument& document) { document.FindMember("a")->SetAsInteger(7); },
+      [&](TQzJSONDocument& document) { document.FindMember("a")->SetName(longText); },
+      [&](TQzJSONDocument& document) { document.GetRootValue()->AddMember("new", jdtString, longText); },
+      [&](TQzJSONDocument& document) { document.FindMember("b")->CreateValue(jdtArray); },
+      [&](TQzJSONDocument& document) { document.FindMember("b")->GetValueObj()->SetAsJSON("[2]"); },
+  };
+  for (const auto& change : changes) {
+    auto document = Load(R"({"a":1,"b":[[1]]})");
+    change(*document);
+    document.reset();
+  }
+  auto document = Load(R"({"a":1,"b":[[1]]})");
+  const Ref<IQzJSONBase> held = document->SelectSingleNode("$.b[0]");
+  document.reset();
+  EXPECT_EQ(held->GetAsJSON(), "[1]");
 }
 
 TEST(JSONDocument, KeepsEachUnescapedNameAndValueApart) {
