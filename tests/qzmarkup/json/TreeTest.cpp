@@ -189,6 +189,22 @@ TEST(JSONTree, FreesEveryKindOfChangeToALoadedTree) {
   EXPECT_EQ(held->GetAsJSON(), "[1]");
 }
 
+TEST(JSONDocument, KeepsWhatALoadBuiltBeforeItFailed) {
+  const struct {
+    const char* Json;
+    const char* Kept;
+  } cases[] = {{R"(["\u0,1f"])", "[null]"},
+               {R"({"a":1,"b":"\u12g4"})", R"({"a": 1, "b": null})"},
+               {R"([true,"abc)", "[true]"},
+               {R"({"a":"abc)", R"({"a": null})"},
+               {R"([1,{"a":[2,"x)", R"([1, {"a": [2]}])"}};
+  for (const auto& [json, kept] : cases) {
+    const auto document = TQzJSONDocument::Create();
+    EXPECT_ANY_THROW(document->SetAsJSON(json)) << json;
+    EXPECT_EQ(document->GetAsJSON(), kept) << json;
+  }
+}
+
 TEST(JSONDocument, KeepsEachUnescapedNameAndValueApart) {
   const std::string json = R"({"a\tb": "a text long enough for the heap, with \"quotes\"", "c\n": ["x\\y", "\u00e9"]})";
   EXPECT_EQ(Load(json)->GetAsJSON(),

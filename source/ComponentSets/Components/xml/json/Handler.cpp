@@ -85,7 +85,15 @@ void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
   if (FOuterValues.empty()) RaiseMisplacedValue();
   // The form reader passes on unescaped what looks like JSON text.
   const bool isRaw = valueType != jdtString || (FIsForm && (value.starts_with('[') || value.starts_with('{')));
-  Add<TQzJSONSimpleType>(NextParent(), valueType, isRaw ? value : Unescaped(value), FArena);
+  TQzJSONBase* const parent = NextParent();
+  std::string_view text = value;
+  try {
+    if (!isRaw) text = Unescaped(value);
+  } catch (...) {
+    Add<TQzJSONSimpleType>(parent);  // A value whose text fails still takes its place, as a null.
+    throw;
+  }
+  Add<TQzJSONSimpleType>(parent, valueType, text, FArena);
 }
 
 // A member whose value never came is left with a null, so that all members of a loaded tree have one.
