@@ -373,6 +373,30 @@ TEST(DOMText, ValuesOfEveryLengthReadBackLoadedAndSet) {
   }
 }
 
+// A setter may be given a view of the very value it replaces, wherever that value is kept, or a view of nothing.
+TEST(DOMText, ASetterMayTakePartOfTheValueItReplaces) {
+  const std::string shortValue = "short", longValue(40, 'v');
+  for (const std::string* loaded : {&shortValue, &longValue}) {
+    for (const bool setBefore : {false, true}) {
+      const auto root = Root(Format("<r><!--%s--><![CDATA[%s]]></r>", *loaded, *loaded));
+      for (TQzDOMNode* node : root->EachChild()) {
+        auto& data = static_cast<TQzDOMCharacterData&>(*node);
+        if (setBefore) data.SetNodeValue(longValue + "w");
+        const std::string before(data.GetStoredValue());
+        data.SetNodeValue(data.GetStoredValue());
+        EXPECT_EQ(data.GetStoredValue(), before);
+        data.SetNodeValue(data.GetStoredValue().substr(1));
+        EXPECT_EQ(data.GetStoredValue(), before.substr(1));
+        data.SetNodeValue(data.GetStoredValue().substr(0, 3));
+        EXPECT_EQ(data.GetStoredValue(), before.substr(1, 3));
+        data.SetNodeValue(std::string_view());
+        EXPECT_EQ(data.GetStoredValue(), "");
+      }
+      EXPECT_EQ(root->GetXML(), "<r><!----><![CDATA[]]></r>");
+    }
+  }
+}
+
 TEST(DOMText, AnElementsValueTextAndInnerXML) {
   const auto root = Root("<r>x<b>y</b><!--c--><![CDATA[z]]></r>");
   EXPECT_EQ(root->GetNodeValue(), "xz");

@@ -46,7 +46,8 @@ class TStoredText {
   void Store(std::string_view text, TArena* arena) {
     char* const old = Borrowed() ? nullptr : Data();
     if (text.size() <= Tag) {
-      std::memmove(FBytes, text.data(), text.size());
+      // An empty view may have no data, which memmove must not be given.
+      if (!text.empty()) std::memmove(FBytes, text.data(), text.size());
       FBytes[Tag] = static_cast<char>(Short | text.size());
     } else {
       char* const copy = static_cast<char*>(arena ? arena->Keep(text.size()) : new char[text.size()]);
