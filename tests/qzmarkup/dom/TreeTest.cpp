@@ -99,6 +99,52 @@ TEST(DOMLifetime, ALoadedTreeFreesWhatOwnsMemoryAndKeepsWhatIsHeld) {
   }).join();
 }
 
+// Nodes that a load made keep that load's memory wherever they move, whichever document goes first. A document that no
+// Ref frees, such as one on the stack, leaves what is held of its tree alive.
+TEST(DOMLifetime, LoadedNodesOutliveTheDocumentsTheyMoveBetween) {
+  const std::string value = "a value longer than a short string";
+  const auto load = [&](std::string_view root) {
+    return TQzDOMDocument::CreateFromXML(
+        Format(R"(<%s a="%s"><e>%s</e><!--%s--><u/></%s>)", root, value, value, value, root));
+  };
+  const auto move = [](TQzDOMElement& from, TQzDOMElement& to) {
+    to.AppendChild(from.FirstElement());
+    to.FindElement("u")->AppendChild(from.FirstAttribute());
+    to.AppendChild(from.FirstChild());  // The comment.
+  };
+  const std::string moved = Format(R"(<t a="%s"><e>%s</e><!--%s--><u a="%s" /><e>%s</e><!--%s--></t>)", value, value,
+                                   value, value, value, value);
+  for (const bool sourceFirst : {true, false}) {
+    auto source = load("s"), target = load("t");
+    move(*source->GetRootNode(), *target->GetRootNode());
+    (sourceFirst ? source : target).reset();
+    EXPECT_EQ((sourceFirst ? target : source)->GetRootNode()->GetXML(), sourceFirst ? moved : "<s><u /></s>");
+  }
+
+  Ref<TQzDOMNode> text, attribute;
+  {
+    auto source = load("s"), target = load("t");
+    move(*source->GetRootNode(), *target->GetRootNode());
+    text = target->GetRootNode()->FirstElement()->NextElement()->FirstChild();
+    attribute = target->GetRootNode()->FindElement("u")->FirstAttribute();
+  }
+  std::thread([&] {
+    EXPECT_EQ(text->GetNodeValue(), value);
+    EXPECT_EQ(attribute->NodePath(), "/t/u/@a");
+    EXPECT_EQ(text->ParentNode()->ParentNode()->GetXML(), moved);
+    text.reset();
+    attribute.reset();
+  }).join();
+
+  {
+    TQzDOMDocument onStack;
+    onStack.LoadFromXML(Format("<s><e>%s</e></s>", value));
+    text = onStack.GetRootNode()->FirstElement()->FirstChild();
+  }
+  EXPECT_EQ(text->GetNodeValue(), value);
+  EXPECT_EQ(text->ParentNode()->NodePath(), "s/e");
+}
+
 TEST(DOMTree, PlacesAndMovesChildren) {
   const auto root = Root("<r x='1'><a/>t<b/></r>");
   const auto other = Root("<o><s/></o>");
