@@ -11,14 +11,8 @@ void TQzSAXXMAttributes::Add(std::string_view localName, std::string_view qName,
   AddView(keep(localName), keep(qName), keep(uri), keep(value), type);
 }
 
-void TQzSAXXMAttributes::AddView(std::string_view localName, std::string_view qName, std::string_view uri,
-                                 std::string_view value, TQzSAXAttributeType type) {
-  const bool moves = FRecords.size() == FRecords.capacity();
-  FRecords.push_back({nullptr, Count(), localName, qName, uri, type, value, nullptr});
-  for (size_t i = moves ? 1 : std::max<size_t>(FRecords.size() - 1, 1); i < FRecords.size(); ++i) {
-    FRecords[i].Prev = &FRecords[i - 1];
-    FRecords[i - 1].Next = &FRecords[i];
-  }
+void TQzSAXXMAttributes::Relink() {
+  for (size_t i = 1; i < FRecords.size(); ++i) Link(FRecords[i - 1], FRecords[i]);
 }
 
 PQzSAXXMAttribute TQzSAXXMAttributes::GetAttribute(int index) const {

@@ -16,9 +16,23 @@ class TQzSAXXMAttributes : public TQzObject, public virtual IQzSAXAttributes {
   /// Appends an attribute with copies of the texts.
   void Add(std::string_view localName, std::string_view qName, std::string_view uri, std::string_view value,
            TQzSAXAttributeType type = TQzSAXAttributeType::CDATA);
-  /// Appends an attribute whose texts the caller keeps alive.
+  /// Appends an attribute whose texts the caller keeps alive. Inline, as a reader calls it for every attribute.
   void AddView(std::string_view localName, std::string_view qName, std::string_view uri, std::string_view value,
-               TQzSAXAttributeType type = TQzSAXAttributeType::CDATA);
+               TQzSAXAttributeType type = TQzSAXAttributeType::CDATA) {
+    const int index = Count();
+    const TQzSAXXMAttribute* const before = FRecords.data();
+    // Filled in place: a record built aside and copied costs more than the rest of the call.
+    TQzSAXXMAttribute& added = FRecords.emplace_back();
+    added.Idx = index;
+    added.LocalName = localName;
+    added.QName = qName;
+    added.URI = uri;
+    added.AttrType = type;
+    added.Value = value;
+    // Cleared lists keep their storage, so the links need mending only when it grows.
+    if (FRecords.data() != before) return Relink();
+    if (index > 0) Link(FRecords[index - 1], added);
+  }
   void Clear() {
     FRecords.clear();
     FTexts.clear();
@@ -41,6 +55,11 @@ class TQzSAXXMAttributes : public TQzObject, public virtual IQzSAXAttributes {
   std::string_view GetValue(std::string_view uri, std::string_view localName) const override;
 
  private:
+  static void Link(TQzSAXXMAttribute& first, TQzSAXXMAttribute& second) {
+    first.Next = &second;
+    second.Prev = &first;
+  }
+  void Relink();
   const TQzSAXXMAttribute& ByName(std::string_view qName) const;
   const TQzSAXXMAttribute& ByName(std::string_view uri, std::string_view localName) const;
 
