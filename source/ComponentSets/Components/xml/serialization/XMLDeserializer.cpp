@@ -65,18 +65,33 @@ QZ_DESCRIBE_CLASS(TQzXMLStringsDeserializer) { t.Name("uQzXMLSerializer.TQzXMLSt
 QZ_DESCRIBE_CLASS(TQzXMLComponentDeserializer) { t.Name("uQzXMLSerializer.TQzXMLComponentDeserializer"); }
 QZ_DESCRIBE_CLASS(TQzXMLValueDeserializer) { t.Name("uQzXMLSerializer.TQzXMLValueDeserializer"); }
 
-void TQzXMLDeserializer::TJoinedText::Add(std::string_view piece) {
-  if (IsBlank()) FStart = FText.size();
-  FEnd = (FText += piece).size();
+void TQzXMLDeserializer::TJoinedText::Add(std::string_view piece, bool lasts) {
+  if (lasts && FText.empty() && !FIsBorrowed) {
+    FBorrowed = piece;
+    FIsBorrowed = true;
+    FStart = 0;
+    FEnd = piece.size();
+    return;
+  }
+  std::string& text = Own();
+  if (IsBlank()) FStart = text.size();
+  FEnd = (text += piece).size();
+}
+
+std::string& TQzXMLDeserializer::TJoinedText::Own() {
+  if (std::exchange(FIsBorrowed, false)) FText = FBorrowed;
+  return FText;
 }
 
 void TQzXMLDeserializer::TJoinedText::Clear() {
   FText.clear();
+  FIsBorrowed = false;
   FStart = std::string::npos;
 }
 
 std::string_view TQzXMLDeserializer::TJoinedText::Get() const {
-  return IsBlank() ? FText : std::string_view(FText).substr(FStart, FEnd - FStart);
+  const std::string_view text = FIsBorrowed ? FBorrowed : FText;
+  return IsBlank() ? text : text.substr(FStart, FEnd - FStart);
 }
 
 void TQzXMLDeserializer::DoDeserialize() {
@@ -90,6 +105,9 @@ void TQzXMLDeserializer::DoDeserialize() {
   const ScopeExit restore = [this, outer = FParse, outerLevel = FLevel] {
     FParse = outer;
     FLevel = outerLevel;
+    // What a failed parse leaves must not point into its text.
+    FMemberText.Own();
+    FOwnText.Own();
   };
   FParse = &parse;
   FLevel = -1;
@@ -238,7 +256,8 @@ bool TQzXMLDeserializer::MemberIsMarkup() const { return FMemberTypeInfo == Type
 void TQzXMLDeserializer::Characters(std::string_view text) {
   if (FLevel > 0 && !FCollectsMemberText) return;
   TJoinedText& joined = FLevel > 0 ? FMemberText : FOwnText;
-  if (!FParse || !FParse->InCDATA) return joined.Add(text);
+  // The reader's texts, and those replayed, stay put until the element has ended.
+  if (!FParse || !FParse->InCDATA) return joined.Add(text, FParse != nullptr);
   // The joined text is decoded as a whole, which must leave this piece as it is.
   joined.Add(FLevel > 0 && MemberIsMarkup() ? Format("<![CDATA[%s]]>", text) : ReplaceAll(text, "&", "&amp;"));
 }
