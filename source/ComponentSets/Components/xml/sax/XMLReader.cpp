@@ -1,10 +1,5 @@
 #include "xml/sax/XMLReader.h"
 
-#include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Platform/rtl/Text.h"
 
 namespace qz {
@@ -24,47 +19,12 @@ constexpr TQzCharSet BlanksAnd(std::string_view others) {
 }
 
 constexpr TQzCharSet Blanks = BlanksAnd("");
+constexpr TQzCharSet PrefixEnd = BlanksAnd(":<>/");
+constexpr TQzCharSet LocalNameEnd = BlanksAnd(">/");
 constexpr TQzCharSet AttributeSeparators = BlanksAnd("\"'");
+constexpr TQzCharSet AttributePrefixEnd("=:<>");
+constexpr TQzCharSet AttributeNameEnd("=<>");
 constexpr TQzCharSet QuotesAndBrackets("\"'<>");
-
-// The first of `stops`, or of the blanks too, from `at` on; else `end`. Names are scanned so, sixteen bytes at a time
-// where there are as many, since a loop over bytes mispredicts its exit at the end of nearly every name.
-template <bool AndBlanks, char... Stops>
-const char* FindStop(const char* at, const char* end) {
-#if defined(__SSE2__)
-  for (; end - at >= 16; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i found = AndBlanks ? _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes) : _mm_setzero_si128();
-    ((found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(found))) return at + std::countr_zero(mask);
-  }
-#endif
-  static constexpr char members[] = {Stops...};
-  static constexpr TQzCharSet set =
-      AndBlanks ? BlanksAnd({members, sizeof members}) : TQzCharSet({members, sizeof members});
-  while (at != end && !set.Contains(*at)) ++at;
-  return at;
-}
-
-template <bool AndBlanks, char... Stops>
-void SkipToStop(TQzTextParser& parser) {
-  parser.SetCursor(FindStop<AndBlanks, Stops...>(parser.GetCursor(), parser.GetEnd()));
-}
-
-// As the text parser's SkipTo, but inline: values and texts are mostly too short to repay a call of memchr.
-void SkipToByte(TQzTextParser& parser, char c) {
-  const char *at = parser.GetCursor(), *const end = parser.GetEnd();
-#if defined(__SSE2__)
-  for (const __m128i wanted = _mm_set1_epi8(c); end - at >= 16; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))) {
-      return parser.SetCursor(at + std::countr_zero(mask));
-    }
-  }
-#endif
-  while (at != end && *at != c) ++at;
-  parser.SetCursor(at);
-}
 
 // Names are seldom padded, so look before calling out.
 std::string_view Trimmed(std::string_view name) {
@@ -77,9 +37,8 @@ std::string_view Trimmed(std::string_view name) {
 }
 
 // Inlined, as it runs up to three times for each attribute.
-template <char... Stops>
-[[gnu::always_inline]] inline void SkipInAttribute(TQzTextParser& parser) {
-  SkipToStop<false, '<', '>', Stops...>(parser);
+[[gnu::always_inline]] inline void SkipInAttribute(TQzTextParser& parser, const TQzCharSet& stops) {
+  parser.SkipTo(stops);
   if (parser.Eof()) parser.RaiseEof();
   if (parser.CurrCharA() == '<' || parser.CurrCharA() == '>') RaiseMissingAttribute();
 }
@@ -154,7 +113,7 @@ void TQzSAXXMLReader::ParseCharacters() {
   parser.SkipWhitespace();
   if (parser.CurrCharA() == '<') return Send(&Content::IgnorableWhitespace, parser.Since(start));
 
-  SkipToByte(parser, '<');
+  parser.SkipTo('<');
   if (parser.Eof() && FDepth > 0) parser.RaiseEof();
   Send(&Content::Characters, parser.Since(start));
   if (parser.Eof()) Send(&Content::IgnorableWhitespace, "");
@@ -233,14 +192,14 @@ inline TQzSAXXMLReader::TName TQzSAXXMLReader::ReadElementName() {
   std::string_view prefix;
 
   parser.CheckValidNameStartChar();
-  SkipToStop<true, ':', '<', '>', '/'>(parser);
+  parser.SkipTo(PrefixEnd);
   if (parser.CurrCharA() == '<') RaiseNotClosed();
   if (parser.CurrCharA() == ':') {
     prefix = parser.Since(start);
     parser.NextChar();
     local = parser.GetCursor();
     parser.CheckValidNameStartChar();
-    SkipToStop<true, '>', '/'>(parser);
+    parser.SkipTo(LocalNameEnd);
   }
   const TName name = {prefix, parser.Since(local), parser.Since(start)};
   parser.SkipWhitespace();
@@ -302,22 +261,22 @@ void TQzSAXXMLReader::ParseAttributes() {
 TQzSAXXMLReader::TName TQzSAXXMLReader::ReadAttributeName() {
   TQzXMLParser& parser = Parser();
   const char* const start = parser.GetCursor();
-  SkipInAttribute<'=', ':'>(parser);
+  SkipInAttribute(parser, AttributePrefixEnd);
   const std::string_view first = Trimmed(parser.Since(start));
   if (parser.CurrCharA() != ':') return {{}, first, first};
 
   parser.SkipWhile(':');
   const char* const local = parser.GetCursor();
-  SkipInAttribute<'='>(parser);
+  SkipInAttribute(parser, AttributeNameEnd);
   return {first, Trimmed(parser.Since(local)), Trimmed(parser.Since(start))};
 }
 
 std::string_view TQzSAXXMLReader::ReadAttributeValue() {
   TQzXMLParser& parser = Parser();
-  SkipInAttribute<'"', '\''>(parser);
+  SkipInAttribute(parser, QuotesAndBrackets);
   const char quote = parser.ReadCharA();
   const char* const start = parser.GetCursor();
-  SkipToByte(parser, quote);
+  parser.SkipTo(quote);
   if (parser.Eof()) parser.RaiseEof();
   return parser.Since(start);
 }
