@@ -23,6 +23,8 @@ TEST(XMLReader, ReportsEventsRawAndInOrder) {
             "<a comment() [ text() ] text(x!) ?p(q?r) text(y?) [ text(]]) ] a>"},
            {"<a b = 'x\"<'c=\"\" b='2'/>", "<a @b(x\"<) @c() @b(2) a>"},
            {"<a:b:c></z>", "<a:b:c=b:c z>"},
+           // An end tag is named as written, also where it only starts like the open element's name.
+           {"<ab><a></ab></a>", "<ab <a ab> a>"},
            {"abc<a b='1'c='2'/>", "<a @b(1) @c(2) a>"},
            {"<a>  </a><!--c--><?p d?> \n", "<a blank(  ) a> comment(c) ?p(d)"},
            {"<a> x <![CDATA[]]></a>", "<a text( x ) [ text() ] a>"},

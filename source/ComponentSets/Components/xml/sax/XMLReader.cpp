@@ -52,6 +52,7 @@ std::unique_ptr<TQzTextParser> TQzSAXXMLReader::CreateParser(ByteSpan buffer, TC
 void TQzSAXXMLReader::InternalParse() {
   TQzXMLParser& parser = Parser();
   FDepth = 0;
+  FOpen.clear();
   FNamespaceList.Clear();
 
   parser.SkipTo('<');
@@ -214,10 +215,10 @@ void TQzSAXXMLReader::ParseStartTag() {
   ++FDepth;
   ParseAttributes();
 
-  const std::string_view uri = FNamespaceList.GetURI(name.Prefix);
-  Send(&Content::StartElement, uri, name.Local, name.Qualified, FAttributes);
+  const TOpenElement& element = FOpen.emplace_back(TOpenElement{name, FNamespaceList.GetURI(name.Prefix)});
+  Send(&Content::StartElement, element.URI, name.Local, name.Qualified, FAttributes);
   if (parser.CurrCharA() == '/') {
-    EndElement(uri, name);
+    EndElement(element.URI, name);
     parser.SkipTo('>');
   }
   parser.NextChar();
@@ -226,15 +227,31 @@ void TQzSAXXMLReader::ParseStartTag() {
 void TQzSAXXMLReader::ParseEndTag() {
   TQzXMLParser& parser = Parser();
   parser.SkipChars(2);
-  const TName name = ReadElementName();
-  parser.CheckCurrChar('>');
-  if (FDepth == 0) RaiseNotClosed();
-  EndElement(FNamespaceList.GetURI(name.Prefix), name);
+  if (SkipOwnEndTag()) {
+    const TOpenElement element = FOpen.back();
+    EndElement(element.URI, element.Name);
+  } else {
+    const TName name = ReadElementName();
+    parser.CheckCurrChar('>');
+    if (FDepth == 0) RaiseNotClosed();
+    EndElement(FNamespaceList.GetURI(name.Prefix), name);
+  }
   parser.NextChar();
+}
+
+// Whether the innermost open element's own name and ">" follow, which would be read as that element's name again, in
+// the same namespace, since its declarations are still in scope. The cursor is then on the ">".
+bool TQzSAXXMLReader::SkipOwnEndTag() {
+  if (FOpen.empty()) return false;
+  const std::string_view name = FOpen.back().Name.Qualified, rest = Parser().Rest();
+  if (rest.size() <= name.size() || rest[name.size()] != '>' || !rest.starts_with(name)) return false;
+  Parser().SetCursor(rest.data() + name.size());
+  return true;
 }
 
 void TQzSAXXMLReader::EndElement(std::string_view uri, const TName& name) {
   Send(&Content::EndElement, uri, name.Local, name.Qualified);
+  FOpen.pop_back();
   FNamespaceList.RemoveLevel(FDepth--);
 }
 

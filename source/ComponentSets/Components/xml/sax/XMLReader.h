@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "xml/sax/Errors.h"
 #include "xml/sax/NamespaceList.h"
@@ -44,6 +45,11 @@ class TQzSAXXMLReader : public TQzSAXReader {
   struct TName {
     std::string_view Prefix, Local, Qualified;
   };
+  /// An element that has started and not ended, with its namespace's URI.
+  struct TOpenElement {
+    TName Name;
+    std::string_view URI;
+  };
 
   TQzXMLParser& Parser() const { return static_cast<TQzXMLParser&>(GetParser()); }
 
@@ -56,6 +62,7 @@ class TQzSAXXMLReader : public TQzSAXReader {
   void ParseCDATA();
   void ParseStartTag();
   void ParseEndTag();
+  bool SkipOwnEndTag();
   void EndElement(std::string_view uri, const TName& name);
   void ParseAttributes();
   TName ReadElementName();
@@ -66,6 +73,8 @@ class TQzSAXXMLReader : public TQzSAXReader {
 
   bool FCheckSingleRootElm = true;
   int FDepth = 0;
+  // As deep as FDepth. An end tag that repeats its start tag's name needs neither reading nor resolving again.
+  std::vector<TOpenElement> FOpen;
   TQzSAXNamespaceList FNamespaceList{*this};
   TQzSAXXMAttributes FAttributes;
 };
