@@ -324,7 +324,9 @@ TEST(ReadingXML, TheTextOfAnElementIsJoined) {
 }
 
 TEST(ReadingXML, MalformedInputRaisesAParserError) {
-  for (const char* xml : {"", "<r><V>", "<r><V><b>x</b>", "<r><V a></V></r>", "<r/><r/>"}) {
+  // The last two end inside a text that was repaired, and so lives in a copy that ends with the parse.
+  for (const char* xml :
+       {"", "<r><V>", "<r><V><b>x</b>", "<r><V a></V></r>", "<r/><r/>", "<r><V>\xFFx<", "<r>\xFFx<"}) {
     TOne<std::string> one;
     EXPECT_TRUE(test::Raised([&] { QzDeserialize(sfXML, one, xml); }).starts_with("EParserError: Line 1, column "))
         << xml;

@@ -105,9 +105,6 @@ void TQzXMLDeserializer::DoDeserialize() {
   const ScopeExit restore = [this, outer = FParse, outerLevel = FLevel] {
     FParse = outer;
     FLevel = outerLevel;
-    // What a failed parse leaves must not point into its text.
-    FMemberText.Own();
-    FOwnText.Own();
   };
   FParse = &parse;
   FLevel = -1;
@@ -147,6 +144,9 @@ void TQzXMLDeserializer::SetParent(TQzCustomSerializer* parent) {
 }
 
 void TQzXMLDeserializer::FatalError(IQzSAXLocator* locator, std::string_view message) {
+  // The text of the failed parse ends with it, and what is left of the open element must not point into it.
+  FMemberText.Own();
+  FOwnText.Own();
   // The reader also reports what the deserializers raise, which is to travel on as it is.
   try {
     if (const auto error = std::current_exception()) std::rethrow_exception(error);
@@ -278,6 +278,7 @@ void TQzXMLDeserializer::EndElement(std::string_view, std::string_view, std::str
     } else if (!FMemberText.IsBlank()) {
       ValueToVariable(field, FMemberText.Get());
     }
+    FMemberText.Clear();  // It may point into the input, which ends with the parse.
   } else if (!FOwnText.IsBlank()) {
     const TJoinedText text = std::exchange(FOwnText, {});
     ReadOwnText(text.Get());
