@@ -26,8 +26,8 @@ constexpr TQzCharSet AttributePrefixEnd("=:<>");
 constexpr TQzCharSet AttributeNameEnd("=<>");
 constexpr TQzCharSet QuotesAndBrackets("\"'<>");
 
-// Names are seldom padded, so look before calling out.
-std::string_view Trimmed(std::string_view name) {
+// Names are seldom padded, so look before calling out; inlined, as it runs up to three times for each attribute.
+[[gnu::always_inline]] inline std::string_view Trimmed(std::string_view name) {
   return name.empty() || IsBlank(name.front()) || IsBlank(name.back()) ? Trim(name) : name;
 }
 
