@@ -65,33 +65,18 @@ QZ_DESCRIBE_CLASS(TQzXMLStringsDeserializer) { t.Name("uQzXMLSerializer.TQzXMLSt
 QZ_DESCRIBE_CLASS(TQzXMLComponentDeserializer) { t.Name("uQzXMLSerializer.TQzXMLComponentDeserializer"); }
 QZ_DESCRIBE_CLASS(TQzXMLValueDeserializer) { t.Name("uQzXMLSerializer.TQzXMLValueDeserializer"); }
 
-void TQzXMLDeserializer::TJoinedText::Add(std::string_view piece, bool lasts) {
-  if (lasts && FText.empty() && !FIsBorrowed) {
-    FBorrowed = piece;
-    FIsBorrowed = true;
-    FStart = 0;
-    FEnd = piece.size();
-    return;
-  }
-  std::string& text = Own();
-  if (IsBlank()) FStart = text.size();
-  FEnd = (text += piece).size();
-}
-
-std::string& TQzXMLDeserializer::TJoinedText::Own() {
-  if (std::exchange(FIsBorrowed, false)) FText = FBorrowed;
-  return FText;
+void TQzXMLDeserializer::TJoinedText::Add(std::string_view piece) {
+  if (IsBlank()) FStart = FText.size();
+  FEnd = (FText += piece).size();
 }
 
 void TQzXMLDeserializer::TJoinedText::Clear() {
   FText.clear();
-  FIsBorrowed = false;
   FStart = std::string::npos;
 }
 
 std::string_view TQzXMLDeserializer::TJoinedText::Get() const {
-  const std::string_view text = FIsBorrowed ? FBorrowed : FText;
-  return IsBlank() ? text : text.substr(FStart, FEnd - FStart);
+  return IsBlank() ? FText : std::string_view(FText).substr(FStart, FEnd - FStart);
 }
 
 void TQzXMLDeserializer::DoDeserialize() {
@@ -144,9 +129,6 @@ void TQzXMLDeserializer::SetParent(TQzCustomSerializer* parent) {
 }
 
 void TQzXMLDeserializer::FatalError(IQzSAXLocator* locator, std::string_view message) {
-  // The text of the failed parse ends with it, and what is left of the open element must not point into it.
-  FMemberText.Own();
-  FOwnText.Own();
   // The reader also reports what the deserializers raise, which is to travel on as it is.
   try {
     if (const auto error = std::current_exception()) std::rethrow_exception(error);
@@ -256,8 +238,7 @@ bool TQzXMLDeserializer::MemberIsMarkup() const { return FMemberTypeInfo == Type
 void TQzXMLDeserializer::Characters(std::string_view text) {
   if (FLevel > 0 && !FCollectsMemberText) return;
   TJoinedText& joined = FLevel > 0 ? FMemberText : FOwnText;
-  // The reader's texts, and those replayed, stay put until the element has ended.
-  if (!FParse || !FParse->InCDATA) return joined.Add(text, FParse != nullptr);
+  if (!FParse || !FParse->InCDATA) return joined.Add(text);
   // The joined text is decoded as a whole, which must leave this piece as it is.
   joined.Add(FLevel > 0 && MemberIsMarkup() ? Format("<![CDATA[%s]]>", text) : ReplaceAll(text, "&", "&amp;"));
 }
@@ -278,7 +259,6 @@ void TQzXMLDeserializer::EndElement(std::string_view, std::string_view, std::str
     } else if (!FMemberText.IsBlank()) {
       ValueToVariable(field, FMemberText.Get());
     }
-    FMemberText.Clear();  // It may point into the input, which ends with the parse.
   } else if (!FOwnText.IsBlank()) {
     const TJoinedText text = std::exchange(FOwnText, {});
     ReadOwnText(text.Get());

@@ -67,23 +67,16 @@ class TQzXMLDeserializer : public TQzDeserializer,
   struct TParse;
 
   /// Text that comes in pieces. Blank pieces count only between others.
-  ///
-  /// Most elements hold a single piece, so a piece that outlives the element (`lasts`) is only pointed to until a
-  /// second one comes.
   class TJoinedText {
    public:
-    void Add(std::string_view piece, bool lasts = false);
-    void AddBlank(std::string_view piece) { Own() += piece; }
+    void Add(std::string_view piece);
+    void AddBlank(std::string_view piece) { FText += piece; }
     void Clear();
     bool IsBlank() const { return FStart == std::string::npos; }
     std::string_view Get() const;
-    /// Copies a piece that is only pointed to.
-    std::string& Own();
 
    private:
     std::string FText;
-    std::string_view FBorrowed;
-    bool FIsBorrowed = false;
     size_t FStart = std::string::npos, FEnd = 0;
   };
 
