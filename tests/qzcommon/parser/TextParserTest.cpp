@@ -134,5 +134,24 @@ TEST(Streams, GetCodePageStepsOverAMarkOnly) {
   }
 }
 
+// A parser over a view stream reads the caller's bytes in place, from the position on.
+TEST(Streams, ViewStreamLendsItsBytes) {
+  const std::string text = "--[1]";
+  TQzViewStream stream(text);
+  char head[2];
+  stream.ReadBuffer(head, 2);
+  std::string storage;
+  const std::string_view rest = QzReadRest(stream, storage);
+  EXPECT_EQ(rest, "[1]");
+  EXPECT_EQ(rest.data(), text.data() + 2);
+  EXPECT_EQ(stream.GetPosition(), 5);
+  EXPECT_EQ(stream.Read(head, 2), 0u);
+
+  stream.SetPosition(0);
+  EXPECT_EQ(stream.ReadToEnd(), text);
+  EXPECT_THROW(stream.WriteBuffer("x"sv), EWriteError);
+  EXPECT_THROW(stream.SetSize(0), EStreamError);
+}
+
 }  // namespace
 }  // namespace qz

@@ -9,6 +9,21 @@ namespace qz {
 
 QZ_DESCRIBE_CLASS(TQzMemoryStream) { t.Name("uQzStreams.TQzMemoryStream"); }
 QZ_DESCRIBE_CLASS(TQzStringStream) { t.Name("uQzStreams.TQzStringStream"); }
+QZ_DESCRIBE_CLASS(TQzViewStream) { t.Name("uQzStreams.TQzViewStream"); }
+
+size_t TQzViewStream::Read(void* buffer, size_t count) {
+  if (FPosition >= FBytes.size()) return 0;
+  count = FBytes.copy(static_cast<char*>(buffer), count, FPosition);
+  FPosition += count;
+  return count;
+}
+
+int64_t TQzViewStream::Seek(int64_t offset, TSeekOrigin origin) {
+  if (origin != soBeginning) offset += static_cast<int64_t>(origin == soCurrent ? FPosition : FBytes.size());
+  if (offset < 0) throw EStreamError("Stream seek error");
+  FPosition = offset;
+  return offset;
+}
 
 uint32_t TQzMemoryStream::ReadInteger(size_t size) {
   uint8_t bytes[4] = {};
@@ -64,11 +79,16 @@ TCodePage QzSkipByteOrderMark(std::string_view& bytes, TCodePage codePage) {
 }
 
 std::string_view QzReadRest(TStream& stream, std::string& storage) {
-  auto* memory = dynamic_cast<TMemoryStream*>(&stream);
-  if (!memory) return storage = stream.ReadToEnd();
-  const std::string_view bytes = memory->View();
-  const size_t position = std::min<size_t>(memory->GetPosition(), bytes.size());
-  memory->Seek(0, soEnd);
+  std::string_view bytes;
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+    bytes = memory->View();
+  } else if (auto* view = dynamic_cast<TQzViewStream*>(&stream)) {
+    bytes = view->View();
+  } else {
+    return storage = stream.ReadToEnd();
+  }
+  const size_t position = std::min<size_t>(stream.GetPosition(), bytes.size());
+  stream.Seek(0, soEnd);
   return bytes.substr(position);
 }
 

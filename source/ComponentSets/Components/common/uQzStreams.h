@@ -57,6 +57,27 @@ class TQzStringStream : public TQzMemoryStream {
   TCodePage FCodePage;
 };
 
+/// A stream that reads borrowed bytes, which must outlive it unchanged, so that reading a text in memory copies
+/// nothing. Writing and resizing raise.
+class TQzViewStream : public TStream {
+ public:
+  /// Starts at position 0.
+  explicit TQzViewStream(std::string_view bytes) : FBytes(bytes) {}
+
+  QZ_DECLARE_CLASS(TQzViewStream);
+
+  size_t Read(void* buffer, size_t count) override;
+  size_t Write(const void*, size_t) override { return 0; }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t GetSize() override { return static_cast<int64_t>(FBytes.size()); }
+
+  std::string_view View() const { return FBytes; }
+
+ private:
+  std::string_view FBytes;
+  size_t FPosition = 0;
+};
+
 /// The code page that a byte order mark at the stream's position announces, leaving the stream after
 /// the mark. Without a mark the result is 0 and the position stays.
 TCodePage QzGetCodePage(TStream& stream);
@@ -64,7 +85,8 @@ TCodePage QzGetCodePage(TStream& stream);
 /// Bytes said to be UTF-16 stay so.
 TCodePage QzSkipByteOrderMark(std::string_view& bytes, TCodePage codePage = cpDefault);
 
-/// The bytes from the position to the end, where the stream is left: a memory stream's own, else a copy in `storage`.
+/// The bytes from the position to the end, where the stream is left: a memory or view stream's own, else a copy in
+/// `storage`.
 std::string_view QzReadRest(TStream& stream, std::string& storage);
 /// The same for the whole content, wherever the stream stands.
 ByteSpan QzStreamToReadBuf(TStream& stream, std::string& storage);

@@ -3,6 +3,7 @@
 #include "xml/serialization/Deserializer.h"
 
 #include "Platform/rtl/Text.h"
+#include "common/uQzStreams.h"
 #include "common/uQzTextParser.h"
 #include "common/uQzTypes.h"
 #include "xml/serialization/MemberPlan.h"
@@ -38,7 +39,7 @@ bool IsQuietName(std::string_view name) {
 QZ_DESCRIBE_CLASS(TQzDeserializer) { t.Name("uQzSerializer.TQzDeserializer"); }
 
 void TQzDeserializer::Deserialize(std::string_view data) {
-  TMemoryStream stream{std::string(data)};
+  TQzViewStream stream(data);
   Deserialize(stream);
 }
 
@@ -76,7 +77,7 @@ void TQzDeserializer::Parse() {
 }
 
 void TQzDeserializer::DeserializeText(std::string_view text) {
-  TMemoryStream stream{std::string(text)};
+  TQzViewStream stream(text);
   ++FDepth;
   const ScopeExit restore = [this, outer = std::exchange(FStream, &stream)] {
     FStream = outer;
