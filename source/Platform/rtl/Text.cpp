@@ -6,8 +6,12 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qz {
 namespace {
@@ -30,12 +34,35 @@ UChar32 NextCodePoint(std::string_view text, size_t& offset) {
 
 // The offset of the first byte from `offset` on that is not ASCII.
 size_t SkipAscii(std::string_view text, size_t offset) {
+#if defined(__SSE2__)
+  for (; offset + 16 <= text.size(); offset += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + offset));
+    if (const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes))) return offset + std::countr_zero(high);
+  }
+#endif
   for (uint64_t word; offset + sizeof word <= text.size(); offset += sizeof word) {
     std::memcpy(&word, text.data() + offset, sizeof word);
     if (word & 0x8080808080808080) break;
   }
   while (offset < text.size() && U8_IS_SINGLE(text[offset])) ++offset;
   return offset;
+}
+
+// The length of the well-formed sequence of more than one byte at `offset`, or 0. Overlong forms, surrogates and
+// values beyond U+10FFFF are not well-formed, as for U8_NEXT; this is only quicker for text that is mostly not ASCII.
+size_t SequenceLength(std::string_view text, size_t offset) {
+  const auto byte = [&](size_t i) { return offset + i < text.size() ? static_cast<uint8_t>(text[offset + i]) : 0u; };
+  const auto isTrail = [&](size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+    return byte(i) >= low && byte(i) <= high;
+  };
+  const unsigned lead = byte(0);
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return isTrail(1) ? 2 : 0;
+  if (lead < 0xF0) return isTrail(1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) && isTrail(2) ? 3 : 0;
+  if (lead < 0xF5) {
+    return isTrail(1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) && isTrail(2) && isTrail(3) ? 4 : 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -123,7 +150,12 @@ char32_t DecodeUtf8(std::string_view text, size_t& offset) {
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; (i = SkipAscii(text, i)) < text.size();) {
-    if (NextCodePoint(text, i) < 0) return false;
+    // Text in other scripts comes in runs, which this stays in.
+    do {
+      const size_t length = SequenceLength(text, i);
+      if (length == 0) return false;
+      i += length;
+    } while (i < text.size() && !U8_IS_SINGLE(text[i]));
   }
   return true;
 }

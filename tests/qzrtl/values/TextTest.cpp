@@ -18,6 +18,23 @@ TEST(Text, RefusesMalformedUtf8) {
   EXPECT_EQ(ToUtf8(u"😀"s + u'\xD83D' + u'a'), "😀\uFFFDa");
 }
 
+// Every lead byte with every second byte and a few of the rest, behind ASCII of every length up to and past a block
+// of sixteen bytes, judged against decoding, which replaces what is malformed.
+TEST(Text, ValidatesUtf8AsDecodingDoes) {
+  const std::string ascii(19, 'a');
+  for (int lead = 0x80; lead < 0x100; ++lead) {
+    for (int second = 0; second < 0x100; ++second) {
+      for (const char* rest : {"", "\x80", "\xBF\xBF", "\x80\x80" "b", "\xC0"}) {
+        const std::string sequence = std::string{char(lead), char(second)} + rest;
+        for (const size_t before : {0, 7, 15, 19}) {
+          const std::string text = ascii.substr(0, before) + sequence;
+          ASSERT_EQ(IsValidUtf8(text), ToUtf8(ToUtf16(text)) == text) << before << ' ' << lead << ' ' << second;
+        }
+      }
+    }
+  }
+}
+
 TEST(Text, CountsUtf16Units) {
   EXPECT_EQ(Utf16Length("aé😀"), 4u);
   EXPECT_EQ(Utf16Substr("aé😀b", 1, 3), "é😀");
