@@ -24,10 +24,7 @@ TEST(Text, ValidatesUtf8AsDecodingDoes) {
   const std::string ascii(19, 'a');
   for (int lead = 0x80; lead < 0x100; ++lead) {
     for (int second = 0; second < 0x100; ++second) {
-      for (const char* rest : {"", "\x80", "\xBF\xBF",
-                               "\x80\x80"
-                               "b",
-                               "\xC0"}) {
+      for (const char* rest : {"", "\x80", "\xBF\xBF", "\x80\x80-", "\xC0"}) {
         const std::string sequence = std::string{char(lead), char(second)} + rest;
         for (const size_t before : {0, 7, 15, 19}) {
           const std::string text = ascii.substr(0, before) + sequence;

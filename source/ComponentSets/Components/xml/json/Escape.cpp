@@ -6,6 +6,7 @@
 
 #include "Platform/rtl/Exception.h"
 #include "Platform/rtl/Text.h"
+#include "xml/json/Scan.h"
 
 namespace qz {
 namespace {
@@ -97,11 +98,9 @@ void detail::QzAppendJSONtoStr(std::string& text, std::string_view json, TQzJSON
   if (const size_t needed = text.size() + json.size(); needed > text.capacity()) {
     text.reserve(std::max(needed, text.capacity() + text.capacity() / 2));
   }
-  const auto isSpecial = [](char c) { return c == '\\' || c == '%'; };
-  const auto next = [&](std::string_view rest) -> const char* {
-    if (dataType == jdtNumber) return std::ranges::find_if(rest, isSpecial);
-    const void* found = rest.empty() ? nullptr : std::memchr(rest.data(), '\\', rest.size());
-    return found ? static_cast<const char*>(found) : rest.data() + rest.size();
+  const auto next = [dataType](std::string_view rest) {
+    const char* const end = rest.data() + rest.size();
+    return dataType == jdtNumber ? FindFirstOf<'\\', '%'>(rest.data(), end) : FindFirstOf<'\\'>(rest.data(), end);
   };
   for (const char* special = next(json);; special = next(json)) {
     text.append(json.data(), special);

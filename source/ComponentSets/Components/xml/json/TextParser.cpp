@@ -1,12 +1,8 @@
 #include "xml/json/TextParser.h"
 
-#include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Platform/rtl/Text.h"
 #include "xml/json/Messages.h"
+#include "xml/json/Scan.h"
 #include "xml/uQzJSONInterfaces.h"
 
 namespace qz {
@@ -14,31 +10,6 @@ namespace {
 
 constexpr TQzCharSet NumberCharacters("0123456789.-+eE");
 constexpr TQzCharSet EscapeLetters("\"\\/bfnrt");
-
-// Looks at sixteen bytes at a time where it can, then at eight, which pays even for names.
-const char* FindQuoteOrBackslash(const char* at, const char* end) {
-#if defined(__SSE2__)
-  const __m128i quotes = _mm_set1_epi8('"'), backslashes = _mm_set1_epi8('\\');
-  for (; end - at >= 16; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto found = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, backslashes))));
-    if (found) return at + std::countr_zero(found);
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t ones = 0x0101010101010101;
-    // Flags the lowest zero byte, and perhaps some above it.
-    const auto zeros = [](uint64_t word) { return (word - ones) & ~word & ones * 0x80; };
-    for (uint64_t word; end - at >= 8; at += 8) {
-      std::memcpy(&word, at, 8);
-      const uint64_t found = zeros(word ^ ones * '"') | zeros(word ^ ones * '\\');
-      if (found) return at + std::countr_zero(found) / 8;
-    }
-  }
-  while (at != end && *at != '"' && *at != '\\') ++at;
-  return at;
-}
 
 }  // namespace
 
@@ -70,7 +41,7 @@ std::string_view TQzJSONTextParser::ReadString() {
   CheckCurrChar('"');
   const char* const start = GetCursor() + 1;
   for (const char* at = start;; at = GetCursor()) {
-    SetCursor(FindQuoteOrBackslash(at, GetEnd()));
+    SetCursor(detail::FindFirstOf<'"', '\\'>(at, GetEnd()));
     if (CurrCharA() == '"') return Since(start);
     SkipEscape();
   }

@@ -3,6 +3,7 @@
 #include "Platform/rtl/Text.h"
 #include "xml/json/Escape.h"
 #include "xml/json/FormReader.h"
+#include "xml/json/Scan.h"
 #include "xml/serialization/JSONValueDeserializers.h"
 
 namespace qz {
@@ -119,14 +120,15 @@ void TQzJSONDeserializer::OpenMember(TQzJSONDataType container) {
 void TQzJSONDeserializer::StartMember(std::string_view name) {
   if (FDisabledCnt > 0) return;
   FPlace = TPlace::Name;
+  const bool isEscaped = detail::HasBackslash(name);
   // A plain field needs neither the name nor the type name kept, unless a container comes in place of its value.
-  const bool isPlain = ReadsFieldsDirectly() && name != ClassNameMember && name.find('\\') == name.npos;
+  const bool isPlain = ReadsFieldsDirectly() && name != ClassNameMember && !isEscaped;
   if (isPlain && !(FTextField = FindTextField(name)).IsEmpty()) {
     FCanDeserialize = desYes;
     return;
   }
   FMemberRepeats = FIsForm && name == FMemberName;
-  if (FIsForm || name.find('\\') == name.npos) {
+  if (FIsForm || !isEscaped) {
     FMemberName = name;
   } else {
     FMemberName = QzJSONtoStr(name);
