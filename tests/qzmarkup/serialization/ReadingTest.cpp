@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "Platform/rtl/Text.h"
 #include "xml/uQzXMLSerializer.h"
+#include "xml/uQzXMLUtils.h"
 
 namespace qz::model {
 namespace {
@@ -56,6 +57,60 @@ TEST(Reading, AValueOutsideTheMembersRangeRaises) {
   EXPECT_THROW((Read<std::array<int, 2>>(sfJSON, "[1,2,3]")), ERangeError);
   EXPECT_THROW(Read<int>(sfJSON, R"({"v":1})"), Exception);
   EXPECT_THROW(Read<Ints>(sfJSON, "[[1]]"), Exception);
+}
+
+// Plain digits are read without the general conversions, which must not show: the same value to the bit, and a
+// failure where they fail.
+TEST(Reading, NumbersReadAsTheGeneralConversionsReadThem) {
+  const auto outcome = [](auto read) -> std::string {
+    try {
+      return IntToStr(read());
+    } catch (const EConvertError&) {
+      return "fails";
+    }
+  };
+  const auto bits = [](double value) { return std::bit_cast<int64_t>(value); };
+  const char* texts[] = {"0",
+                         "-0",
+                         "007",
+                         "-17531.25",
+                         "921.375",
+                         "0.1",
+                         "-0.000000000000001",
+                         "123456789012345",
+                         "12345678901234.5",
+                         "1234567890123456",
+                         "9007199254740993",
+                         "2147483647",
+                         "2147483648",
+                         "-2147483648",
+                         "999999999999999999",
+                         "9223372036854775807",
+                         "-9223372036854775808",
+                         "1.",
+                         ".5",
+                         "1e5",
+                         "+5",
+                         "1.2.3",
+                         "-",
+                         "--1",
+                         " 5",
+                         ""};
+  for (const std::string_view text : texts) {
+    for (const auto format : {sfJSON, sfXML}) {
+      // JSON's reader passes on only what may be a number.
+      if (format == sfJSON && (text.empty() || text.find(' ') != text.npos)) continue;
+      const std::string data = format == sfJSON ? Format(R"({"V":%s})", text) : Format("<V>%s</V>", text);
+      EXPECT_EQ(outcome([&] { return Read<TOne<int>>(format, data).V; }), outcome([&] { return QzXMLToInt(text); }))
+          << text;
+      EXPECT_EQ(outcome([&] { return Read<TOne<int64_t>>(format, data).V; }),
+                outcome([&] { return QzXMLToInt64(text); }))
+          << text;
+      EXPECT_EQ(outcome([&] { return bits(Read<TOne<double>>(format, data).V); }),
+                outcome([&] { return bits(QzXMLToDouble(text)); }))
+          << text;
+    }
+  }
 }
 
 TEST(Reading, EnumerationsAndSetsComeInManyForms) {

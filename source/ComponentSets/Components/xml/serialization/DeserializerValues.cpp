@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
@@ -13,6 +15,48 @@ namespace qz {
 namespace {
 
 bool StartsAsNumber(std::string_view text) { return !text.empty() && (IsDigit(text[0]) || text[0] == '-'); }
+
+// Both formats write numbers as plain digits, which are read here without the general conversions; anything else is
+// left to them. Up to 18 digits fit an Int64. Up to 15 stand for an exact double, and a power of ten up to 1e15 is
+// exact too, so the one division rounds as any correct reading would.
+struct TPlainNumber {
+  uint64_t Digits = 0;
+  int Decimals = 0;
+  bool IsNegative = false;
+};
+
+std::optional<TPlainNumber> ReadPlainNumber(std::string_view text, bool allowDecimals) {
+  const size_t maxDigits = allowDecimals ? 15 : 18;
+  TPlainNumber number{.IsNegative = text.starts_with('-')};
+  text.remove_prefix(number.IsNegative);
+  const size_t point = allowDecimals ? text.find('.') : text.npos;
+  const size_t count = text.size() - (point != text.npos);
+  if (count == 0 || count > maxDigits || point == 0 || point + 1 == text.size()) return std::nullopt;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == point) continue;
+    if (!IsDigit(text[i])) return std::nullopt;
+    number.Digits = number.Digits * 10 + static_cast<unsigned>(text[i] - '0');
+  }
+  number.Decimals = point == text.npos ? 0 : static_cast<int>(text.size() - point - 1);
+  return number;
+}
+
+template <class T>
+std::optional<T> ReadPlainInteger(std::string_view text) {
+  const auto number = ReadPlainNumber(text, false);
+  if (!number) return std::nullopt;
+  const auto value = number->IsNegative ? -static_cast<int64_t>(number->Digits) : static_cast<int64_t>(number->Digits);
+  if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) return std::nullopt;
+  return static_cast<T>(value);
+}
+
+std::optional<double> ReadPlainDouble(std::string_view text) {
+  constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const auto number = ReadPlainNumber(text, true);
+  if (!number) return std::nullopt;
+  const double value = static_cast<double>(number->Digits) / powers[number->Decimals];
+  return number->IsNegative ? -value : value;
+}
 
 // A text without a zone is taken to be in the zone of the type.
 TQzTimeZoneFormat ZoneForUTC(std::string_view text) {
@@ -134,9 +178,20 @@ double TQzDeserializer::ValueToNumber(const TTypeInfo& type, std::string_view va
   return number;
 }
 
-int TQzDeserializer::ValueToInt(std::string_view value) { return QzXMLToInt(value); }
-int64_t TQzDeserializer::ValueToInt64(std::string_view value) { return QzXMLToInt64(value); }
-double TQzDeserializer::ValueToFloat(std::string_view value) { return QzXMLToDouble(value); }
+int TQzDeserializer::ValueToInt(std::string_view value) {
+  const auto plain = ReadPlainInteger<int>(value);
+  return plain ? *plain : QzXMLToInt(value);
+}
+
+int64_t TQzDeserializer::ValueToInt64(std::string_view value) {
+  const auto plain = ReadPlainInteger<int64_t>(value);
+  return plain ? *plain : QzXMLToInt64(value);
+}
+
+double TQzDeserializer::ValueToFloat(std::string_view value) {
+  const auto plain = ReadPlainDouble(value);
+  return plain ? *plain : QzXMLToDouble(value);
+}
 TDate TQzDeserializer::ValueToDate(std::string_view value) { return QzXMLToDate(value); }
 TTime TQzDeserializer::ValueToTime(std::string_view value) { return QzXMLToTime(value); }
 TDateTime TQzDeserializer::ValueToDateTime(std::string_view value) { return QzXMLToDateTime(value); }
