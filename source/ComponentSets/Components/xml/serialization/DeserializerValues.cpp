@@ -26,18 +26,22 @@ struct TPlainNumber {
 };
 
 std::optional<TPlainNumber> ReadPlainNumber(std::string_view text, bool allowDecimals) {
-  const size_t maxDigits = allowDecimals ? 15 : 18;
   TPlainNumber number{.IsNegative = text.starts_with('-')};
-  text.remove_prefix(number.IsNegative);
-  const size_t point = allowDecimals ? text.find('.') : text.npos;
-  const size_t count = text.size() - (point != text.npos);
-  if (count == 0 || count > maxDigits || point == 0 || point + 1 == text.size()) return std::nullopt;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i == point) continue;
-    if (!IsDigit(text[i])) return std::nullopt;
-    number.Digits = number.Digits * 10 + static_cast<unsigned>(text[i] - '0');
+  const char* const end = text.data() + text.size();
+  const char* point = nullptr;
+  int count = 0;
+  for (const char* at = text.data() + number.IsNegative; at != end; ++at) {
+    if (const unsigned digit = static_cast<uint8_t>(*at) - unsigned{'0'}; digit < 10) {
+      number.Digits = number.Digits * 10 + digit;  // Wraps harmlessly where there are too many digits.
+      ++count;
+    } else if (*at == '.' && allowDecimals && !point && count > 0) {
+      point = at;
+    } else {
+      return std::nullopt;
+    }
   }
-  number.Decimals = point == text.npos ? 0 : static_cast<int>(text.size() - point - 1);
+  if (count == 0 || count > (allowDecimals ? 15 : 18) || (point && point + 1 == end)) return std::nullopt;
+  number.Decimals = point ? static_cast<int>(end - point - 1) : 0;
   return number;
 }
 
