@@ -14,6 +14,15 @@ namespace {
 constexpr std::string_view EscapedCharacters = "\"/\\\b\t\n\f\r";
 constexpr std::string_view EscapeLetters = "\"/\\btnfr";
 
+// What the letter after a backslash stands for, but for u and %: most letters stand for themselves.
+constexpr auto Unescaped = [] {
+  std::array<char, 256> unescaped{};
+  for (size_t c = 0; c < unescaped.size(); ++c) unescaped[c] = static_cast<char>(c);
+  for (size_t i = 0; i < EscapeLetters.size(); ++i)
+    unescaped[static_cast<uint8_t>(EscapeLetters[i])] = EscapedCharacters[i];
+  return unescaped;
+}();
+
 constexpr auto IsPlain = [] {
   std::array<bool, 256> plain{};
   for (char32_t c = ' '; c < 0x80; ++c) plain[c] = c != '"' && c != '/' && c != '\\';
@@ -70,8 +79,7 @@ void AppendUnescaped(std::string& text, std::string_view& json) {
   json.remove_prefix(1);
   if (letter == 'u') return AppendUtf8(text, TakeCodePoint(json));
   if (letter == '%') return AppendUtf8(text, TakeHex(json, 2));
-  const size_t index = EscapeLetters.find(letter);
-  text += index == std::string_view::npos ? letter : EscapedCharacters[index];
+  text += Unescaped[static_cast<uint8_t>(letter)];
 }
 
 }  // namespace
