@@ -113,6 +113,21 @@ TEST(Reading, NumbersReadAsTheGeneralConversionsReadThem) {
   }
 }
 
+struct TNamed {
+  std::string ClassName;
+  int N = 0;
+};
+void Describe(Type<TNamed>& t) { t.Name("Shop.TNamed").Field<&TNamed::ClassName>("ClassName").Field<&TNamed::N>("N"); }
+
+// Whatever stands under them, unless the type has a member of that name.
+TEST(ReadingJSON, QuietNamesArePassedOver) {
+  const auto named = Read<TNamed>(sfJSON, R"({"className":"a","type":"b","owner":[1,{"x":2}],"n":1})");
+  EXPECT_EQ(std::tie(named.ClassName, named.N), std::tuple("a", 1));
+  const auto point = Read<TPoint>(sfJSON, R"({"type":{"a":1},"x":1,"CLASSNAME":"x","owner":"o","parent":null,"y":2})");
+  EXPECT_EQ(std::tie(point.X, point.Y), std::tuple(1, 2));
+  EXPECT_THROW(Read<TPoint>(sfJSON, R"({"types":1})"), EQzSerializeException);
+}
+
 TEST(Reading, EnumerationsAndSetsComeInManyForms) {
   for (const char* json : {"1", R"("Green")", R"("CLGREEN")", R"({"asString":"Red","asInt":1})"}) {
     EXPECT_EQ(Read<TColor>(sfJSON, json), TColor::clGreen) << json;

@@ -30,10 +30,6 @@ bool HasParts(const TTypeInfo* type) {
   return kind == tkClass || kind == tkRecord || kind == tkArray || kind == tkDynArray;
 }
 
-bool IsQuietName(std::string_view name) {
-  return SameText(name, "className") || SameText(name, "parent") || SameText(name, "owner") || SameText(name, "type");
-}
-
 }  // namespace
 
 QZ_DESCRIBE_CLASS(TQzDeserializer) { t.Name("uQzSerializer.TQzDeserializer"); }
@@ -216,7 +212,7 @@ TQzCanDeserialize TQzDeserializer::FindMember(std::string_view name, std::string
                                               bool raiseIfNotFound) {
   const detail::TPlannedMember* planned = FInstanceTypeInfo ? GetPlan().FindRead(name, FNextMember) : nullptr;
   if (!planned) {
-    if (!raiseIfNotFound || IsQuietName(name)) return desNo;
+    if (!raiseIfNotFound || detail::IsQuietName(name)) return desNo;
     QZ_ASSERT(FInstanceTypeInfo);
     throw EQzSerializeException(
         Format("Failed to find a property or field with the name %s.%s!", FInstanceTypeInfo->QualifiedName, name));
@@ -246,6 +242,11 @@ TValueRef TQzDeserializer::FindTextField(std::string_view name) {
   FMember = planned->Member;
   FMemberTypeInfo = planned->Type;
   return FMember->Place(FInstance);
+}
+
+bool TQzDeserializer::IsQuietMember(std::string_view name) {
+  if (FCHelper || FIHelper || !FInstanceTypeInfo || !detail::IsQuietName(name)) return false;
+  return !GetPlan().ReadsQuietName;
 }
 
 void TQzDeserializer::StoreMember() {

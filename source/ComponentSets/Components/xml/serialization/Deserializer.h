@@ -121,6 +121,10 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   /// the steps that helpers, hooks and descendants may change. Only a class that overrides none of them may use it.
   TValueRef FindTextField(std::string_view name);
 
+  /// Whether FindMember would pass the name over, being a quiet one that the type does not know, and nothing but the
+  /// core would have a say in it; the format may then skip the value at once. The same rule as for FindTextField holds.
+  bool IsQuietMember(std::string_view name);
+
   /// Reads the bound value from a text of its own, which was a mere string in the input.
   void DeserializeText(std::string_view text);
   /// Whether the helper or the hooks have taken the text.

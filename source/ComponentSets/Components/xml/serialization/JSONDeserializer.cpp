@@ -136,6 +136,8 @@ void TQzJSONDeserializer::StartMember(std::string_view name) {
   FDataType.clear();
   FCanDeserialize = desIgnore;
   if (FCHelper && name == ClassNameMember) return;  // A helper takes any member for its own.
+  // Such as the class name of a record, which has nothing to choose.
+  if (ReadsFieldsDirectly() && IsQuietMember(FMemberName)) return ClearMember();
   FCanDeserialize = CanDeserialize(FNamespace, FMemberName, FDataType, true);
 }
 

@@ -1,5 +1,6 @@
 #include "xml/serialization/MemberPlan.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <shared_mutex>
@@ -67,6 +68,8 @@ void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
   for (const TRttiProperty* property : type.Properties) add(property->Name, *property);
   addRenamed(type.Properties);
   if (type.Kind == tkRecord) addRenamed(type.Fields);
+  plan.ReadsQuietName =
+      std::ranges::any_of(plan.Read, [](const TPlannedMember& member) { return IsQuietName(member.Name); });
 }
 
 // Of a few letters in lower case, since names ignore case. The names of one type rarely share all of them.
@@ -107,6 +110,10 @@ const TMemberPlan& SharedPlan(const TTypeInfo& type) {
 }
 
 }  // namespace
+
+bool IsQuietName(std::string_view name) {
+  return SameText(name, "className") || SameText(name, "parent") || SameText(name, "owner") || SameText(name, "type");
+}
 
 const TMemberPlan& TMemberPlan::Of(const TTypeInfo& type) {
   // The elements of an array ask for the same plan again and again.

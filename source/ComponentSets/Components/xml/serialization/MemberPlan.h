@@ -11,6 +11,10 @@
 
 namespace qz::detail {
 
+/// "className", "parent", "owner" and "type", in any case: names that data may hold beside the members, which no type
+/// needs to know.
+bool IsQuietName(std::string_view name);
+
 struct TPlannedMember {
   /// Its name in the data.
   std::string_view Name;
@@ -81,6 +85,8 @@ struct TMemberPlan {
   std::vector<TPlannedMember> Read;
   /// Indexes into Read by the hash of the name, open addressed; a table of a power of two slots, at most half full.
   std::vector<int32_t> ReadSlots;
+  /// Whether a member is read under a quiet name.
+  bool ReadsQuietName = false;
   /// The member that takes the text of an XML element, or null.
   const TRttiProperty* NodeValue = nullptr;
 };
