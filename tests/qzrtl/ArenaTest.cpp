@@ -56,6 +56,34 @@ TEST(Arena, KeepsItsChunksUntilTheHolderAndEveryBlockHaveGone) {
   }
 }
 
+// Kept memory and texts of every size, from an arena's first piece on and after each size of chunk, must lie inside
+// the arena apart from each other: under the address sanitizer one outside its chunk fails this test.
+TEST(Arena, KeepsLargePiecesWithinItsChunks) {
+  for (const int blocksFirst : {0, 1, 100, 400, 1000}) {
+    for (const size_t size : {4000, 4090, 6000, 8200, 9000, 12'000, 16'370, 16'384, 16'400, 40'000}) {
+      for (const bool text : {false, true}) {
+        TArena* arena = TArena::Create();
+        std::vector<void*> blocks;
+        for (int i = 0; i < blocksFirst; ++i) blocks.push_back(arena->AllocateUnmarked(64));
+        std::vector<std::pair<char*, size_t>> kept;
+        for (int i = 0; i < 3; ++i) {
+          const size_t each = size + static_cast<size_t>(i);
+          auto* piece = text ? arena->KeepText(each) : static_cast<char*>(arena->Keep(each));
+          std::memset(piece, i + 1, each);
+          kept.emplace_back(piece, each);
+        }
+        for (size_t i = 0; i < kept.size(); ++i) {
+          const auto [piece, each] = kept[i];
+          ASSERT_EQ(std::count(piece, piece + each, static_cast<char>(i + 1)), static_cast<ptrdiff_t>(each))
+              << blocksFirst << " blocks, then " << size;
+        }
+        arena->Release();
+        for (void* block : blocks) TArena::FreeUnmarked(block);
+      }
+    }
+  }
+}
+
 // A thread keeps a chunk of the last large arena that went on it, which the leak check finds if the thread's end
 // does not free it.
 TEST(Arena, FreesWhatAThreadKeptWhenTheThreadEnds) {

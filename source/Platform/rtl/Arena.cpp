@@ -74,8 +74,11 @@ void* TArena::CutElsewhere(size_t size) {
 }
 
 void* TArena::Grow(size_t size, bool forBlock) {
-  // A large piece gets a chunk of its own, which leaves the present one in use.
-  if (size > (forBlock ? Chunk::LargestBlock : LargestChunk / 4)) {
+  // Each chunk twice the last, so that a large tree needs few and a small one wastes little.
+  const size_t chunkSize = std::min(2 * (FChunks ? FChunks->Size : FirstChunk / 2), LargestChunk);
+  // A large piece, or one that the next chunk is too small for, gets a chunk of its own, which leaves the present one
+  // in use.
+  if (size > (forBlock ? Chunk::LargestBlock : std::min(LargestChunk / 4, chunkSize - Chunk::Start))) {
     Chunk* const chunk = Chunk::Create(this, nullptr, Chunk::Start + size);
     if (FChunks) {
       chunk->Next = std::exchange(FChunks->Next, chunk);
@@ -84,8 +87,6 @@ void* TArena::Grow(size_t size, bool forBlock) {
     }
     return chunk->Begin();
   }
-  // Each chunk twice the last, so that a large tree needs few and a small one wastes little.
-  const size_t chunkSize = std::min(2 * (FChunks ? FChunks->Size : FirstChunk / 2), LargestChunk);
   FChunks = Chunk::Create(this, FChunks, chunkSize);
   FNext = FChunks->Begin();
   FEnd = FChunks->End();

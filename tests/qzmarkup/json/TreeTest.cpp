@@ -189,6 +189,18 @@ TEST(JSONTree, FreesEveryKindOfChangeToALoadedTree) {
   EXPECT_EQ(held->GetAsJSON(), "[1]");
 }
 
+// Long texts lie in the load's own memory, which grows chunk by chunk: one larger than the next chunk must still fit.
+TEST(JSONDocument, KeepsLongNamesAndTextsWhole) {
+  for (const size_t size : {16, 5000, 9000, 10'240, 16'370, 40'000}) {
+    const std::string name(size, 'n'), text(size, 't');
+    const auto document = Load(R"({")" + name + R"(":[")" + text + R"(", ")" + text + R"("]})");
+    const TQzJSONMember* member = document->FindMember(name);
+    ASSERT_TRUE(member) << size;
+    EXPECT_EQ(member->GetValueObj()->Item(0)->GetAsString(), text) << size;
+    EXPECT_EQ(member->GetValueObj()->Item(1)->GetAsString(), text) << size;
+  }
+}
+
 TEST(JSONDocument, KeepsWhatALoadBuiltBeforeItFailed) {
   const struct {
     const char* Json;
