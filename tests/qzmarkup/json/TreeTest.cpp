@@ -1,5 +1,7 @@
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "Outcome.h"
 #include "xml/uQzJSON.h"
@@ -187,6 +189,34 @@ TEST(JSONTree, FreesEveryKindOfChangeToALoadedTree) {
   const Ref<IQzJSONBase> held = document->SelectSingleNode("$.b[0]");
   document.reset();
   EXPECT_EQ(held->GetAsJSON(), "[1]");
+}
+
+// Held nodes are used and let go on other threads after their document went, and the last one frees the tree's memory
+// there. Under the thread and address sanitizers a race, a node freed too soon or memory that a thread keeps past its
+// end fails this test.
+TEST(JSONTree, KeepsHeldNodesForOtherThreads) {
+  std::string json = "[";
+  for (int i = 0; i < 3000; ++i)
+    json += R"({"name":"a text too long to be held inside its node","n":)" + std::to_string(i) + "},";
+  json += "0]";
+  std::vector<std::thread> threads;
+  for (int round = 0; round < 3; ++round) {
+    auto document = Load(json);
+    // A Ref taken and let go on another thread while the document stays, which must not keep its tree.
+    TQzJSONBase* const lent = document->GetRootValue()->Item(round);
+    std::thread([round, lent] { EXPECT_EQ(Ref<IQzJSONBase>(lent)->GetMemberEx("n")->GetAsInteger(), round); }).join();
+    Ref<IQzJSONBase> item = document->GetRootValue()->Item(round);
+    Ref<IQzJSONBase> name = document->SelectSingleNode("$[2999].name");
+    document.reset();
+    threads.emplace_back([round, item = std::move(item), name = std::move(name)]() mutable {
+      EXPECT_EQ(item->GetMemberEx("n")->GetAsInteger(), round);
+      EXPECT_EQ(name->GetAsString(), "a text too long to be held inside its node");
+      item.reset();
+      name.reset();
+      Load(R"([{"a":"another text too long to be held inside its node"}])");
+    });
+  }
+  for (auto& thread : threads) thread.join();
 }
 
 // Long texts lie in the load's own memory, which grows chunk by chunk: one larger than the next chunk must still fit.
