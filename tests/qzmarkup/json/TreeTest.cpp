@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -189,6 +190,74 @@ TEST(JSONTree, FreesEveryKindOfChangeToALoadedTree) {
   const Ref<IQzJSONBase> held = document->SelectSingleNode("$.b[0]");
   document.reset();
   EXPECT_EQ(held->GetAsJSON(), "[1]");
+}
+
+// Random edits of loaded trees, among Refs taken and let go: each held node must read the same after its document went,
+// and under the address sanitizer nothing may be freed too soon or leak.
+TEST(JSONTree, HeldNodesSurviveRandomEditsOfALoadedTree) {
+  const std::string longText = "a text too long to be held inside its node";
+  const auto nodesOf = [](const TQzJSONDocument* top) {
+    std::vector<TQzJSONBase*> nodes;
+    if (TQzJSONBase* root = top->GetRootValue()) nodes.push_back(root);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      TQzJSONBase* node = nodes[i];
+      if (dynamic_cast<TQzJSONMember*>(node)) {
+        if (TQzJSONBase* value = node->GetValueObj()) nodes.push_back(value);
+      } else if (node->GetJSONType() == jdtObject || node->GetJSONType() == jdtArray) {
+        for (int item = 0; item < node->Count(); ++item) nodes.push_back(node->Item(item));
+      }
+    }
+    return nodes;
+  };
+  std::mt19937 random(2026);
+  for (int round = 0; round < 300; ++round) {
+    auto document =
+        Load(R"({"a":[1,"x",{"b":null,")" + longText + R"(":[true,")" + longText + R"("]}],"c":{"d":[[]]}})");
+    std::vector<Ref<IQzJSONBase>> held;
+    for (int step = 0; step < 12; ++step) {
+      const auto nodes = nodesOf(document.get());
+      if (nodes.empty()) break;
+      TQzJSONBase* node = nodes[random() % nodes.size()];
+      const bool isMember = dynamic_cast<TQzJSONMember*>(node) != nullptr;
+      const bool isArray = !isMember && node->GetJSONType() == jdtArray;
+      const bool isSimple = dynamic_cast<TQzJSONSimpleType*>(node) != nullptr;
+      const std::string text = random() % 2 ? longText : "short";
+      switch (random() % 9) {
+        case 0: held.push_back(node); break;
+        case 1:
+          if (!held.empty()) held.erase(held.begin() + static_cast<ptrdiff_t>(random() % held.size()));
+          break;
+        case 2: node->FreeObject(); break;
+        case 3:
+          if (isSimple) node->SetAsString(text);
+          if (isSimple && random() % 2) node->SetAsInteger(step);
+          break;
+        case 4:
+          if (isMember) node->SetName(text);
+          break;
+        case 5:
+          if (isArray) node->AddValue(jdtString, text);
+          break;
+        case 6:
+          if (isMember || isArray) node->SetAsJSON(R"({"e":[2,")" + text + R"("]})");
+          break;
+        case 7:
+          if (node->GetJSONType() == jdtObject || isArray) node->DestroyObjects();
+          break;
+        case 8: held.push_back(node->CreateNodeList("$..*").get()); break;
+      }
+    }
+    std::vector<std::string> before;
+    for (const auto& node : held) before.push_back(node->GetAsJSON());
+    if (random() % 2) {
+      const auto half = static_cast<ptrdiff_t>(held.size() / 2);
+      held.erase(held.begin(), held.begin() + half);
+      before.erase(before.begin(), before.begin() + half);
+    }
+    document.reset();
+    ASSERT_EQ(held.size(), before.size());
+    for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i]->GetAsJSON(), before[i]) << round;
+  }
 }
 
 // Held nodes are used and let go on other threads after their document went, and the last one frees the tree's memory
