@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -286,6 +287,27 @@ TEST(JSONTree, KeepsHeldNodesForOtherThreads) {
     });
   }
   for (auto& thread : threads) thread.join();
+}
+
+// A Ref taken here while another thread lets go of the last one must still keep the node when its document goes:
+// under the address sanitizer, a tree freed around it fails this test, though only when the two meet.
+TEST(JSONTree, KeepsANodeReferencedWhileAnotherThreadLetsGo) {
+  for (int round = 0; round < 2000; ++round) {
+    auto document = Load(R"({"a":[1,2]})");
+    TQzJSONBase* const node = document->FindMember("a")->GetValueObj();
+    std::atomic<int> ready = 0;
+    std::thread other([&ready, lent = Ref<IQzJSONBase>(node)]() mutable {
+      for (++ready; ready < 2;) {
+      }
+      lent.reset();
+    });
+    for (++ready; ready < 2;) {
+    }
+    const Ref<IQzJSONBase> kept = node;
+    other.join();
+    document.reset();
+    ASSERT_EQ(kept->GetAsJSON(), "[1, 2]");
+  }
 }
 
 // Long texts lie in the load's own memory, which grows chunk by chunk: one larger than the next chunk must still fit.

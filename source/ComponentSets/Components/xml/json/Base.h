@@ -35,13 +35,14 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   static void operator delete(void* node) noexcept { ::operator delete(node); }
   static void operator delete(TQzJSONBase* node, std::destroying_delete_t) noexcept;
 
-  /// A loaded node that a Ref holds pins its arena, so that freeing its tree walks the tree to find it.
+  /// A loaded node that a Ref holds pins its arena, so that freeing its tree walks the tree to find it. Each Ref pins
+  /// once, so that one taken while another thread lets go of the last still pins.
   void AddRef() const noexcept override {
-    if (FInArena && GetRefCount() == 0) TArena::Of(this)->Pin();
+    if (FInArena) TArena::Of(this)->Pin();
     TQzObject::AddRef();
   }
   void Release() const noexcept override {
-    if (FInArena && GetRefCount() == 1) TArena::Of(this)->Unpin();
+    if (FInArena) TArena::Of(this)->Unpin();
     TQzObject::Release();
   }
 
