@@ -134,7 +134,8 @@ TQzDeserializerObjectList* TQzDeserializer::GetCreatedObjects() {
 }
 
 void TQzDeserializer::SetParent(TQzCustomSerializer* parent) {
-  QZ_ASSERT(parent && parent->ClassInfo()->InheritsFrom(StaticClassInfo()));
+  // A recycled child comes back to the parent that passed the check before.
+  QZ_ASSERT(parent && (parent == FParent || parent->ClassInfo()->InheritsFrom(StaticClassInfo())));
   TQzCustomSerializer::SetParent(parent);
   FCreatedObjs = Parent()->FCreatedObjs;
   if (Parent()->FChild != this) {
@@ -322,13 +323,18 @@ TObject* TQzDeserializer::CreateMemberObject() {
 TQzDeserializer* TQzDeserializer::CreateChildDeserializer(std::string_view name, TQzTargetValue value,
                                                           const SerializerHint* hint,
                                                           TQzDeserializerClass deserializerClass) {
-  Ref<TQzDeserializer> child;
-  if (deserializerClass) {
+  // A recycled child is kept alive by FChild already; only a new one needs a reference until SetParent takes it.
+  TQzDeserializer* child = deserializerClass ? nullptr : RecycleChild(value, hint);
+  Ref<TQzDeserializer> made;
+  if (child) {
+  } else if (deserializerClass) {
     QZ_ASSERT(deserializerClass->InheritsFrom(StaticClassInfo()));
-    child = AdoptRef(detail::Instantiate<TQzDeserializer>(deserializerClass).release());
-    child->Bind(std::move(value));
-  } else if (!(child = RecycleChild(value, hint))) {
-    child = QzCreateDeserializer(GetFormat(), std::move(value));
+    made = AdoptRef(detail::Instantiate<TQzDeserializer>(deserializerClass).release());
+    made->Bind(std::move(value));
+    child = made.get();
+  } else {
+    made = QzCreateDeserializer(GetFormat(), std::move(value));
+    child = made.get();
   }
   if (child->FName != name) child->FName = name;  // A recycled child mostly has it already.
   if (hint && hint->Option == shoDeserializerHelper) {
@@ -336,22 +342,24 @@ TQzDeserializer* TQzDeserializer::CreateChildDeserializer(std::string_view name,
   }
   child->SetParent(this);
   child->DeserializeStartType();
-  return child.get();
+  return child;
 }
 
 // The last child, if nothing else holds it and it would be made again for this value. It keeps its own last child.
-Ref<TQzDeserializer> TQzDeserializer::RecycleChild(TQzTargetValue& value, const SerializerHint* hint) {
+TQzDeserializer* TQzDeserializer::RecycleChild(TQzTargetValue& value, const SerializerHint* hint) {
   TQzDeserializer* last = FChild.get();
   if (!last || last->FIsOpen || last->GetRefCount() != 1 || (hint && hint->Option == shoDeserializerHelper)) return {};
   if (last->FCHelper || last->GetParams() || last->FCreatedInstance || last->FPendingObject) return {};
-  if (last->FInstanceTypeInfo != value.RealType() || !last->ResetFormat()) return {};
+  const TTypeInfo* type = value.RealType();
+  if (last->FInstanceTypeInfo != type || !last->ResetFormat()) return {};
 
-  last->Bind(std::move(value));
+  // Bind has accepted a value of this type before.
+  last->Attach(std::move(value), type);
   last->ClearMember();
   last->FMemberValue = TValue();
   last->FValueIsNull = last->FMemberRepeats = false;
   last->FNextMember = last->FNextElement = 0;
-  return FChild;
+  return last;
 }
 
 bool TQzDeserializer::ReadClassName(std::string& name) {

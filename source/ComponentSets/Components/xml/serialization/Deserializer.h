@@ -158,7 +158,7 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   void Parse();
   TQzCanDeserialize FindMember(std::string_view name, std::string& qualifiedTypeName, bool raiseIfNotFound);
   TObject* CreateMemberObject();
-  Ref<TQzDeserializer> RecycleChild(TQzTargetValue& value, const SerializerHint* hint);
+  TQzDeserializer* RecycleChild(TQzTargetValue& value, const SerializerHint* hint);
   void StoreMember();
   void EndHooks();
   void Abandon() noexcept;

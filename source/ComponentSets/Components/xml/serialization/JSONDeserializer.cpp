@@ -48,7 +48,7 @@ void TQzJSONDeserializer::DoDeserialize() {
 }
 
 void TQzJSONDeserializer::SetParent(TQzCustomSerializer* parent) {
-  QZ_ASSERT(parent && parent->ClassInfo()->InheritsFrom(StaticClassInfo()));
+  QZ_ASSERT(parent && (parent == FParent || parent->ClassInfo()->InheritsFrom(StaticClassInfo())));
   TQzDeserializer::SetParent(parent);
   FJSONReader = static_cast<TQzJSONDeserializer*>(parent)->FJSONReader;
   FIsForm = static_cast<TQzJSONDeserializer*>(parent)->FIsForm;

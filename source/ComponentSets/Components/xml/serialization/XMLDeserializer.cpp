@@ -120,7 +120,7 @@ void TQzXMLDeserializer::TakeEvents() {
 }
 
 void TQzXMLDeserializer::SetParent(TQzCustomSerializer* parent) {
-  QZ_ASSERT(parent && parent->ClassInfo()->InheritsFrom(StaticClassInfo()));
+  QZ_ASSERT(parent && (parent == FParent || parent->ClassInfo()->InheritsFrom(StaticClassInfo())));
   TQzDeserializer::SetParent(parent);
   FLevel = static_cast<TQzXMLDeserializer*>(parent)->FLevel - 1;
   FParse = static_cast<TQzXMLDeserializer*>(parent)->FParse;
