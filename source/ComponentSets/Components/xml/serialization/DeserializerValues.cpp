@@ -27,21 +27,23 @@ struct TPlainNumber {
 
 std::optional<TPlainNumber> ReadPlainNumber(std::string_view text, bool allowDecimals) {
   TPlainNumber number{.IsNegative = text.starts_with('-')};
+  const char* at = text.data() + number.IsNegative;
   const char* const end = text.data() + text.size();
-  const char* point = nullptr;
-  int count = 0;
-  for (const char* at = text.data() + number.IsNegative; at != end; ++at) {
-    if (const unsigned digit = static_cast<uint8_t>(*at) - unsigned{'0'}; digit < 10) {
+  // A tight loop per run of digits, since numbers are short and this runs for every one.
+  const auto readDigits = [&number, &at, end] {
+    const char* const start = at;
+    for (unsigned digit; at != end && (digit = static_cast<uint8_t>(*at) - unsigned{'0'}) < 10; ++at) {
       number.Digits = number.Digits * 10 + digit;  // Wraps harmlessly where there are too many digits.
-      ++count;
-    } else if (*at == '.' && allowDecimals && !point && count > 0) {
-      point = at;
-    } else {
-      return std::nullopt;
     }
+    return static_cast<int>(at - start);
+  };
+  int count = readDigits();
+  if (count > 0 && allowDecimals && at != end && *at == '.') {
+    ++at;
+    if ((number.Decimals = readDigits()) == 0) return std::nullopt;
+    count += number.Decimals;
   }
-  if (count == 0 || count > (allowDecimals ? 15 : 18) || (point && point + 1 == end)) return std::nullopt;
-  number.Decimals = point ? static_cast<int>(end - point - 1) : 0;
+  if (at != end || count == 0 || count > (allowDecimals ? 15 : 18)) return std::nullopt;
   return number;
 }
 
