@@ -112,7 +112,12 @@ const TMemberPlan& SharedPlan(const TTypeInfo& type) {
 }  // namespace
 
 bool IsQuietName(std::string_view name) {
-  return SameText(name, "className") || SameText(name, "parent") || SameText(name, "owner") || SameText(name, "type");
+  // Asked of every record's class name. The quiet names are given in lower case, so only the text needs lowering.
+  const auto is = [name](std::string_view lower) {
+    return name.size() == lower.size() &&
+           std::equal(name.begin(), name.end(), lower.begin(), [](char x, char y) { return LowerCase(x) == y; });
+  };
+  return is("classname") || is("parent") || is("owner") || is("type");
 }
 
 const TMemberPlan& TMemberPlan::Of(const TTypeInfo& type) {
