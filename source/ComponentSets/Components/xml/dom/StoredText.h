@@ -50,7 +50,7 @@ class TStoredText {
       if (!text.empty()) std::memmove(FBytes, text.data(), text.size());
       FBytes[Tag] = static_cast<char>(Short | text.size());
     } else {
-      char* const copy = static_cast<char*>(arena ? arena->Keep(text.size()) : new char[text.size()]);
+      char* const copy = arena ? arena->KeepText(text.size()) : new char[text.size()];
       std::memcpy(copy, text.data(), text.size());
       const uint64_t size = (text.size() & SizeMask) | (arena ? 0 : uint64_t{Owned} << 56);
       std::memcpy(FBytes, &copy, sizeof copy);
