@@ -40,7 +40,6 @@ void TQzDOMParser::Parse(const TQzSAXInput& input) {
 // A new node needs neither the checks of AddChild nor a Ref, which would be counted all the way up the tree.
 void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child) {
   child->SetAutoDestroy(true);
-  child->FLoaded = true;
   parent.Link(*child.release(), nullptr);
 }
 

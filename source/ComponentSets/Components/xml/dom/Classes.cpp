@@ -26,11 +26,14 @@ namespace qz {
 template <class Node, class... Arguments>
 Node* TQzDOMParser::New(TArena* arena, Arguments... arguments) {
   // Default-initialised without arguments: value-initialising would zero the whole node first.
+  Node* node;
   if constexpr (sizeof...(Arguments) == 0) {
-    return new (arena) Node;
+    node = new (arena) Node;
   } else {
-    return new (arena) Node(arguments...);
+    node = new (arena) Node(arguments...);
   }
+  node->FInArena = true;
+  return node;
 }
 
 template TQzDOMElement* TQzDOMParser::New(TArena*, TQzDOMNode::TSharedName);

@@ -164,7 +164,7 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
 void TQzDOMNode::Drop(TQzDOMNode& child) noexcept {
   if (child.GetRefCount() == 1 && child.OwnsNothing()) {
     for (TQzDOMNode* grandchild : child.FChildren) Drop(*grandchild);
-    TQzDOMObject::operator delete(&child);
+    TArena::FreeUnmarked(&child);
     return;
   }
   child.FParent = nullptr;
@@ -173,7 +173,7 @@ void TQzDOMNode::Drop(TQzDOMNode& child) noexcept {
 }
 
 bool TQzDOMNode::OwnsNothing() const {
-  if (!FLoaded || FExtras || FOwnsName) return false;
+  if (!FInArena || FExtras || FOwnsName) return false;
   switch (FNodeType) {
     case ntElement: return true;
     case ntAttribute: return static_cast<const TQzDOMAttribute*>(this)->FNodeValue.Borrowed();

@@ -239,8 +239,6 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   uint32_t FLocalNameStart = 0;
   TQzDOMNodeType FNodeType;
   bool FOwnsName = false;
-  // Made by a load, of exactly the class that its node type stands for.
-  bool FLoaded = false;
 };
 
 }  // namespace qz

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <new>
+
 #include "Platform/rtl/Arena.h"
 #include "common/uQzObject.h"
 #include "xml/dom/Types.h"
@@ -12,10 +14,9 @@ class TQzDOMObject : public TQzObject {
   QZ_DECLARE_CLASS(TQzDOMObject);
 
   /// The nodes that one load makes share an arena, which goes with the last of them; others come from the heap.
-  static void* operator new(size_t size) { return TArena::Allocate(nullptr, size); }
-  static void* operator new(size_t size, TArena* arena) { return TArena::Allocate(arena, size); }
-  static void operator delete(void* object) noexcept { TArena::Free(object); }
-  static void operator delete(void* object, TArena*) noexcept { TArena::Free(object); }
+  static void* operator new(size_t size) { return ::operator new(size); }
+  static void operator delete(void* object) noexcept { ::operator delete(object); }
+  static void operator delete(TQzDOMObject* object, std::destroying_delete_t) noexcept;
 
   /// Null outside a document.
   virtual TQzDOMDocument* GetDocument() const;
@@ -28,8 +29,17 @@ class TQzDOMObject : public TQzObject {
   TQzDOMSelectMatchOption MatchOptionFor(TQzDOMSelectOptions options) const;
 
  protected:
+  // Set by the loader, which alone makes objects in an arena: nodes of exactly the class that their type stands for.
+  // The flag tells where the memory goes back to, so that a block needs no header saying so.
+  bool FInArena = false;
   /// A node's parent, or the node that a list belongs to.
   TQzDOMNode* FParent = nullptr;
+
+ private:
+  friend class TQzDOMParser;
+
+  static void* operator new(size_t size, TArena* arena) { return arena->AllocateUnmarked(size); }
+  static void operator delete(void* object, TArena*) noexcept { TArena::FreeUnmarked(object); }
 };
 
 }  // namespace qz
