@@ -161,11 +161,10 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
 // A child that nobody but its parent holds has no descendant that anybody holds either (a Ref holds the ancestors of
 // its node). Where it owns nothing but its children, as most of a loaded tree, it goes without a destructor: the
 // destructors of the virtual bases cost more than the rest of the teardown.
-void TQzDOMNode::Drop(TQzDOMNode& child) noexcept {
+void TQzDOMNode::Drop(TQzDOMNode& child, TSweep& sweep) noexcept {
   if (child.GetRefCount() == 1 && child.OwnsNothing()) {
-    for (TQzDOMNode* grandchild : child.FChildren) Drop(*grandchild);
-    TArena::FreeUnmarked(&child);
-    return;
+    for (TQzDOMNode* grandchild : child.FChildren) Drop(*grandchild, sweep);
+    return sweep.Count(child);
   }
   child.FParent = nullptr;
   child.FSiblings = {};

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Platform/rtl/CodePage.h"
 #include "Platform/rtl/Event.h"
@@ -53,7 +54,10 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   TQzDOMNode() : TQzDOMNode(ntUnknown, Constant<"">()) {}
   [[gnu::always_inline]] ~TQzDOMNode() override {
-    for (TQzDOMNode* child : FChildren) Drop(*child);
+    {
+      TSweep sweep;
+      for (TQzDOMNode* child : FChildren) Drop(*child, sweep);
+    }
     if (FOwnsName) delete FName;
   }
 
@@ -222,7 +226,33 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   void SetName(std::string_view name);
   /// Raises unless a node of this kind could be written with this name.
   void CheckName(std::string_view name) const;
-  static void Drop(TQzDOMNode& child) noexcept;
+  // Gives back the loaded nodes that go without their destructors, a batch of one arena at a time: one locked
+  // instruction a batch rather than one a node.
+  class TSweep {
+   public:
+    TSweep() = default;
+    TSweep(const TSweep&) = delete;
+    TSweep& operator=(const TSweep&) = delete;
+    ~TSweep() { Flush(); }
+
+    // After the node's children, so that its arena stays while they are walked.
+    void Count(const TQzDOMNode& node) {
+      if (TArena* const arena = TArena::Of(&node); arena != FArena) {
+        Flush();
+        FArena = arena;
+      }
+      ++FCount;
+    }
+
+   private:
+    void Flush() noexcept {
+      if (FCount) FArena->Free(std::exchange(FCount, 0));
+    }
+
+    TArena* FArena = nullptr;
+    size_t FCount = 0;
+  };
+  static void Drop(TQzDOMNode& child, TSweep& sweep) noexcept;
   bool OwnsNothing() const;
   void Link(TQzDOMNode& child, TQzDOMNode* before);
   void Unlink(TQzDOMNode& child);
