@@ -48,6 +48,32 @@ class TArena {
     return *reinterpret_cast<TArena* const*>(reinterpret_cast<uintptr_t>(block) & ~(PageSize - 1));
   }
   static void FreeUnmarked(void* block) noexcept { Of(block)->Free(1); }
+  /// Gives back unmarked blocks that are freed in a row, with one locked instruction for each run of one arena's
+  /// blocks rather than one a block. Count a block once nothing more is read through it: its arena may go at the next
+  /// Count or at the end.
+  class Batch {
+   public:
+    Batch() = default;
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    ~Batch() { Flush(); }
+
+    void Count(const void* block) {
+      if (TArena* const arena = Of(block); arena != FArena) {
+        Flush();
+        FArena = arena;
+      }
+      ++FCount;
+    }
+
+   private:
+    void Flush() noexcept {
+      if (FCount) FArena->Free(std::exchange(FCount, 0));
+    }
+
+    TArena* FArena = nullptr;
+    size_t FCount = 0;
+  };
   /// Gives back `count` blocks of this arena at once, as that many calls of Free would.
   void Free(size_t count) noexcept {
     if (FHolders.fetch_sub(count, std::memory_order_acq_rel) == count) Destroy();

@@ -164,7 +164,7 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
 void TQzDOMNode::Drop(TQzDOMNode& child, TSweep& sweep) noexcept {
   if (child.GetRefCount() == 1 && child.OwnsNothing()) {
     for (TQzDOMNode* grandchild : child.FChildren) Drop(*grandchild, sweep);
-    return sweep.Count(child);
+    return sweep.Count(&child);
   }
   child.FParent = nullptr;
   child.FSiblings = {};

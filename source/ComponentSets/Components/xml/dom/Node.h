@@ -228,30 +228,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   void CheckName(std::string_view name) const;
   // Gives back the loaded nodes that go without their destructors, a batch of one arena at a time: one locked
   // instruction a batch rather than one a node.
-  class TSweep {
-   public:
-    TSweep() = default;
-    TSweep(const TSweep&) = delete;
-    TSweep& operator=(const TSweep&) = delete;
-    ~TSweep() { Flush(); }
-
-    // After the node's children, so that its arena stays while they are walked.
-    void Count(const TQzDOMNode& node) {
-      if (TArena* const arena = TArena::Of(&node); arena != FArena) {
-        Flush();
-        FArena = arena;
-      }
-      ++FCount;
-    }
-
-   private:
-    void Flush() noexcept {
-      if (FCount) FArena->Free(std::exchange(FCount, 0));
-    }
-
-    TArena* FArena = nullptr;
-    size_t FCount = 0;
-  };
+  using TSweep = TArena::Batch;
   static void Drop(TQzDOMNode& child, TSweep& sweep) noexcept;
   bool OwnsNothing() const;
   void Link(TQzDOMNode& child, TQzDOMNode* before);

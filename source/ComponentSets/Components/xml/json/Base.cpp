@@ -69,20 +69,12 @@ void TQzJSONBase::Sweep::Free(TQzJSONBase* child) {
   if (child->GetRefCount() == 0 && child->FInArena) {
     // Nothing else of the arena is left outside this tree, nor anything else in it: the arena can go unwalked.
     if (TArena* const arena = TArena::Of(child); arena->IsRoot(child) && !arena->IsPinned()) return arena->FreeAll();
-    if (child->Dissolve(*this)) return Count(TArena::Of(child));
+    // Counted after its children, so that its arena, and the entries that it was walking, stay until it is done.
+    if (child->Dissolve(*this)) return Count(child);
   }
   child->FOwner = nullptr;
   if (child->GetRefCount() > 0) return child->SetAutoDestroy(true);
   delete child;
-}
-
-// A node is counted after its children, so that its arena, and the entries that it was walking, stay until it is done.
-void TQzJSONBase::Sweep::Count(TArena* arena) {
-  if (arena != FArena) {
-    Flush();
-    FArena = arena;
-  }
-  ++FCount;
 }
 
 void TQzJSONBase::SetAsJSON(std::string_view json) {

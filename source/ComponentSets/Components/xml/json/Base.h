@@ -172,25 +172,10 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
 
   /// Frees such children. The nodes of a load that no Ref holds go without their destructors: they hold nothing but
   /// memory of the load's arena, which takes back all of them at once.
-  class Sweep {
+  class Sweep : public TArena::Batch {
    public:
-    Sweep() = default;
-    Sweep(const Sweep&) = delete;
-    Sweep& operator=(const Sweep&) = delete;
-    ~Sweep() { Flush(); }
-
     /// A node with a Ref stays, without a parent, until its last Ref goes.
     void Free(TQzJSONBase* child);
-
-   private:
-    void Count(TArena* arena);
-    void Flush() noexcept {
-      if (FCount) FArena->Free(std::exchange(FCount, 0));
-    }
-
-    // The arena of the nodes counted so far.
-    TArena* FArena = nullptr;
-    size_t FCount = 0;
   };
   /// For a node from an arena: when it holds nothing else, it gives its children to `sweep` and says so, and may go
   /// without its destructor. Only the loader makes such nodes, of the four kinds that override this.
