@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace qz {
@@ -48,6 +49,15 @@ class TArena {
     return *reinterpret_cast<TArena* const*>(reinterpret_cast<uintptr_t>(block) & ~(PageSize - 1));
   }
   static void FreeUnmarked(void* block) noexcept { Of(block)->Free(1); }
+  /// Destroys an object and gives its memory back to its arena or else the heap, for the destroying operator delete
+  /// of a class that knows by `inArena`, read before the destructor runs, where its objects came from.
+  template <class T>
+  static void Delete(T* object, bool inArena) noexcept {
+    void* const memory = dynamic_cast<void*>(object);
+    object->~T();
+    if (inArena) return FreeUnmarked(memory);
+    ::operator delete(memory);
+  }
   /// Gives back unmarked blocks that are freed in a row, with one locked instruction for each run of one arena's
   /// blocks rather than one a block. Count a block once nothing more is read through it: its arena may go at the next
   /// Count or at the end.

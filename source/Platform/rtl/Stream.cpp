@@ -91,12 +91,21 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
   return count;
 }
 
-size_t TMemoryStream::Read(void* buffer, size_t count) {
-  if (FPosition >= FBuffer.size() || count == 0) return 0;
-  count = FBuffer.copy(static_cast<char*>(buffer), count, FPosition);
-  FPosition += count;
+size_t TStream::ReadBytes(std::string_view bytes, size_t& position, void* buffer, size_t count) {
+  if (position >= bytes.size()) return 0;
+  count = bytes.copy(static_cast<char*>(buffer), count, position);
+  position += count;
   return count;
 }
+
+int64_t TStream::SeekBytes(size_t size, size_t& position, int64_t offset, TSeekOrigin origin) {
+  if (origin != soBeginning) offset += static_cast<int64_t>(origin == soCurrent ? position : size);
+  if (offset < 0) throw EStreamError("Stream seek error");
+  position = static_cast<size_t>(offset);
+  return offset;
+}
+
+size_t TMemoryStream::Read(void* buffer, size_t count) { return ReadBytes(FBuffer, FPosition, buffer, count); }
 
 size_t TMemoryStream::Write(const void* buffer, size_t count) {
   if (count == 0) return 0;
@@ -107,10 +116,7 @@ size_t TMemoryStream::Write(const void* buffer, size_t count) {
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  if (origin != soBeginning) offset += static_cast<int64_t>(origin == soCurrent ? FPosition : FBuffer.size());
-  if (offset < 0) throw EStreamError("Stream seek error");
-  FPosition = offset;
-  return offset;
+  return SeekBytes(FBuffer.size(), FPosition, offset, origin);
 }
 
 void TMemoryStream::SetSize(int64_t size) {

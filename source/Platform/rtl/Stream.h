@@ -50,6 +50,12 @@ class TStream : public TObject {
 
   /// Copies `count` bytes from the source's position, or with 0 the whole source from its start. Returns the count.
   int64_t CopyFrom(TStream& source, int64_t count = 0);
+
+ protected:
+  /// For a stream over bytes in memory: Read from `position` on, which it moves.
+  static size_t ReadBytes(std::string_view bytes, size_t& position, void* buffer, size_t count);
+  /// And Seek within `size` bytes from `position`, which it moves; before the start raises EStreamError.
+  static int64_t SeekBytes(size_t size, size_t& position, int64_t offset, TSeekOrigin origin);
 };
 
 class TMemoryStream : public TStream {

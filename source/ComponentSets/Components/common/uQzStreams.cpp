@@ -11,20 +11,6 @@ QZ_DESCRIBE_CLASS(TQzMemoryStream) { t.Name("uQzStreams.TQzMemoryStream"); }
 QZ_DESCRIBE_CLASS(TQzStringStream) { t.Name("uQzStreams.TQzStringStream"); }
 QZ_DESCRIBE_CLASS(TQzViewStream) { t.Name("uQzStreams.TQzViewStream"); }
 
-size_t TQzViewStream::Read(void* buffer, size_t count) {
-  if (FPosition >= FBytes.size()) return 0;
-  count = FBytes.copy(static_cast<char*>(buffer), count, FPosition);
-  FPosition += count;
-  return count;
-}
-
-int64_t TQzViewStream::Seek(int64_t offset, TSeekOrigin origin) {
-  if (origin != soBeginning) offset += static_cast<int64_t>(origin == soCurrent ? FPosition : FBytes.size());
-  if (offset < 0) throw EStreamError("Stream seek error");
-  FPosition = offset;
-  return offset;
-}
-
 uint32_t TQzMemoryStream::ReadInteger(size_t size) {
   uint8_t bytes[4] = {};
   ReadBuffer(bytes, size);

@@ -66,9 +66,11 @@ class TQzViewStream : public TStream {
 
   QZ_DECLARE_CLASS(TQzViewStream);
 
-  size_t Read(void* buffer, size_t count) override;
+  size_t Read(void* buffer, size_t count) override { return ReadBytes(FBytes, FPosition, buffer, count); }
   size_t Write(const void*, size_t) override { return 0; }
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    return SeekBytes(FBytes.size(), FPosition, offset, origin);
+  }
   int64_t GetSize() override { return static_cast<int64_t>(FBytes.size()); }
 
   std::string_view View() const { return FBytes; }

@@ -4,13 +4,8 @@
 
 namespace qz {
 
-// The flag is read before the destructor runs, which decides where the memory goes back to.
 void TQzDOMObject::operator delete(TQzDOMObject* object, std::destroying_delete_t) noexcept {
-  const bool inArena = object->FInArena;
-  void* const memory = dynamic_cast<void*>(object);
-  object->~TQzDOMObject();
-  if (inArena) return TArena::FreeUnmarked(memory);
-  ::operator delete(memory);
+  TArena::Delete(object, object->FInArena);
 }
 
 TQzDOMDocument* TQzDOMObject::GetDocument() const { return FParent ? FParent->GetDocument() : nullptr; }

@@ -34,13 +34,8 @@ TQzJSONBase::~TQzJSONBase() {
   if (FOwner) FOwner->RemoveObject(this);
 }
 
-// The flag is read before the destructor runs, which decides where the memory goes back to.
 void TQzJSONBase::operator delete(TQzJSONBase* node, std::destroying_delete_t) noexcept {
-  const bool inArena = node->FInArena;
-  void* const memory = dynamic_cast<void*>(node);
-  node->~TQzJSONBase();
-  if (inArena) return TArena::FreeUnmarked(memory);
-  ::operator delete(memory);
+  TArena::Delete(node, node->FInArena);
 }
 
 TQzJSONDocument* TQzJSONBase::GetDocument() {
