@@ -53,7 +53,7 @@ class TQzDOMAttribute : public TQzDOMNode {
   friend class TQzDOMNode;
   friend class TQzDOMParser;
 
-  explicit TQzDOMAttribute(TSharedName name) : TQzDOMNode(ntAttribute, name) {}
+  explicit TQzDOMAttribute(const TName& name) : TQzDOMNode(ntAttribute, name) {}
 
   TQzDOMElement* Owner() const;
   /// A declaration in scope at `owner` whose prefix this attribute can take for the namespace, or null.

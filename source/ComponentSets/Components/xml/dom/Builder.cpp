@@ -45,14 +45,15 @@ void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child)
 
 // A load keeps each name once, where the string holds it without memory of its own: the arena frees it without
 // calling a destructor.
-const TQzDOMParser::TKeptName* TQzDOMParser::Share(std::string_view name) {
+const TQzDOMNode::TName* TQzDOMParser::Share(std::string_view name) {
   static const size_t inPlace = std::string().capacity();
   if (name.empty() || name.size() > inPlace) return nullptr;
   const auto byte = [name](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(name[at])); };
-  const TKeptName*& slot =
+  const TQzDOMNode::TName*& slot =
       FNames[(name.size() * 37 + byte(0) * 5 + byte(name.size() / 2) * 3 + byte(name.size() - 1)) & 255];
-  if (!slot || slot->Name != name) {
-    slot = new (FArena->Keep(sizeof(TKeptName))) TKeptName{std::string(name), TQzDOMNode::LocalNameStartOf(name)};
+  if (!slot || slot->Text != name) {
+    slot = new (FArena->Keep(sizeof(TQzDOMNode::TName)))
+        TQzDOMNode::TName{std::string(name), TQzDOMNode::LocalNameStartOf(name), false};
   }
   return slot;
 }

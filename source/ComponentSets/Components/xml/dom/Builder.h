@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "xml/dom/Node.h"
@@ -46,22 +47,17 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   static Node* New(TArena* arena, Arguments... arguments);
   template <class Node>
   std::unique_ptr<Node> MakeNamed(std::string_view name) {
-    if (const TKeptName* kept = Share(name))
-      return Make<Node>(TQzDOMNode::TSharedName{kept->Name, kept->LocalNameStart});
+    if (const TQzDOMNode::TName* kept = Share(name)) return Make<Node>(std::cref(*kept));
     return Make<Node>(name);
   }
-  struct TKeptName {
-    std::string Name;
-    uint32_t LocalNameStart;
-  };
-  const TKeptName* Share(std::string_view name);
+  const TQzDOMNode::TName* Share(std::string_view name);
 
   TArena* const FArena = TArena::Create();
   TQzDOMNode& FTarget;
   TQzDOMNode* FCurrent;
   // Names kept in the arena, in slots chosen from a few of their bytes. A name that finds its slot taken by another
   // is kept anew, and takes the slot: a cheap lookup with no worse case than a copy per node.
-  std::array<const TKeptName*, 256> FNames{};
+  std::array<const TQzDOMNode::TName*, 256> FNames{};
   int FDepth = 0;
   bool FInCDATA = false;
   bool FIsJSON = false;

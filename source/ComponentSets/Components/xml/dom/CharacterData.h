@@ -31,7 +31,7 @@ class TQzDOMCharacterData : public TQzDOMNode {
   void ReplaceStr(int offset, int count, std::string_view data);
 
  protected:
-  TQzDOMCharacterData(TQzDOMNodeType type, TSharedName name) : TQzDOMNode(type, name) {}
+  TQzDOMCharacterData(TQzDOMNodeType type, const TName& name) : TQzDOMNode(type, name) {}
 
   Ref<TQzDOMNode> CreateClone() const override;
 
@@ -61,7 +61,7 @@ class TQzDOMText : public TQzDOMCharacterData {
   TQzDOMText* SplitTxt(int offset) { return SplitText(offset); }
 
  protected:
-  TQzDOMText(TQzDOMNodeType type, TSharedName name) : TQzDOMCharacterData(type, name) {}
+  TQzDOMText(TQzDOMNodeType type, const TName& name) : TQzDOMCharacterData(type, name) {}
 };
 
 class TQzDOMCDATA : public TQzDOMText {

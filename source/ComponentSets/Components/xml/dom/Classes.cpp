@@ -1,5 +1,7 @@
 // The node classes' type information, by which nodes are cloned, created from a class and serialized.
 
+#include <functional>
+
 #include "Platform/rtl/Rtti.h"
 #include "xml/dom/Builder.h"
 #include "xml/dom/Document.h"
@@ -36,9 +38,9 @@ Node* TQzDOMParser::New(TArena* arena, Arguments... arguments) {
   return node;
 }
 
-template TQzDOMElement* TQzDOMParser::New(TArena*, TQzDOMNode::TSharedName);
+template TQzDOMElement* TQzDOMParser::New(TArena*, std::reference_wrapper<const TQzDOMNode::TName>);
 template TQzDOMElement* TQzDOMParser::New(TArena*, std::string_view);
-template TQzDOMAttribute* TQzDOMParser::New(TArena*, TQzDOMNode::TSharedName);
+template TQzDOMAttribute* TQzDOMParser::New(TArena*, std::reference_wrapper<const TQzDOMNode::TName>);
 template TQzDOMAttribute* TQzDOMParser::New(TArena*, std::string_view);
 template TQzDOMText* TQzDOMParser::New(TArena*);
 template TQzDOMCDATA* TQzDOMParser::New(TArena*);

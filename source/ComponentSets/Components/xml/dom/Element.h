@@ -217,7 +217,7 @@ class TQzDOMElement : public TQzDOMNode {
   friend class TQzDOMNodeListBase;
   friend class TQzDOMParser;
 
-  explicit TQzDOMElement(TSharedName name) : TQzDOMNode(ntElement, name) {}
+  explicit TQzDOMElement(const TName& name) : TQzDOMNode(ntElement, name) {}
 
   template <class Node>
   Node* Insert(const Ref<Node>& node, TQzDOMPosition position, TQzDOMNode* refChild);
@@ -243,8 +243,6 @@ class TQzDOMElement : public TQzDOMNode {
   std::optional<std::string> SchemaTypeName() const;
   void SetTypedValue(std::string escaped, const TTypeInfo* type);
 
-  // First, in the byte that the node leaves free.
-  bool FPreserveSpace = DefaultPreserveCase;
   int FAttributeCount = 0;
   int FElementCount = 0;
   detail::Chain<TQzDOMAttribute, &TQzDOMAttribute::FAttributeLinks> FAttributes;

@@ -92,19 +92,19 @@ void TQzDOMNode::SetQualifiedName(std::string_view name) {
 }
 
 void TQzDOMNode::SetName(std::string_view name) {
-  if (FOwnsName) {
-    const_cast<std::string&>(*FName) = name;
-  } else if (*FName != name) {
-    FName = new std::string(name);
-    FOwnsName = true;
+  if (FName->Owned) {
+    auto& own = const_cast<TName&>(*FName);
+    own.Text = name;
+    own.LocalNameStart = LocalNameStartOf(own.Text);
+  } else if (FName->Text != name) {
+    FName = new TName{std::string(name), LocalNameStartOf(name), true};
   }
-  FLocalNameStart = LocalNameStartOf(*FName);
 }
 
 std::string TQzDOMNode::NodePath(bool localNames, std::string_view idAttribName) const {
   if (FNodeType == ntDocument) return {};
   std::string path = FParent ? FParent->NodePath(localNames) + "/" : "";
-  path.append(FNodeType == ntAttribute ? "@" : "").append(localNames ? GetLocalName() : *FName);
+  path.append(FNodeType == ntAttribute ? "@" : "").append(localNames ? GetLocalName() : FName->Text);
   if (FNodeType == ntElement && !idAttribName.empty()) {
     TQzDOMSelectOptions options = {soCaseInsensitive};
     if (localNames) options.Include(soLocalName);
@@ -172,7 +172,7 @@ void TQzDOMNode::Drop(TQzDOMNode& child, TSweep& sweep) noexcept {
 }
 
 bool TQzDOMNode::OwnsNothing() const {
-  if (!FInArena || FExtras || FOwnsName) return false;
+  if (!FInArena || FExtras || FName->Owned) return false;
   switch (FNodeType) {
     case ntElement: return true;
     case ntAttribute: return static_cast<const TQzDOMAttribute*>(this)->FNodeValue.Borrowed();
@@ -204,7 +204,7 @@ void TQzDOMNode::CheckCanAdopt(const TQzDOMNode* node) const {
     if (ancestor == node) throw EQzDomHierarchyRequest("A node cannot be added to itself or to its descendant!");
   }
   QZ_ASSERT(node->GetAutoDestroy(), "A child node must be made with MakeRef");
-  node->CheckName(*node->FName);
+  node->CheckName(node->FName->Text);
 }
 
 TQzDOMNode* TQzDOMNode::AddChild(TQzDOMNode* node, TQzDOMNode* refNode, TQzDOMPosition position) {
@@ -247,7 +247,7 @@ Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) {
 
 Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
   Ref<TQzDOMNode> clone = CreateNode(ClassInfo());
-  clone->SetName(*FName);  // A copy keeps what the original was given, even by a load.
+  clone->SetName(FName->Text);  // A copy keeps what the original was given, even by a load.
   return clone;
 }
 

@@ -58,7 +58,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
       TSweep sweep;
       for (TQzDOMNode* child : FChildren) Drop(*child, sweep);
     }
-    if (FOwnsName) delete FName;
+    if (FName->Owned) delete FName;
   }
 
   void AddRef() const noexcept final;
@@ -72,10 +72,12 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   // renamed, or that joins a parent through any of the operations below, must have a name that the reader would take
   // back whole (QzIsXMLName), or EQzDomInvalidCharacter is raised. What a load builds is not checked.
 
-  const std::string& GetQualifiedName() const { return *FName; }
-  const std::string& GetNodeName() const { return *FName; }
-  std::string_view GetLocalName() const { return std::string_view(*FName).substr(FLocalNameStart); }
-  std::string_view GetPrefix() const { return {FName->data(), FLocalNameStart > 0 ? FLocalNameStart - 1 : 0}; }
+  const std::string& GetQualifiedName() const { return FName->Text; }
+  const std::string& GetNodeName() const { return FName->Text; }
+  std::string_view GetLocalName() const { return std::string_view(FName->Text).substr(FName->LocalNameStart); }
+  std::string_view GetPrefix() const {
+    return {FName->Text.data(), FName->LocalNameStart > 0 ? FName->LocalNameStart - 1 : 0};
+  }
   virtual void SetQualifiedName(std::string_view name);
   virtual void SetPrefix(std::string_view prefix) { SetQualifiedName(JoinQualifiedName(prefix, GetLocalName())); }
   /// What the prefix stands for at this place in the tree.
@@ -170,10 +172,12 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Raises EQzDomInvalidCharacter for a character that no XML document can hold, such as U+0001, standing in `text`
   /// or, where `escaped`, written as a character reference.
   static void CheckCharacters(std::string_view text, bool escaped);
-  /// A name that the node does not copy, as it lasts as long as the node: a constant, or one kept with a loaded tree.
-  struct TSharedName {
-    const std::string& Name;
+  /// A name with where its local part starts. Most nodes share one that lasts as long as they do, a constant or one
+  /// kept with a loaded tree, which saves memory and copies; a renamed node owns its own.
+  struct TName {
+    std::string Text;
     uint32_t LocalNameStart;
+    bool Owned;
   };
   /// Past the first colon, else 0.
   static constexpr uint32_t LocalNameStartOf(std::string_view name) {
@@ -181,13 +185,12 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   }
   /// Never freed, since a node may be freed as late as the end of the program.
   template <detail::TFixedName Text>
-  static TSharedName Constant() {
-    static const std::string& name = *new std::string(Text.Text);
-    return {name, LocalNameStartOf(Text.Text)};
+  static const TName& Constant() {
+    static const TName& name = *new TName{Text.Text, LocalNameStartOf(Text.Text), false};
+    return name;
   }
   // Inlined, so that a load's constructors fold the set-up of the virtual bases into one.
-  [[gnu::always_inline]] TQzDOMNode(TQzDOMNodeType type, TSharedName name)
-      : FName(&name.Name), FLocalNameStart(name.LocalNameStart), FNodeType(type) {}
+  [[gnu::always_inline]] TQzDOMNode(TQzDOMNodeType type, const TName& name) : FName(&name) { FNodeType = type; }
   TQzDOMNode(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, Constant<"">()) { SetName(name); }
 
   /// Raises EInvalidCast for a class that is no node's.
@@ -240,12 +243,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   mutable std::unique_ptr<TExtras, TExtrasDelete> FExtras;
   detail::ChainLinks<TQzDOMNode> FSiblings;
   detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings> FChildren;
-  // Shared, or owned where FOwnsName says so. Most nodes of a load share their names, which saves memory and copies.
-  const std::string* FName;
-  // Last, so that the byte after them can hold a small field of a descendant.
-  uint32_t FLocalNameStart = 0;
-  TQzDOMNodeType FNodeType;
-  bool FOwnsName = false;
+  const TName* FName;
 };
 
 }  // namespace qz
