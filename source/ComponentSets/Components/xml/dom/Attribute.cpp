@@ -43,7 +43,8 @@ std::string TQzDOMAttribute::GetNamespaceURI() const {
     if (auto uri = Owner()->ResolvePrefix(GetPrefix())) return *std::move(uri);
   }
   if (GetPrefix() == "xml") return std::string(XMLNamespace::XML);
-  return !FParent && FExtras ? FExtras->PendingURI.value_or("") : "";
+  const TExtras* extras = FParent ? nullptr : FindExtras();
+  return extras ? extras->PendingURI.value_or("") : "";
 }
 
 const TQzDOMAttribute* TQzDOMAttribute::FindUsableDeclaration(const TQzDOMElement& owner,
@@ -82,7 +83,7 @@ void TQzDOMAttribute::SetNamespaceURI(std::string_view namespaceURI) {
 void TQzDOMAttribute::SetParentNode(TQzDOMNode* parent) {
   if (!parent) Extras().PendingURI = GetNamespaceURI();
   TQzDOMNode::SetParentNode(parent);
-  if (FExtras && Owner()) SetNamespaceURI(std::exchange(FExtras->PendingURI, {}).value_or(""));
+  if (FHasExtras && Owner()) SetNamespaceURI(std::exchange(Extras().PendingURI, {}).value_or(""));
 }
 
 // A copy without a prefix must not bring a default namespace along: that would move the element it joins into it.

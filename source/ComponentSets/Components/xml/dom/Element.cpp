@@ -95,7 +95,7 @@ void TQzDOMElement::ChildAdded(TQzDOMNode& child) {
   while (next && next->GetNodeType() != ntAttribute) next = next->NextSibling();
   FAttributes.Insert(&attribute, static_cast<TQzDOMAttribute*>(next));
   ++FAttributeCount;
-  if (FExtras && attribute.IsNamespace()) DeclarationsChanged();
+  if (FHasExtras && attribute.IsNamespace()) DeclarationsChanged();
 }
 
 void TQzDOMElement::ChildRemoved(TQzDOMNode& child) {

@@ -41,7 +41,7 @@ TQzDOMAttribute* TQzDOMElement::FindOwnDeclaration(std::string_view prefix) cons
 }
 
 void TQzDOMElement::DeclarationsChanged() {
-  if (FExtras) FExtras->Declarations.reset();
+  if (TExtras* extras = FindExtras()) extras->Declarations.reset();
 }
 
 std::optional<std::string> TQzDOMElement::ResolvePrefix(std::string_view prefix) const {
@@ -50,14 +50,15 @@ std::optional<std::string> TQzDOMElement::ResolvePrefix(std::string_view prefix)
     top = element;
     if (const TQzDOMAttribute* declaration = element->FindOwnDeclaration(prefix)) return declaration->GetNodeValue();
   }
-  if (!top->FExtras) return std::nullopt;
-  if (top->FExtras->PendingURI && top->GetPrefix() == prefix) return top->FExtras->PendingURI;
-  const auto borrowed = top->FExtras->Borrowed.find(prefix);
-  return borrowed != top->FExtras->Borrowed.end() ? std::optional(borrowed->second) : std::nullopt;
+  const TExtras* extras = top->FindExtras();
+  if (!extras) return std::nullopt;
+  if (extras->PendingURI && top->GetPrefix() == prefix) return extras->PendingURI;
+  const auto borrowed = extras->Borrowed.find(prefix);
+  return borrowed != extras->Borrowed.end() ? std::optional(borrowed->second) : std::nullopt;
 }
 
 std::string TQzDOMElement::GetNamespaceURI() const {
-  if (FExtras && FExtras->PendingURI) return *FExtras->PendingURI;
+  if (const TExtras* extras = FindExtras(); extras && extras->PendingURI) return *extras->PendingURI;
   return ResolvePrefix(GetPrefix()).value_or("");
 }
 
@@ -121,7 +122,7 @@ void TQzDOMElement::Borrow(const TQzDOMElement& user, const TQzDOMElement& sourc
     for (const TQzDOMElement* element = &user; element != ParentElement(); element = element->ParentElement()) {
       if (element->FindOwnDeclaration(prefix)) return;
     }
-    if (FExtras && FExtras->Borrowed.contains(prefix)) return;
+    if (const TExtras* extras = FindExtras(); extras && extras->Borrowed.contains(prefix)) return;
     if (auto uri = source.ResolvePrefix(prefix)) Extras().Borrowed.emplace(prefix, *std::move(uri));
   };
   if (&user != this) borrow(user.GetPrefix());
@@ -135,8 +136,9 @@ void TQzDOMElement::Borrow(const TQzDOMElement& user, const TQzDOMElement& sourc
 }
 
 void TQzDOMElement::DeclareKeptNamespaces() {
-  const auto own = std::exchange(FExtras->PendingURI, {});
-  const auto borrowed = std::exchange(FExtras->Borrowed, {});
+  TExtras& extras = Extras();
+  const auto own = std::exchange(extras.PendingURI, {});
+  const auto borrowed = std::exchange(extras.Borrowed, {});
   if (own) SetNamespaceURI(*own);
   for (const auto& [prefix, uri] : borrowed) {
     const bool settled = (own && prefix == GetPrefix()) || FindOwnDeclaration(prefix);
@@ -147,7 +149,7 @@ void TQzDOMElement::DeclareKeptNamespaces() {
 void TQzDOMElement::SetParentNode(TQzDOMNode* parent) {
   if (!parent) KeepNamespaces(*this);
   TQzDOMNode::SetParentNode(parent);
-  if (parent && FExtras) DeclareKeptNamespaces();
+  if (parent && FHasExtras) DeclareKeptNamespaces();
 
   if (const TQzDOMAttribute* own = FindSpaceAttribute()) {
     PassOnPreserveSpace(SameText(own->GetStoredValue(), "preserve"));

@@ -1,7 +1,9 @@
 #include "xml/dom/Node.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "Platform/rtl/Text.h"
 #include "Platform/rtl/rtti/TypeInfo.h"
@@ -28,11 +30,39 @@ void TQzDOMNode::Release() const noexcept {
   if (parent) parent->Release();
 }
 
-void TQzDOMNode::TExtrasDelete::operator()(TExtras* extras) const noexcept { delete extras; }
+namespace {
+
+// Nodes may go on any thread, and as late as the end of the program: the table is locked, and never freed.
+std::mutex& ExtrasLock() {
+  static std::mutex& lock = *new std::mutex;
+  return lock;
+}
+template <class Extras>
+auto& ExtrasTable() {
+  static auto& table = *new std::unordered_map<const void*, std::unique_ptr<Extras>>;
+  return table;
+}
+
+}  // namespace
 
 TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
-  if (!FExtras) FExtras.reset(new TExtras);
-  return *FExtras;
+  const std::lock_guard lock(ExtrasLock());
+  auto& extras = ExtrasTable<TExtras>()[this];
+  if (!extras) extras = std::make_unique<TExtras>();
+  FHasExtras = true;
+  return *extras;
+}
+
+void TQzDOMNode::DropExtras() const noexcept {
+  std::unique_ptr<TExtras> extras;
+  {
+    const std::lock_guard lock(ExtrasLock());
+    auto& table = ExtrasTable<TExtras>();
+    const auto found = table.find(this);
+    extras = std::move(found->second);
+    table.erase(found);
+  }
+  FHasExtras = false;
 }
 
 void TQzDOMNode::CheckName(std::string_view name) const {
@@ -152,8 +182,8 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
   child.FParent = this;
   FChildren.Insert(&child, before);
   ChildAdded(child);
-  if (FExtras) {
-    for (const auto& list : FExtras->Lists) list->NodeLinked(child);
+  if (const TExtras* extras = FindExtras()) {
+    for (const auto& list : extras->Lists) list->NodeLinked(child);
   }
   child.SetParentNode(this);
 }
@@ -172,7 +202,7 @@ void TQzDOMNode::Drop(TQzDOMNode& child, TSweep& sweep) noexcept {
 }
 
 bool TQzDOMNode::OwnsNothing() const {
-  if (!FInArena || FExtras || FName->Owned) return false;
+  if (!FInArena || FHasExtras || FName->Owned) return false;
   switch (FNodeType) {
     case ntElement: return true;
     case ntAttribute: return static_cast<const TQzDOMAttribute*>(this)->FNodeValue.Borrowed();
@@ -190,8 +220,8 @@ void TQzDOMNode::Unlink(TQzDOMNode& child) {
   child.FParent = nullptr;
   FChildren.Remove(&child);
   ChildRemoved(child);
-  if (FExtras) {
-    for (const auto& list : FExtras->Lists) list->NodeUnlinked(child);
+  if (const TExtras* extras = FindExtras()) {
+    for (const auto& list : extras->Lists) list->NodeUnlinked(child);
   }
   child.TQzDOMObject::Release();
   if (held) Release();

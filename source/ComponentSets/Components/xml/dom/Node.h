@@ -59,6 +59,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
       for (TQzDOMNode* child : FChildren) Drop(*child, sweep);
     }
     if (FName->Owned) delete FName;
+    if (FHasExtras) DropExtras();
   }
 
   void AddRef() const noexcept final;
@@ -217,13 +218,13 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   friend class TQzDOMParser;
   friend class TQzDOMNodeImpl;
 
+  // Kept aside, by node, for the few nodes that have them: a pointer in every node would cost a tree more than all of
+  // them together. FHasExtras tells which nodes have them.
   struct TExtras;
-  // Out of line, so that the inline constructor needs no complete TExtras.
-  struct TExtrasDelete {
-    void operator()(TExtras* extras) const noexcept;
-  };
-
   TExtras& Extras() const;
+  /// Null for a node without them.
+  TExtras* FindExtras() const { return FHasExtras ? &Extras() : nullptr; }
+  void DropExtras() const noexcept;
   void FireParseEvent(size_t index, IQzSAXLocator* locator, std::string_view message, bool& handled) const;
   TQzDOMNodeListBase* GetList(TQzDOMListContent content);
   void SetName(std::string_view name);
@@ -239,8 +240,6 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   void CheckCanAdopt(const TQzDOMNode* node) const;
   Ref<TQzDOMNode> CloneTree() const;
 
-  // What few nodes need.
-  mutable std::unique_ptr<TExtras, TExtrasDelete> FExtras;
   detail::ChainLinks<TQzDOMNode> FSiblings;
   detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings> FChildren;
   const TName* FName;

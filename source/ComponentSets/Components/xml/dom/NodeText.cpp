@@ -25,7 +25,7 @@ TQzDOMParseError& TQzDOMNode::OnParseError() { return Extras().ParseEvents[1]; }
 TQzDOMParseError& TQzDOMNode::OnParseFatalError() { return Extras().ParseEvents[2]; }
 
 void TQzDOMNode::FireParseEvent(size_t index, IQzSAXLocator* locator, std::string_view message, bool& handled) const {
-  if (FExtras) FExtras->ParseEvents[index](locator, message, handled);
+  if (const TExtras* extras = FindExtras()) extras->ParseEvents[index](locator, message, handled);
 }
 
 void TQzDOMNode::DoDOMParseWarning(IQzSAXLocator* locator, std::string_view message, bool& handled) {

@@ -31,10 +31,11 @@ class TQzDOMObject : public TQzObject {
  protected:
   // Set by the loader, which alone makes objects in an arena: nodes of exactly the class that their type stands for.
   // The flag tells where the memory goes back to, so that a block needs no header saying so.
-  bool FInArena = false;
+  bool FInArena : 1 = false;
   // A node's, here in the bytes after the count, where they take no room of their own. An element's xml:space state.
+  bool FPreserveSpace : 1 = DefaultPreserveCase;
+  mutable bool FHasExtras : 1 = false;
   TQzDOMNodeType FNodeType = ntUnknown;
-  bool FPreserveSpace = DefaultPreserveCase;
   /// A node's parent, or the node that a list belongs to.
   TQzDOMNode* FParent = nullptr;
 
