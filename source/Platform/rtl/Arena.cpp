@@ -108,6 +108,7 @@ void TArena::Release() noexcept {
 }
 
 void TArena::Destroy() noexcept {
+  if (FFinalize) FFinalize(FFinalizeData);
   // Only a large tree leaves enough at the top of the heap for it to be given back.
   void* highest = nullptr;
   if (!tBarrier.Gone) {

@@ -104,6 +104,13 @@ class TArena {
   /// Gives back every block that is left, which only the root's tree may hold.
   void FreeAll() noexcept { Free(FHolders.load(std::memory_order_acquire)); }
 
+  /// Has the arena call `finalize` with `data` as it goes, for what its blocks share that needs more than memory back.
+  /// One at most.
+  void OnDestroy(void (*finalize)(void*), void* data) {
+    FFinalize = finalize;
+    FFinalizeData = data;
+  }
+
   /// `size` bytes aligned for a pointer that are no block: they last as long as the arena, and nothing frees them.
   /// Only for what needs no destructor.
   void* Keep(size_t size);
@@ -158,6 +165,8 @@ class TArena {
   // The end of the page of FNext, and the start of what was kept.
   char* FPageEnd = nullptr;
   char* FEnd = nullptr;
+  void (*FFinalize)(void*) = nullptr;
+  void* FFinalizeData = nullptr;
 };
 
 }  // namespace qz

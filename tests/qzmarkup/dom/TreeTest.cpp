@@ -99,6 +99,29 @@ TEST(DOMLifetime, ALoadedTreeFreesWhatOwnsMemoryAndKeepsWhatIsHeld) {
   }).join();
 }
 
+// A loaded tree that nothing pins goes back with its memory at once, without a walk. Each of these edits alone owns
+// more than that memory, deep in the tree, and must have the tree walked; the sanitizers watch what they own.
+TEST(DOMLifetime, AnyOneEditThatOwnsMemoryHasTheLoadedTreeWalked) {
+  for (const auto edit : std::initializer_list<void (*)(TQzDOMElement&)>{
+           [](auto& b) { b.SetQualifiedName("a-name-of-its-own-that-does-not-fit-in-place"); },
+           [](auto& b) { b.FirstChild()->SetNodeValue("a value of its own that does not fit in place"); },
+           [](auto& b) { b.FirstAttribute()->SetNodeValue("a value of its own that does not fit in place"); },
+           [](auto& b) { b.GetChildNodes(); },
+           [](auto& b) { b.AddChild(TypeOf<TWatched>()); },
+           [](auto& b) { b.SetInnerXML("<c><?p data that is longer than a short string?></c>"); },
+           [](auto& b) { b.ParentElement()->SetInnerXML("<c><?p data that is longer than a short string?></c>"); },
+           [](auto& b) { b.ParentNode()->ParentNode()->SetInnerXML("<c/>"); },
+           [](auto& b) { (void)Ref<TQzDOMNode>(b.FirstChild()); },
+       }) {
+    auto document = TQzDOMDocument::CreateFromXML(
+        "<?xml version=\"1.0\"?><!--c--><r><a><b x='1'>t</b><an-element-name-longer-than-a-short-string/></a>"
+        "</r><?q data that is longer than a short string?>");
+    edit(*document->GetRootNode()->FirstElement()->FirstElement());
+    document.reset();
+    EXPECT_EQ(TWatched::Alive, 0);
+  }
+}
+
 // Nodes that a load made keep that load's memory wherever they move, whichever document goes first. A document that no
 // Ref frees, such as one on the stack, leaves what is held of its tree alive.
 TEST(DOMLifetime, LoadedNodesOutliveTheDocumentsTheyMoveBetween) {

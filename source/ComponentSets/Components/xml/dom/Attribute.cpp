@@ -18,6 +18,7 @@ std::string TQzDOMAttribute::GetNodeValue() const { return QzXMLToStr(FNodeValue
 void TQzDOMAttribute::SetNodeValue(std::string_view value) {
   CheckCharacters(value, false);
   FNodeValue.Assign(QzStrToXML(value, false, true));
+  if (!FNodeValue.Borrowed()) PinArena();
 }
 
 void TQzDOMAttribute::SetQualifiedName(std::string_view name) {

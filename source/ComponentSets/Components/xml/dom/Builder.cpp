@@ -25,6 +25,10 @@ bool MentionsSchemaInstance(const IQzSAXAttributes& attributes) {
 }  // namespace
 
 TQzDOMParser::TQzDOMParser(TQzDOMNode& target) : FTarget(target), FCurrent(&target) {
+  // The target, whose children the loaded trees are, frees them at once with the arena unless something pins it. A
+  // loaded target is walked in any case: its own arena cannot go at once with another's nodes in it.
+  FArena->AddRoot(&target);
+  target.PinArena();
   for (const TQzDOMNode* node = &target; node; node = node->ParentNode()) FDepth += node->GetNodeType() == ntElement;
 }
 
@@ -43,19 +47,27 @@ void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child)
   parent.Link(*child.release(), nullptr);
 }
 
-// A load keeps each name once, where the string holds it without memory of its own: the arena frees it without
-// calling a destructor.
-const TQzDOMNode::TName* TQzDOMParser::Share(std::string_view name) {
-  static const size_t inPlace = std::string().capacity();
-  if (name.empty() || name.size() > inPlace) return nullptr;
+// A load keeps each name once, and frees it with the arena without calling a destructor where the string holds it
+// without memory of its own.
+const TQzDOMNode::TName& TQzDOMParser::Share(std::string_view name) {
   const auto byte = [name](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(name[at])); };
   const TQzDOMNode::TName*& slot =
       FNames[(name.size() * 37 + byte(0) * 5 + byte(name.size() / 2) * 3 + byte(name.size() - 1)) & 255];
-  if (!slot || slot->Text != name) {
-    slot = new (FArena->Keep(sizeof(TQzDOMNode::TName)))
-        TQzDOMNode::TName{std::string(name), TQzDOMNode::LocalNameStartOf(name), false};
+  if (!slot || slot->Text != name) slot = &KeepName(name);
+  return *slot;
+}
+
+TQzDOMNode::TName& TQzDOMParser::KeepName(std::string_view name) {
+  using TName = TQzDOMNode::TName;
+  static const size_t inPlace = std::string().capacity();
+  if (name.size() <= inPlace) {
+    return *new (FArena->Keep(sizeof(TName))) TName{std::string(name), TQzDOMNode::LocalNameStartOf(name), false};
   }
-  return slot;
+  if (!FLongNames) {
+    FLongNames = new std::deque<TName>;
+    FArena->OnDestroy([](void* names) { delete static_cast<std::deque<TName>*>(names); }, FLongNames);
+  }
+  return FLongNames->emplace_back(TName{std::string(name), TQzDOMNode::LocalNameStartOf(name), false});
 }
 
 template <class Node>
@@ -99,8 +111,12 @@ void TQzDOMParser::IgnorableWhitespace(std::string_view text) {
   if (!text.empty() && FCurrent->GetPreserveSpace()) Characters(text);
 }
 
+// The only node of a load that owns memory. The target frees those among its children one by one; one further down
+// leaves the arena to be walked.
 void TQzDOMParser::ProcessingInstruction(std::string_view target, std::string_view data) {
-  Append(*FCurrent, Make<TQzDOMProcessingInstruction>(target, data));
+  auto instruction = Make<TQzDOMProcessingInstruction>(target, data);
+  if (FCurrent != &FTarget) instruction->PinArena();
+  Append(*FCurrent, std::move(instruction));
 }
 
 void TQzDOMParser::Comment(std::string_view text) { AppendData<TQzDOMComment>(text); }

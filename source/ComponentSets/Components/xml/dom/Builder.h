@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -47,17 +48,20 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   static Node* New(TArena* arena, Arguments... arguments);
   template <class Node>
   std::unique_ptr<Node> MakeNamed(std::string_view name) {
-    if (const TQzDOMNode::TName* kept = Share(name)) return Make<Node>(std::cref(*kept));
-    return Make<Node>(name);
+    if (name.empty()) return Make<Node>(name);
+    return Make<Node>(std::cref(Share(name)));
   }
-  const TQzDOMNode::TName* Share(std::string_view name);
+  const TQzDOMNode::TName& Share(std::string_view name);
+  TQzDOMNode::TName& KeepName(std::string_view name);
 
   TArena* const FArena = TArena::Create();
   TQzDOMNode& FTarget;
   TQzDOMNode* FCurrent;
-  // Names kept in the arena, in slots chosen from a few of their bytes. A name that finds its slot taken by another
+  // Names kept for the arena, in slots chosen from a few of their bytes. A name that finds its slot taken by another
   // is kept anew, and takes the slot: a cheap lookup with no worse case than a copy per node.
   std::array<const TQzDOMNode::TName*, 256> FNames{};
+  // Those too long to stand in place, which go with the arena.
+  std::deque<TQzDOMNode::TName>* FLongNames = nullptr;
   int FDepth = 0;
   bool FInCDATA = false;
   bool FIsJSON = false;

@@ -21,6 +21,7 @@ void TQzDOMCharacterData::SetNodeValue(std::string_view value) {
   } else {
     FNodeValue.Assign(value);
   }
+  if (!FNodeValue.Borrowed()) PinArena();
 }
 
 std::string TQzDOMCharacterData::Substring(int offset, int count) const {

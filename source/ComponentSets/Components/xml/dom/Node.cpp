@@ -1,6 +1,7 @@
 #include "xml/dom/Node.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -20,12 +21,15 @@ std::string JoinQualifiedName(std::string_view prefix, std::string_view localNam
 }
 
 void TQzDOMNode::AddRef() const noexcept {
+  PinArena();
   TQzDOMObject::AddRef();
   if (FParent && GetRefCount() == 2) FParent->AddRef();
 }
 
+// A node that has left its tree pins its arena for good, so that this cannot race with the freeing of that tree.
 void TQzDOMNode::Release() const noexcept {
   const TQzDOMNode* const parent = GetRefCount() == 2 ? FParent : nullptr;
+  if (FInArena) TArena::Of(this)->Unpin();
   TQzDOMObject::Release();
   if (parent) parent->Release();
 }
@@ -48,7 +52,10 @@ auto& ExtrasTable() {
 TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
   const std::lock_guard lock(ExtrasLock());
   auto& extras = ExtrasTable<TExtras>()[this];
-  if (!extras) extras = std::make_unique<TExtras>();
+  if (!extras) {
+    extras = std::make_unique<TExtras>();
+    PinArena();
+  }
   FHasExtras = true;
   return *extras;
 }
@@ -128,6 +135,7 @@ void TQzDOMNode::SetName(std::string_view name) {
     own.LocalNameStart = LocalNameStartOf(own.Text);
   } else if (FName->Text != name) {
     FName = new TName{std::string(name), LocalNameStartOf(name), true};
+    PinArena();
   }
 }
 
@@ -178,6 +186,9 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
   } else {
     AddRef();
     child.TQzDOMObject::AddRef();
+    // A node that moves, or that joins a tree of another load, leaves its arena and this node's to be walked.
+    child.PinArena();
+    if (FInArena && (!child.FInArena || TArena::Of(&child) != TArena::Of(this))) PinArena();
   }
   child.FParent = this;
   FChildren.Insert(&child, before);
@@ -198,7 +209,33 @@ void TQzDOMNode::Drop(TQzDOMNode& child, TSweep& sweep) noexcept {
   }
   child.FParent = nullptr;
   child.FSiblings = {};
+  if (child.GetRefCount() > 1) child.PinArena();
   child.TQzDOMObject::Release();
+}
+
+// The loaded nodes among the children that nothing pins go back with their arena at once, unwalked, once the rest
+// have gone their own ways.
+void TQzDOMNode::DropChildren() noexcept {
+  std::array<TArena*, 4> whole{};
+  size_t wholeCount = 0;
+  {
+    TSweep sweep;
+    for (TQzDOMNode* child : FChildren) {
+      if (child->FInArena && child->GetRefCount() == 1 && child->OwnsNothing()) {
+        TArena* const arena = TArena::Of(child);
+        const auto known = whole.begin() + static_cast<ptrdiff_t>(wholeCount);
+        if (arena->IsRoot(this) && !arena->IsPinned()) {
+          if (std::find(whole.begin(), known, arena) != known) continue;
+          if (wholeCount < whole.size()) {
+            whole[wholeCount++] = arena;
+            continue;
+          }
+        }
+      }
+      Drop(*child, sweep);
+    }
+  }
+  for (size_t i = 0; i < wholeCount; ++i) whole[i]->FreeAll();
 }
 
 bool TQzDOMNode::OwnsNothing() const {
@@ -216,6 +253,7 @@ bool TQzDOMNode::OwnsNothing() const {
 // May free the child, and this node too when the child was all that kept it alive.
 void TQzDOMNode::Unlink(TQzDOMNode& child) {
   const bool held = child.GetRefCount() > 1;
+  if (held) child.PinArena();
   if (held) child.SetParentNode(nullptr);
   child.FParent = nullptr;
   FChildren.Remove(&child);

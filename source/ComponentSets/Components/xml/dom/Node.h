@@ -54,10 +54,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   TQzDOMNode() : TQzDOMNode(ntUnknown, Constant<"">()) {}
   [[gnu::always_inline]] ~TQzDOMNode() override {
-    {
-      TSweep sweep;
-      for (TQzDOMNode* child : FChildren) Drop(*child, sweep);
-    }
+    if (FChildren.First()) DropChildren();
     if (FName->Owned) delete FName;
     if (FHasExtras) DropExtras();
   }
@@ -173,6 +170,10 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Raises EQzDomInvalidCharacter for a character that no XML document can hold, such as U+0001, standing in `text`
   /// or, where `escaped`, written as a character reference.
   static void CheckCharacters(std::string_view text, bool escaped);
+  // A loaded node that comes to be held, moved, or to own memory, keeps its arena from going back unwalked.
+  void PinArena() const noexcept {
+    if (FInArena) TArena::Of(this)->Pin();
+  }
   /// A name with where its local part starts. Most nodes share one that lasts as long as they do, a constant or one
   /// kept with a loaded tree, which saves memory and copies; a renamed node owns its own.
   struct TName {
@@ -234,6 +235,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   // instruction a batch rather than one a node.
   using TSweep = TArena::Batch;
   static void Drop(TQzDOMNode& child, TSweep& sweep) noexcept;
+  void DropChildren() noexcept;
   bool OwnsNothing() const;
   void Link(TQzDOMNode& child, TQzDOMNode* before);
   void Unlink(TQzDOMNode& child);
