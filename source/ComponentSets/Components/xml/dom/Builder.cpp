@@ -43,8 +43,10 @@ void TQzDOMParser::Parse(const TQzSAXInput& input) {
 
 // A new node needs neither the checks of AddChild nor a Ref, which would be counted all the way up the tree.
 void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child) {
-  child->SetAutoDestroy(true);
-  parent.Link(*child.release(), nullptr);
+  child->TQzDOMObject::SetAutoDestroy(true);
+  // Below the target, every parent is an element of this load.
+  if (&parent == &FTarget) return parent.Link(*child.release(), nullptr);
+  static_cast<TQzDOMElement&>(parent).LinkLoaded(*child.release());
 }
 
 // A load keeps each name once, and frees it with the arena without calling a destructor where the string holds it

@@ -35,7 +35,7 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   void Error(IQzSAXLocator* locator, std::string_view message) override;
   void FatalError(IQzSAXLocator* locator, std::string_view message) override;
 
-  static void Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child);
+  void Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child);
   template <class Node>
   void AppendData(std::string_view stored);
   template <class Node, class... Arguments>

@@ -98,6 +98,22 @@ void TQzDOMElement::ChildAdded(TQzDOMNode& child) {
   if (FHasExtras && attribute.IsNamespace()) DeclarationsChanged();
 }
 
+void TQzDOMElement::LinkLoaded(TQzDOMNode& child) {
+  child.AddFirstRef();
+  child.FParent = this;
+  FChildren.Insert(&child, nullptr);
+  if (child.FNodeType == ntAttribute) {
+    FAttributes.Insert(static_cast<TQzDOMAttribute*>(&child), nullptr);
+    ++FAttributeCount;
+  } else if (child.FNodeType == ntElement) {
+    ++FElementCount;
+    // It has no child elements yet to pass its state on to.
+    auto& element = static_cast<TQzDOMElement&>(child);
+    const TQzDOMAttribute* own = element.FindSpaceAttribute();
+    element.FPreserveSpace = own ? SameText(own->GetStoredValue(), "preserve") : FPreserveSpace;
+  }
+}
+
 void TQzDOMElement::ChildRemoved(TQzDOMNode& child) {
   if (child.GetNodeType() == ntElement) --FElementCount;
   if (child.GetNodeType() != ntAttribute) return;

@@ -219,6 +219,10 @@ class TQzDOMElement : public TQzDOMNode {
 
   explicit TQzDOMElement(const TName& name) : TQzDOMNode(ntElement, name) {}
 
+  /// What Link does for a new node of a load that joins this element, made by the same load: no lists to tell, no
+  /// namespaces to settle, and the child goes last.
+  void LinkLoaded(TQzDOMNode& child);
+
   template <class Node>
   Node* Insert(const Ref<Node>& node, TQzDOMPosition position, TQzDOMNode* refChild);
   template <class Node>
