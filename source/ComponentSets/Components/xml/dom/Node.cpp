@@ -36,22 +36,25 @@ void TQzDOMNode::Release() const noexcept {
 
 namespace {
 
-// Nodes may go on any thread, and as late as the end of the program: the table is locked, and never freed.
-std::mutex& ExtrasLock() {
-  static std::mutex& lock = *new std::mutex;
-  return lock;
-}
+// Nodes may go on any thread, and as late as the end of the program: the table is locked, in shards so that threads
+// with trees of their own seldom meet, and never freed.
 template <class Extras>
-auto& ExtrasTable() {
-  static auto& table = *new std::unordered_map<const void*, std::unique_ptr<Extras>>;
-  return table;
+struct TExtrasShard {
+  std::mutex Lock;
+  std::unordered_map<const void*, std::unique_ptr<Extras>> Table;
+};
+template <class Extras>
+TExtrasShard<Extras>& ExtrasShardOf(const void* node) {
+  static auto& shards = *new std::array<TExtrasShard<Extras>, 64>;
+  return shards[(reinterpret_cast<uintptr_t>(node) >> 6) % shards.size()];
 }
 
 }  // namespace
 
 TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
-  const std::lock_guard lock(ExtrasLock());
-  auto& extras = ExtrasTable<TExtras>()[this];
+  auto& shard = ExtrasShardOf<TExtras>(this);
+  const std::lock_guard lock(shard.Lock);
+  auto& extras = shard.Table[this];
   if (!extras) {
     extras = std::make_unique<TExtras>();
     PinArena();
@@ -63,8 +66,8 @@ TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
 void TQzDOMNode::DropExtras() const noexcept {
   std::unique_ptr<TExtras> extras;
   {
-    const std::lock_guard lock(ExtrasLock());
-    auto& table = ExtrasTable<TExtras>();
+    auto& [lock, table] = ExtrasShardOf<TExtras>(this);
+    const std::lock_guard locked(lock);
     const auto found = table.find(this);
     extras = std::move(found->second);
     table.erase(found);
