@@ -27,6 +27,7 @@ TEST(XMLEscaping, ResolvesReferences) {
       {"&#xD83D;&#xDE00;", "😀"},
       {"&#xD83D;&#65;", "\uFFFDA"},
       {"a & b&lt;", "a & b<"},
+      {"x &quot;&#233;&apos;&quo;&lt", "x \"é'&quo;&lt"},
   };
   for (const auto& [xml, text] : cases) EXPECT_EQ(QzXMLToStr(xml), text);
   for (const char* xml : {"&", "&amp", "&;", "&&amp;", "&Amp;", "&alpgb;", "&#0;", "&#x110000;", "&#99999999999;"}) {

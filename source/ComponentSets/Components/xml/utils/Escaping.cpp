@@ -90,11 +90,37 @@ char32_t ReadReference(std::string_view xml, size_t& offset, EntityLookup findEn
   return name.starts_with('#') ? NumberedCharacter(name.substr(1)) : findEntity(name);
 }
 
+// The five references that XML itself defines, which nearly every text has alone, mean the same to every lookup.
+// Gives the character of the one that starts at the "&" at `offset` and steps over it, or gives 0.
+char ReadPredefined(std::string_view xml, size_t& offset) {
+  const std::string_view name = xml.substr(offset + 1, 5);
+  const auto is = [&](std::string_view reference, char c) {
+    if (!name.starts_with(reference)) return '\0';
+    offset += 1 + reference.size();
+    return c;
+  };
+  switch (name.empty() ? '\0' : name[0]) {
+    case 'a': return name.size() > 1 && name[1] == 'm' ? is("amp;", '&') : is("apos;", '\'');
+    case 'l': return is("lt;", '<');
+    case 'g': return is("gt;", '>');
+    case 'q': return is("quot;", '"');
+    default: return '\0';
+  }
+}
+
+// A reference never stands for more bytes than it takes, so the text is written into the room of the input.
 void Decode(std::string& text, std::string_view xml, EntityLookup findEntity) {
+  size_t offset = xml.find('&');
+  if (offset == xml.npos) return void(text += xml);
+  const size_t start = text.size();
+  text.resize(start + xml.size());
+  char* out = text.data() + start;
   size_t run = 0;
-  for (size_t offset = 0; (offset = xml.find('&', offset)) != xml.npos;) {
-    const size_t start = offset;
-    char32_t c = ReadReference(xml, offset, findEntity);
+  const auto flush = [&](size_t end) { out = std::copy(xml.data() + run, xml.data() + end, out); };
+  for (; offset != xml.npos; offset = xml.find('&', offset)) {
+    const size_t reference = offset;
+    char32_t c = ReadPredefined(xml, offset);
+    if (c == 0) c = ReadReference(xml, offset, findEntity);
     if (c == 0) continue;
     if (c >= 0xD800 && c < 0xDC00 && xml.substr(offset).starts_with("&#")) {
       size_t next = offset;
@@ -103,10 +129,18 @@ void Decode(std::string& text, std::string_view xml, EntityLookup findEntity) {
         offset = next;
       }
     }
-    AppendUtf8(text += xml.substr(run, start - run), c);
+    flush(reference);
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+    } else {
+      std::string bytes;
+      AppendUtf8(bytes, c);
+      out = std::copy(bytes.begin(), bytes.end(), out);
+    }
     run = offset;
   }
-  text += xml.substr(run);
+  flush(xml.size());
+  text.resize(out - text.data());
 }
 
 }  // namespace
@@ -138,7 +172,6 @@ void QzAppendXMLDecoded(std::string& text, std::string_view xml) { Decode(text, 
 
 std::string QzXMLToStr(std::string_view xml) {
   std::string text;
-  text.reserve(xml.size());
   QzAppendXMLDecoded(text, xml);
   return text;
 }
