@@ -160,11 +160,16 @@ void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAtt
     FCollectsMemberText = true;
     return;
   }
-  FLocalName = localName;
+  // The elements of an array mostly repeat the name and the type of the one before.
+  if (FLocalName != localName) FLocalName = localName;
   FAttribs = &attributes;
   const ScopeExit forget = [this] { FAttribs = nullptr; };
   FAnnouncedType = FParse ? FParse->AnnouncedType(attributes) : nullptr;
-  FAnnouncedType ? void(FDataType = FAnnouncedType->QualifiedName) : FDataType.clear();
+  if (!FAnnouncedType) {
+    FDataType.clear();
+  } else if (FDataType != FAnnouncedType->QualifiedName) {
+    FDataType = FAnnouncedType->QualifiedName;
+  }
   const bool isElement = InitializeArrayElement(FLocalName);
   FCanDeserialize = isElement ? desYes : CanDeserialize(FURI, FLocalName, FDataType, !FDeserializingAttribs);
 
