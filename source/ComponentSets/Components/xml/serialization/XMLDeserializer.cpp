@@ -145,11 +145,6 @@ void TQzXMLDeserializer::StartElement(std::string_view uri, std::string_view loc
   if (++FLevel <= 0) return ReplayAttributes(attributes);
   if (FLevel > 1) return CaptureStartTag(qName, attributes);
   if (FURI != uri) FURI = uri;
-  StartMember(localName, attributes);
-}
-
-void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAttributes& attributes) {
-  FCollectsMemberText = false;
   FMemberText.Clear();
   // Neither the names nor what xsi:type says can change how a plain field reads its text.
   const bool isPlain = FParse && !FDeserializingAttribs && FIsOwnClass;
@@ -160,6 +155,11 @@ void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAtt
     FCollectsMemberText = true;
     return;
   }
+  StartMember(localName, attributes);
+}
+
+void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAttributes& attributes) {
+  FCollectsMemberText = false;
   // The elements of an array mostly repeat the name and the type of the one before.
   if (FLocalName != localName) FLocalName = localName;
   FAttribs = &attributes;
