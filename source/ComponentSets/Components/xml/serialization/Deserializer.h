@@ -117,9 +117,13 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   virtual bool ResetFormat() { return false; }
 
   /// The field of that name if it is of a plain simple type and nothing but the core would have a say in reading it,
-  /// which then is the current member and takes the text by ValueToVariable; else empty. It spares the common member
-  /// the steps that helpers, hooks and descendants may change. Only a class that overrides none of them may use it.
+  /// which then is the current member and takes the text by ValueToVariable of FMemberTypeInfo; else empty. It spares
+  /// the common member the steps that helpers, hooks and descendants may change. Only a class that overrides none of
+  /// them may use it.
   TValueRef FindTextField(std::string_view name);
+  /// ValueToVariable where the variable's type is known already, which spares asking its storage.
+  void ValueToVariable(const TTypeInfo& type, const TValueRef& variable, std::string_view value,
+                       std::string_view qualifiedTypeName = {});
 
   /// Whether FindMember would pass the name over, being a quiet one that the type does not know, and nothing but the
   /// core would have a say in it; the format may then skip the value at once. The same rule as for FindTextField holds.

@@ -109,7 +109,11 @@ void TQzDeserializer::FailValue(std::string_view value, const TTypeInfo& type) {
 
 void TQzDeserializer::ValueToVariable(const TValueRef& variable, std::string_view value,
                                       std::string_view qualifiedTypeName) {
-  const TTypeInfo& type = *variable.Type();
+  ValueToVariable(*variable.Type(), variable, value, qualifiedTypeName);
+}
+
+void TQzDeserializer::ValueToVariable(const TTypeInfo& type, const TValueRef& variable, std::string_view value,
+                                      std::string_view qualifiedTypeName) {
   if (type.PlainType) {
     const TValue plain = TValue::Make(type.PlainType);
     ValueToVariable(plain, value, qualifiedTypeName);

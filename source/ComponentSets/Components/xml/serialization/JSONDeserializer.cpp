@@ -158,7 +158,7 @@ void TQzJSONDeserializer::StartElement() {
 void TQzJSONDeserializer::Value(TQzJSONDataType dataType, std::string_view value) {
   if (FDisabledCnt > 0) return;
   if (const TValueRef field = std::exchange(FTextField, {}); !field.IsEmpty()) {
-    return dataType == jdtNull ? field.Assign({}) : ValueToVariable(field, value);
+    return dataType == jdtNull ? field.Assign({}) : ValueToVariable(*FMemberTypeInfo, field, value);
   }
   if (FLevel == 0) {
     ReadWholeValue(dataType, value);

@@ -262,7 +262,7 @@ void TQzXMLDeserializer::EndElement(std::string_view, std::string_view, std::str
     } else if (field.IsEmpty()) {
       ReadMemberText(FMemberText.Get(), FMemberText.IsBlank());
     } else if (!FMemberText.IsBlank()) {
-      ValueToVariable(field, FMemberText.Get());
+      ValueToVariable(*FMemberTypeInfo, field, FMemberText.Get());
     }
   } else if (!FOwnText.IsBlank()) {
     const TJoinedText text = std::exchange(FOwnText, {});
