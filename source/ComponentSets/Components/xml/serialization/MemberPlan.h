@@ -33,25 +33,32 @@ struct TPlannedMember {
   bool IsNamed(std::string_view name) const {
     const size_t size = name.size();
     if (LowerName.size() != size) return false;
-    const char *text = name.data(), *lower = LowerName.data();
+    // Data mostly spells a name as it is declared or all in lower case, and neither needs the letters lowered.
+    return (Name.size() == size && Equals<false>(name.data(), Name.data(), size)) ||
+           Equals<false>(name.data(), LowerName.data(), size) || Equals<true>(name.data(), LowerName.data(), size);
+  }
+
+ private:
+  // Whether `text`, in lower case if asked, is the `size` bytes at `other`.
+  template <bool InLowerCase>
+  static bool Equals(const char* text, const char* other, size_t size) {
+    const auto matches = [text, other]<class T>(T, size_t at) {
+      return (InLowerCase ? LowerCaseWord<T>(text + at) : Word<T>(text + at)) == Word<T>(other + at);
+    };
     if (size >= 8) {
       // The last word may overlap the one before it.
       for (size_t i = 0; i + 8 < size; i += 8) {
-        if (LowerCaseWord<uint64_t>(text + i) != Word<uint64_t>(lower + i)) return false;
+        if (!matches(uint64_t{}, i)) return false;
       }
-      return LowerCaseWord<uint64_t>(text + size - 8) == Word<uint64_t>(lower + size - 8);
+      return matches(uint64_t{}, size - 8);
     }
-    if (size >= 4) {
-      return LowerCaseWord<uint32_t>(text) == Word<uint32_t>(lower) &&
-             LowerCaseWord<uint32_t>(text + size - 4) == Word<uint32_t>(lower + size - 4);
-    }
+    if (size >= 4) return matches(uint32_t{}, 0) && matches(uint32_t{}, size - 4);
     for (size_t i = 0; i < size; ++i) {
-      if (LowerCase(text[i]) != lower[i]) return false;
+      if ((InLowerCase ? LowerCase(text[i]) : text[i]) != other[i]) return false;
     }
     return true;
   }
 
- private:
   template <class T>
   static T Word(const char* text) {
     T word;
