@@ -356,7 +356,7 @@ TQzDeserializer* TQzDeserializer::RecycleChild(TQzTargetValue& value, const Seri
   // Bind has accepted a value of this type before.
   last->Attach(std::move(value), type);
   last->ClearMember();
-  last->FMemberValue = TValue();
+  if (!last->FMemberValue.IsEmpty()) last->FMemberValue = TValue();
   last->FValueIsNull = last->FMemberRepeats = false;
   last->FNextMember = last->FNextElement = 0;
   return last;

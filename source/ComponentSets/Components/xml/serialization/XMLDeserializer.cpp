@@ -65,18 +65,9 @@ QZ_DESCRIBE_CLASS(TQzXMLStringsDeserializer) { t.Name("uQzXMLSerializer.TQzXMLSt
 QZ_DESCRIBE_CLASS(TQzXMLComponentDeserializer) { t.Name("uQzXMLSerializer.TQzXMLComponentDeserializer"); }
 QZ_DESCRIBE_CLASS(TQzXMLValueDeserializer) { t.Name("uQzXMLSerializer.TQzXMLValueDeserializer"); }
 
-void TQzXMLDeserializer::TJoinedText::Add(std::string_view piece) {
-  if (IsBlank()) FStart = FText.size();
-  FEnd = (FText += piece).size();
-}
-
 void TQzXMLDeserializer::TJoinedText::Clear() {
   FText.clear();
   FStart = std::string::npos;
-}
-
-std::string_view TQzXMLDeserializer::TJoinedText::Get() const {
-  return IsBlank() ? FText : std::string_view(FText).substr(FStart, FEnd - FStart);
 }
 
 void TQzXMLDeserializer::DoDeserialize() {

@@ -69,11 +69,15 @@ class TQzXMLDeserializer : public TQzDeserializer,
   /// Text that comes in pieces. Blank pieces count only between others.
   class TJoinedText {
    public:
-    void Add(std::string_view piece);
+    // Inline, as every member's text passes here.
+    void Add(std::string_view piece) {
+      if (IsBlank()) FStart = FText.size();
+      FEnd = (FText += piece).size();
+    }
     void AddBlank(std::string_view piece) { FText += piece; }
     void Clear();
     bool IsBlank() const { return FStart == std::string::npos; }
-    std::string_view Get() const;
+    std::string_view Get() const { return IsBlank() ? FText : std::string_view(FText).substr(FStart, FEnd - FStart); }
 
    private:
     std::string FText;
