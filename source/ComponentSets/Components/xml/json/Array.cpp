@@ -1,5 +1,6 @@
 #include "xml/json/Array.h"
 
+#include "xml/json/Handler.h"
 #include "xml/json/SimpleType.h"
 
 namespace qz {
@@ -50,5 +51,8 @@ void TQzJSONArray::Exchange(int index1, int index2) {
   CheckIndex(index2, FObjects.size());
   std::swap(FObjects[index1], FObjects[index2]);
 }
+
+// A load's arrays, made here beside the vtable (see TQzJSONHandler::New).
+template TQzJSONArray* TQzJSONHandler::New(TArena*);
 
 }  // namespace qz

@@ -29,10 +29,16 @@ TQzJSONHandler::~TQzJSONHandler() {
   FArena->Release();
 }
 
+// Made in their classes' files.
+extern template TQzJSONObject* TQzJSONHandler::New(TArena*);
+extern template TQzJSONArray* TQzJSONHandler::New(TArena*);
+extern template TQzJSONMember* TQzJSONHandler::New(TArena*, std::string_view, TArena*);
+extern template TQzJSONSimpleType* TQzJSONHandler::New(TArena*);
+extern template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, std::string_view, TArena*);
+
 template <class Node, class... Arguments>
-Node* TQzJSONHandler::Add(TQzJSONBase* parent, Arguments&&... arguments) {
-  auto* node = new (FArena) Node(nullptr, std::forward<Arguments>(arguments)...);
-  node->FInArena = true;
+Node* TQzJSONHandler::Add(TQzJSONBase* parent, Arguments... arguments) {
+  Node* const node = New<Node>(FArena, arguments...);
   if (!FOuterValues.empty() && parent == FCurrValue) {
     FEntries.push_back(node);
   } else {

@@ -32,7 +32,12 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   TQzJSONBase* NextParent() const;
   /// A new node under that parent. The entries of a container made here wait until it closes, to be stored at once.
   template <class Node, class... Arguments>
-  Node* Add(TQzJSONBase* parent, Arguments&&... arguments);
+  Node* Add(TQzJSONBase* parent, Arguments... arguments);
+  /// A node of the load, without a parent yet. Each kind's own file makes its nodes (see the extern templates in
+  /// Handler.cpp): there, beside the vtables, the compiler sets up the virtual bases with a few plain stores rather
+  /// than a chain of loads through each base's construction vtable.
+  template <class Node, class... Arguments>
+  static Node* New(TArena* arena, Arguments... arguments);
   /// The text of a string or name, good until the next call.
   std::string_view Unescaped(std::string_view json);
   void Open(TQzJSONDataType type);
@@ -48,5 +53,13 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   std::vector<size_t> FFirstEntries;
   std::string FUnescaped;
 };
+
+// Not inline, so that the extern templates keep it out of the loader.
+template <class Node, class... Arguments>
+Node* TQzJSONHandler::New(TArena* arena, Arguments... arguments) {
+  auto* node = new (arena) Node(nullptr, arguments...);
+  node->FInArena = true;
+  return node;
+}
 
 }  // namespace qz

@@ -2,6 +2,7 @@
 
 #include "Platform/rtl/Text.h"
 #include "xml/json/Escape.h"
+#include "xml/json/Handler.h"
 #include "xml/json/SimpleType.h"
 #include "xml/json/Variants.h"
 
@@ -48,5 +49,8 @@ void TQzJSONMember::AppendJSON(std::string& json, bool formatted, int depth) con
   if (FValue) return FValue->AppendJSON(json, formatted, depth);
   json += "null";
 }
+
+// A load's members, made here beside the vtable (see TQzJSONHandler::New).
+template TQzJSONMember* TQzJSONHandler::New(TArena*, std::string_view, TArena*);
 
 }  // namespace qz

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/uQzVariants.h"
+#include "xml/json/Handler.h"
 #include "xml/json/Messages.h"
 #include "xml/json/SimpleType.h"
 #include "xml/json/Variants.h"
@@ -84,5 +85,8 @@ void TQzJSONObject::RemoveObject(TQzJSONBase* child) {
   if (child == FLastMember) FLastMember = nullptr;
   TQzJSONContainer::RemoveObject(child);
 }
+
+// A load's objects, made here beside the vtable (see TQzJSONHandler::New).
+template TQzJSONObject* TQzJSONHandler::New(TArena*);
 
 }  // namespace qz

@@ -3,6 +3,7 @@
 #include "Platform/rtl/rtti/Value.h"
 #include "common/uQzVariants.h"
 #include "xml/json/Escape.h"
+#include "xml/json/Handler.h"
 #include "xml/json/Messages.h"
 #include "xml/json/Variants.h"
 
@@ -61,5 +62,9 @@ TQzJSONSimpleType& TQzJSONSimpleType::Cast(TQzJSONBase& node) {
   if (auto* simple = dynamic_cast<TQzJSONSimpleType*>(&node)) return *simple;
   throw EInvalidCast("Invalid class typecast");
 }
+
+// A load's simple values, made here beside the vtable (see TQzJSONHandler::New).
+template TQzJSONSimpleType* TQzJSONHandler::New(TArena*);
+template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, std::string_view, TArena*);
 
 }  // namespace qz
