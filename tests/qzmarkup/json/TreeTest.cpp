@@ -322,6 +322,23 @@ TEST(JSONDocument, KeepsLongNamesAndTextsWhole) {
   }
 }
 
+// Short texts are copied and searched for escapes a word at a time, from both ends: every byte must count once.
+TEST(JSONDocument, KeepsShortNamesAndTextsWholeWithAnEscapeAnywhere) {
+  for (size_t size = 0; size <= 18; ++size) {
+    const std::string plain = std::string("abcdefghijklmnopqr").substr(0, size);
+    for (size_t at = 0; at <= size; ++at) {
+      const std::string escaped = plain.substr(0, at) + "\\t" + plain.substr(at);
+      const std::string unescaped = plain.substr(0, at) + "\t" + plain.substr(at);
+      const auto document =
+          Load(R"({")" + plain + R"(":")" + escaped + R"(",")" + escaped + R"(":")" + plain + R"("})");
+      ASSERT_TRUE(document->FindMember(plain)) << size << " " << at;
+      EXPECT_EQ(document->FindMember(plain)->GetAsString(), unescaped) << size << " " << at;
+      ASSERT_TRUE(document->FindMember(unescaped)) << size << " " << at;
+      EXPECT_EQ(document->FindMember(unescaped)->GetAsString(), plain) << size << " " << at;
+    }
+  }
+}
+
 TEST(JSONDocument, KeepsWhatALoadBuiltBeforeItFailed) {
   const struct {
     const char* Json;

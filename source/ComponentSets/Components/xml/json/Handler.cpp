@@ -4,6 +4,7 @@
 #include "xml/json/Escape.h"
 #include "xml/json/FormReader.h"
 #include "xml/json/Object.h"
+#include "xml/json/Scan.h"
 #include "xml/json/SimpleType.h"
 
 namespace qz {
@@ -75,7 +76,7 @@ void TQzJSONHandler::Close() {
 }
 
 std::string_view TQzJSONHandler::Unescaped(std::string_view json) {
-  if (json.find('\\') == json.npos) return json;
+  if (!detail::HasBackslash(json)) return json;
   FUnescaped.clear();
   detail::QzAppendJSONtoStr(FUnescaped, json);
   return FUnescaped;

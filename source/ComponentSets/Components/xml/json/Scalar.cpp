@@ -12,12 +12,7 @@ void JSONScalar::SetText(std::string_view text, TArena* arena) {
   Store(text, arena);
 }
 
-void JSONScalar::Store(std::string_view text, TArena* arena) {
-  if (text.size() <= sizeof FShort.Text) {
-    FShort.Tag = static_cast<uint8_t>(text.size());
-    text.copy(FShort.Text, text.size());
-    return;
-  }
+void JSONScalar::StoreLong(std::string_view text, TArena* arena) {
   char* copy = arena ? arena->KeepText(text.size()) : new char[text.size()];
   text.copy(copy, text.size());
   FLong.Tag = arena ? ArenaTag : LongTag;

@@ -60,7 +60,23 @@ class JSONScalar {
     std::memcpy(&size, FLong.Size, sizeof FLong.Size);
     return size;
   }
-  void Store(std::string_view text, TArena* arena);
+  // Most texts are short, for which a call of memcpy costs more than two overlapping copies.
+  void Store(std::string_view text, TArena* arena) {
+    const size_t size = text.size();
+    if (size > sizeof FShort.Text) return StoreLong(text, arena);
+    FShort.Tag = static_cast<uint8_t>(size);
+    const char* const from = text.data();
+    if (size >= 8) {
+      std::memcpy(FShort.Text, from, 8);
+      std::memcpy(FShort.Text + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(FShort.Text, from, 4);
+      std::memcpy(FShort.Text + size - 4, from + size - 4, 4);
+    } else {
+      for (size_t i = 0; i < size; ++i) FShort.Text[i] = from[i];
+    }
+  }
+  void StoreLong(std::string_view text, TArena* arena);
   // Most values own nothing, which this decides without a call.
   void Clear() {
     if (FShort.Tag >= LongTag) Free();

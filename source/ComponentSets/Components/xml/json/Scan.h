@@ -36,9 +36,23 @@ const char* FindFirstOf(const char* at, const char* end) {
   return at;
 }
 
-/// Whether the body of a JSON string holds an escape.
+/// Whether the body of a JSON string holds an escape. Names and words are mostly eight to sixteen bytes long, which
+/// two overlapping words cover without a loop.
 inline bool HasBackslash(std::string_view json) {
-  return FindFirstOf<'\\'>(json.data(), json.data() + json.size()) != json.data() + json.size();
+  const char* const at = json.data();
+  const size_t size = json.size();
+  if (std::endian::native == std::endian::little && size >= 8 && size <= 16) {
+    constexpr uint64_t ones = 0x0101010101010101, backslashes = ones * '\\';
+    const auto hasBackslash = [](uint64_t word) {
+      word ^= backslashes;
+      return ((word - ones) & ~word & ones * 0x80) != 0;
+    };
+    uint64_t first, last;
+    std::memcpy(&first, at, 8);
+    std::memcpy(&last, at + size - 8, 8);
+    return hasBackslash(first) || hasBackslash(last);
+  }
+  return FindFirstOf<'\\'>(at, at + size) != at + size;
 }
 
 }  // namespace qz::detail
