@@ -40,10 +40,14 @@ extern template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType,
 template <class Node, class... Arguments>
 Node* TQzJSONHandler::Add(TQzJSONBase* parent, Arguments... arguments) {
   Node* const node = New<Node>(FArena, arguments...);
-  if (!FOuterValues.empty() && parent == FCurrValue) {
-    FEntries.push_back(node);
-  } else {
+  if (FOuterValues.empty()) {
     parent->InsertObject(node);
+  } else if (parent == FCurrValue) {
+    FEntries.push_back(node);
+  } else if (auto* member = static_cast<TQzJSONMember*>(parent); !member->FValue) {
+    member->FValue = node;  // The first value of a member of this load, which InsertObject would only check.
+  } else {
+    member->InsertObject(node);
   }
   node->FOwner = parent;
   return node;
