@@ -64,6 +64,21 @@ TEST(JSONDocument, LoadsForms) {
   EXPECT_EQ(FromForm(R"(a\n=\n&b=["\n"])"), R"({"a\\n": "\\n", "b": "[\"\\n\"]"})");
 }
 
+// A load calls the tree builder's events directly, but a class derived from it still gets its own.
+TEST(JSONDocument, LoadsThroughADerivedTreeBuilder) {
+  struct Renaming : TQzJSONHandler {
+    using TQzJSONHandler::TQzJSONHandler;
+    void StartMember(std::string_view name) override { TQzJSONHandler::StartMember("_" + std::string(name)); }
+  };
+  const auto document = TQzJSONDocument::Create();
+  TQzJSONReader reader;
+  const auto builder = MakeRef<Renaming>(&reader, document.get());
+  reader.SetContentHandler(builder);
+  reader.SetErrorHandler(builder);
+  reader.Parse(R"({"a": [{"b": 1}]})");
+  EXPECT_EQ(document->GetAsJSON(), R"({"_a": [{"_b": 1}]})");
+}
+
 TEST(JSONDocument, LoadsIntoAnyNodeWithoutTouchingItsNeighbours) {
   const auto document = Load(R"({}{"m":1,"l":[0],"o":{"x":1,"y":2},"e":{}})");
   document->FindMember("m")->SetAsJSON("{}[1]");

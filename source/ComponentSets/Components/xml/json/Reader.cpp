@@ -1,6 +1,7 @@
 #include "xml/json/Reader.h"
 
 #include "Platform/rtl/Numbers.h"
+#include "xml/json/Handler.h"
 #include "xml/json/Messages.h"
 
 namespace qz {
@@ -82,71 +83,121 @@ void TQzJSONReader::ReportFailure(const std::exception& error) {
   if (const auto handler = FErrorHandler) handler->FatalError(this, own ? own->GetMessage() : error.what());
 }
 
+// Each event through the content handler's interface, which may replace the handler during its own event.
+struct TQzJSONReader::Forward {
+  TQzJSONReader& Reader;
+
+  void StartDocument() { Reader.Send(&Handler::StartDocument); }
+  void StartObject() { Reader.Send(&Handler::StartObject); }
+  void StartMember(std::string_view name) { Reader.Send(&Handler::StartMember, name); }
+  void StartArray() { Reader.Send(&Handler::StartArray); }
+  void Value(TQzJSONDataType type, std::string_view text) { Reader.Send(&Handler::Value, type, text); }
+  void EndArray() { Reader.Send(&Handler::EndArray); }
+  void EndMember() { Reader.Send(&Handler::EndMember); }
+  void EndObject() { Reader.Send(&Handler::EndObject); }
+  void EndDocument() { Reader.Send(&Handler::EndDocument); }
+};
+
+namespace {
+
+// The tree builder's own events, called directly: it replaces no handler, and a load sends it a few hundred thousand.
+struct Build {
+  TQzJSONHandler& Builder;
+
+  void StartDocument() { Builder.TQzJSONHandler::StartDocument(); }
+  void StartObject() { Builder.TQzJSONHandler::StartObject(); }
+  void StartMember(std::string_view name) { Builder.TQzJSONHandler::StartMember(name); }
+  void StartArray() { Builder.TQzJSONHandler::StartArray(); }
+  void Value(TQzJSONDataType type, std::string_view text) { Builder.TQzJSONHandler::Value(type, text); }
+  void EndArray() { Builder.TQzJSONHandler::EndArray(); }
+  void EndMember() { Builder.TQzJSONHandler::EndMember(); }
+  void EndObject() { Builder.TQzJSONHandler::EndObject(); }
+  void EndDocument() { Builder.TQzJSONHandler::EndDocument(); }
+};
+
+}  // namespace
+
 void TQzJSONReader::InternalParse() {
+  // Not a class derived from it, whose events may differ.
+  if (auto* const builder = dynamic_cast<TQzJSONHandler*>(FContentHandler.get());
+      builder && typeid(*builder) == typeid(TQzJSONHandler)) {
+    Build build{*builder};
+    return ParseDocument(build);
+  }
+  Forward forward{*this};
+  ParseDocument(forward);
+}
+
+template <class Events>
+void TQzJSONReader::ParseDocument(Events& events) {
   TQzJSONTextParser& parser = *FParser;
   parser.SkipWhitespace();
-  Send(&Handler::StartDocument);
+  events.StartDocument();
   while (!parser.Eof()) {
     if (parser.CurrCharA() == '{' || parser.CurrCharA() == '[') {
-      ParseValue(0);
+      ParseValue(events, 0);
       parser.SkipWhitespace();
     } else {
-      ParseLoneValue();
+      ParseLoneValue(events);
     }
   }
-  Send(&Handler::EndDocument);
+  events.EndDocument();
 }
 
 // A simple value at the top level must be the last thing in the text.
-void TQzJSONReader::ParseLoneValue() {
+template <class Events>
+void TQzJSONReader::ParseLoneValue(Events& events) {
   TQzJSONTextParser& parser = *FParser;
-  ParseValue(0);
+  ParseValue(events, 0);
   if (!parser.Eof()) parser.NextChar();
   parser.SkipWhitespace();
   if (!parser.Eof()) parser.RaiseExpected("");
 }
 
-inline void TQzJSONReader::ParseValue(size_t depth) {
+template <class Events>
+inline void TQzJSONReader::ParseValue(Events& events, size_t depth) {
   TQzJSONTextParser& parser = *FParser;
-  if (parser.CurrCharA() == '{') return ParseObject(depth + 1);
-  if (parser.CurrCharA() == '[') return ParseArray(depth + 1);
+  if (parser.CurrCharA() == '{') return ParseObject(events, depth + 1);
+  if (parser.CurrCharA() == '[') return ParseArray(events, depth + 1);
   const auto [type, text] = parser.ReadSimpleValue();
-  Send(&Handler::Value, type, text);
+  events.Value(type, text);
   if (type == jdtNumber) parser.SkipTo(NumberEnd);
 }
 
-void TQzJSONReader::ParseObject(size_t depth) {
+template <class Events>
+void TQzJSONReader::ParseObject(Events& events, size_t depth) {
   TQzJSONTextParser& parser = *FParser;
   parser.CheckDepth(depth);
-  Send(&Handler::StartObject);
+  events.StartObject();
   parser.SkipTo(NameOrObjectEnd);
   for (bool more = parser.CurrCharA() != '}'; more;) {
-    Send(&Handler::StartMember, parser.ReadString());
+    events.StartMember(parser.ReadString());
     parser.NextChar();
     parser.SkipTo(':');
     parser.NextChar();
     parser.SkipWhitespace();
-    ParseValue(depth);
-    Send(&Handler::EndMember);
+    ParseValue(events, depth);
+    events.EndMember();
     parser.SkipTo(MemberEnd);
     more = parser.CurrCharA() != '}';
     if (more) parser.SkipTo(NameOrObjectEnd);
   }
-  Send(&Handler::EndObject);
+  events.EndObject();
   parser.NextChar();
 }
 
-void TQzJSONReader::ParseArray(size_t depth) {
+template <class Events>
+void TQzJSONReader::ParseArray(Events& events, size_t depth) {
   TQzJSONTextParser& parser = *FParser;
   parser.CheckDepth(depth);
-  Send(&Handler::StartArray);
+  events.StartArray();
   do {
     parser.NextChar();
     parser.SkipWhitespace();
-    if (parser.CurrCharA() != ']') ParseValue(depth);
+    if (parser.CurrCharA() != ']') ParseValue(events, depth);
     parser.SkipTo(ItemEnd);
   } while (parser.CurrCharA() != ']');
-  Send(&Handler::EndArray);
+  events.EndArray();
   parser.NextChar();
 }
 

@@ -64,10 +64,18 @@ class TQzJSONReader : public TQzObject, public virtual IQzJSONLocator, public vi
   void ReleaseReplacedHandler();
   void Run(TQzJSONTextParser&& parser, std::string_view publicID);
   void ReportFailure(const std::exception& error);
-  void ParseValue(size_t depth);
-  void ParseObject(size_t depth);
-  void ParseArray(size_t depth);
-  void ParseLoneValue();
+  // The grammar, over the events of a content handler in general or, called directly, of the tree builder.
+  struct Forward;
+  template <class Events>
+  void ParseDocument(Events& events);
+  template <class Events>
+  void ParseValue(Events& events, size_t depth);
+  template <class Events>
+  void ParseObject(Events& events, size_t depth);
+  template <class Events>
+  void ParseArray(Events& events, size_t depth);
+  template <class Events>
+  void ParseLoneValue(Events& events);
 
   std::string FPublicID;
   Ref<IQzJSONContentHandler> FContentHandler;
