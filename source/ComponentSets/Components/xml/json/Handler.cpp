@@ -4,7 +4,6 @@
 #include "xml/json/Escape.h"
 #include "xml/json/FormReader.h"
 #include "xml/json/Object.h"
-#include "xml/json/Scan.h"
 #include "xml/json/SimpleType.h"
 
 namespace qz {
@@ -79,8 +78,7 @@ void TQzJSONHandler::Close() {
   FOuterValues.pop_back();
 }
 
-std::string_view TQzJSONHandler::Unescaped(std::string_view json) {
-  if (!detail::HasBackslash(json)) return json;
+std::string_view TQzJSONHandler::Unescape(std::string_view json) {
   FUnescaped.clear();
   detail::QzAppendJSONtoStr(FUnescaped, json);
   return FUnescaped;

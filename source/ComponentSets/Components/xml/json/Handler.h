@@ -2,6 +2,7 @@
 
 #include "xml/json/Base.h"
 #include "xml/json/Reader.h"
+#include "xml/json/Scan.h"
 
 namespace qz {
 
@@ -39,7 +40,8 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   template <class Node, class... Arguments>
   static Node* New(TArena* arena, Arguments... arguments);
   /// The text of a string or name, good until the next call.
-  std::string_view Unescaped(std::string_view json);
+  std::string_view Unescaped(std::string_view json) { return detail::HasBackslash(json) ? Unescape(json) : json; }
+  std::string_view Unescape(std::string_view json);
   void Open(TQzJSONDataType type);
   void Close();
 

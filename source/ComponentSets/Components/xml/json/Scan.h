@@ -36,23 +36,27 @@ const char* FindFirstOf(const char* at, const char* end) {
   return at;
 }
 
-/// Whether the body of a JSON string holds an escape. Names and words are mostly eight to sixteen bytes long, which
-/// two overlapping words cover without a loop.
+/// Whether the body of a JSON string holds an escape. Names and words are mostly up to sixteen bytes long, which two
+/// overlapping words cover without a loop.
 inline bool HasBackslash(std::string_view json) {
   const char* const at = json.data();
   const size_t size = json.size();
-  if (std::endian::native == std::endian::little && size >= 8 && size <= 16) {
-    constexpr uint64_t ones = 0x0101010101010101, backslashes = ones * '\\';
-    const auto hasBackslash = [](uint64_t word) {
-      word ^= backslashes;
-      return ((word - ones) & ~word & ones * 0x80) != 0;
-    };
-    uint64_t first, last;
-    std::memcpy(&first, at, 8);
-    std::memcpy(&last, at + size - 8, 8);
-    return hasBackslash(first) || hasBackslash(last);
-  }
-  return FindFirstOf<'\\'>(at, at + size) != at + size;
+  if (size > 16) return FindFirstOf<'\\'>(at, at + size) != at + size;
+  const auto hasBackslash = [](auto word) {
+    using Word = decltype(word);
+    constexpr Word ones = static_cast<Word>(0x0101010101010101);
+    word ^= ones * '\\';
+    return ((word - ones) & ~word & ones * 0x80) != 0;
+  };
+  const auto overlapping = [&](auto word) {
+    decltype(word) last;
+    std::memcpy(&word, at, sizeof word);
+    std::memcpy(&last, at + size - sizeof word, sizeof word);
+    return hasBackslash(word) || hasBackslash(last);
+  };
+  if (size >= 8) return overlapping(uint64_t{});
+  if (size >= 4) return overlapping(uint32_t{});
+  return size > 0 && (at[0] == '\\' || at[size / 2] == '\\' || at[size - 1] == '\\');
 }
 
 }  // namespace qz::detail
