@@ -93,6 +93,17 @@ TEST(JSONDocument, LoadsIntoAnyNodeWithoutTouchingItsNeighbours) {
   EXPECT_FAILS(document->SelectSingleNode("$.o.x")->SetAsJSON("[]"), "code 0");
   EXPECT_EQ(document->GetAsJSON(), expected);
 
+  // An object loads into the member added last, which takes nothing once it is removed.
+  TQzJSONObject* object = document->SelectSingleNode("$.o")->GetAsObject();
+  object->RemoveMember(object->FindMember("x"));
+  EXPECT_EQ(object->GetLastMember(), object->FindMember("y"));
+  object->DeleteMember(0);
+  EXPECT_EQ(object->GetLastMember(), nullptr);
+  EXPECT_FAILS(object->SetAsJSON("[4]"), "code 0");
+  object->AddMember("z");
+  object->SetAsJSON("[4]");
+  EXPECT_EQ(object->GetAsJSON(), R"({"z": [4]})");
+
   EXPECT_FAILS(document->SetAsJSON(R"({"a":1,"b":?})"), "code 2");
   EXPECT_EQ(document->FindMember("b")->GetAsString(), "");
   EXPECT_FAILS(document->SetAsJSON(R"({"a":[1,[2,{"b":3,"c":?)"), "code 2");

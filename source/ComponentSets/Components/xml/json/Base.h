@@ -185,6 +185,8 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   [[noreturn]] void RaiseNotSupported(std::string_view method) const;
 
   TQzJSONDataType FJSONType;
+  /// An object's: the member added last has been removed. Here, where the flags leave room, it costs no memory.
+  bool FLastMemberGone = false;
 
  private:
   friend class TQzJSONHandler;

@@ -16,9 +16,13 @@ namespace {
 TQzJSONHandler::TQzJSONHandler(const TQzJSONReader* reader, TQzJSONBase* addTo)
     : FIsForm(dynamic_cast<const TQzFormURLEncodedJSONReader*>(reader) != nullptr), FCurrValue(addTo) {}
 
-TQzJSONBase* TQzJSONHandler::NextParent() const {
+inline TQzJSONMember* TQzJSONHandler::LastMember() const {
+  return FOuterValues.empty() ? static_cast<TQzJSONObject*>(FCurrValue)->GetLastMember() : FLastMember;
+}
+
+inline TQzJSONBase* TQzJSONHandler::NextParent() const {
   if (FCurrValue->GetJSONType() != jdtObject) return FCurrValue;
-  TQzJSONMember* member = static_cast<TQzJSONObject*>(FCurrValue)->GetLastMember();
+  TQzJSONMember* member = LastMember();
   if (!member) RaiseMisplacedValue();
   return member;
 }
@@ -61,6 +65,7 @@ void TQzJSONHandler::Open(TQzJSONDataType type) {
   FOuterValues.push_back(FCurrValue);
   FFirstEntries.push_back(FEntries.size());
   FCurrValue = container;
+  FLastMember = nullptr;
 }
 
 void TQzJSONHandler::Close() {
@@ -76,6 +81,10 @@ void TQzJSONHandler::Close() {
   FFirstEntries.pop_back();
   FCurrValue = FOuterValues.back();
   FOuterValues.pop_back();
+  // The container just closed was the value of the outer object's last member, if that is where it stood.
+  if (!FOuterValues.empty() && FCurrValue->GetJSONType() == jdtObject) {
+    FLastMember = static_cast<TQzJSONMember*>(FEntries.back());
+  }
 }
 
 std::string_view TQzJSONHandler::Unescape(std::string_view json) {
@@ -87,7 +96,7 @@ std::string_view TQzJSONHandler::Unescape(std::string_view json) {
 void TQzJSONHandler::StartMember(std::string_view name) {
   if (FCurrValue->GetJSONType() != jdtObject) throw Exception("Invalid objecttype");
   auto* object = static_cast<TQzJSONObject*>(FCurrValue);
-  object->FLastMember = Add<TQzJSONMember>(object, FIsForm ? name : Unescaped(name), FArena);
+  FLastMember = Add<TQzJSONMember>(object, FIsForm ? name : Unescaped(name), FArena);
 }
 
 void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
@@ -108,7 +117,7 @@ void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
 // A member whose value never came is left with a null, so that all members of a loaded tree have one.
 void TQzJSONHandler::FatalError(IQzJSONLocator*, std::string_view) {
   if (FOuterValues.empty() || FCurrValue->GetJSONType() != jdtObject) return;
-  TQzJSONMember* member = static_cast<TQzJSONObject*>(FCurrValue)->GetLastMember();
+  TQzJSONMember* member = LastMember();
   if (member && !member->GetValueObj()) member->CreateValue(jdtNull);
 }
 

@@ -31,6 +31,8 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
  private:
   /// The node that takes the next value as its child.
   TQzJSONBase* NextParent() const;
+  /// The member added last to the current object.
+  TQzJSONMember* LastMember() const;
   /// A new node under that parent. The entries of a container made here wait until it closes, to be stored at once.
   template <class Node, class... Arguments>
   Node* Add(TQzJSONBase* parent, Arguments... arguments);
@@ -48,6 +50,8 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   const bool FIsForm;
   TArena* const FArena = TArena::Create();
   TQzJSONBase* FCurrValue;
+  /// The member added last to FCurrValue, while that is an object of this load, whose entries wait until it closes.
+  TQzJSONMember* FLastMember = nullptr;
   /// What FCurrValue was before each container that is still open.
   TQzJSONNodeList FOuterValues;
   /// The entries of the containers still open, innermost last, and where each container's begin.

@@ -69,20 +69,15 @@ TQzJSONMember* TQzJSONObject::GetMember(std::string_view name, TQzJDOCSelectOpti
   return nullptr;
 }
 
-void TQzJSONObject::DestroyObjects() {
-  FLastMember = nullptr;
-  TQzJSONContainer::DestroyObjects();
-}
-
 void TQzJSONObject::InsertObject(TQzJSONBase* child) {
   // Even in a descendant, a member joins its object while TQzJSONMember's constructor runs.
   QZ_ASSERT(typeid(*child) == typeid(TQzJSONMember), "The children of a JSON object are members");
   TQzJSONContainer::InsertObject(child);
-  FLastMember = child;
+  FLastMemberGone = false;
 }
 
 void TQzJSONObject::RemoveObject(TQzJSONBase* child) {
-  if (child == FLastMember) FLastMember = nullptr;
+  if (!FObjects.empty() && child == FObjects[FObjects.size() - 1]) FLastMemberGone = true;
   TQzJSONContainer::RemoveObject(child);
 }
 

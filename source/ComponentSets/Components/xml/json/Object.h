@@ -31,9 +31,9 @@ class TQzJSONObject : public TQzJSONContainer, public virtual IQzJSONObject {
   /// The same, but a missing member is added under jsoCreate, or else raises under jsoRaise.
   TQzJSONMember* GetMember(std::string_view name, TQzJDOCSelectOptions options = {}) override;
   /// The member that was added last; null once it has been removed.
-  TQzJSONMember* GetLastMember() const { return static_cast<TQzJSONMember*>(FLastMember); }
-
-  void DestroyObjects() override;
+  TQzJSONMember* GetLastMember() const {
+    return FObjects.empty() || FLastMemberGone ? nullptr : static_cast<TQzJSONMember*>(FObjects[FObjects.size() - 1]);
+  }
 
   Ref<IQzJSONMember> AddMemberIntf1(std::string_view name) override { return AddMember(name); }
   Ref<IQzJSONMember> AddMemberIntf2(std::string_view name, TQzJSONDataType valueType) override {
@@ -53,8 +53,6 @@ class TQzJSONObject : public TQzJSONContainer, public virtual IQzJSONObject {
 
  private:
   friend class TQzJSONHandler;
-
-  TQzJSONBase* FLastMember = nullptr;
 };
 
 }  // namespace qz
