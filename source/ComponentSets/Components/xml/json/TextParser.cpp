@@ -69,6 +69,11 @@ TQzJSONToken TQzJSONTextParser::ReadSimpleValue() {
 }
 
 std::string_view TQzJSONTextParser::ReadLiteral(std::string_view literal) {
+  // Letter by letter only to find the one that differs.
+  if (Rest().starts_with(literal)) {
+    SetCursor(GetCursor() + literal.size());
+    return literal;
+  }
   for (const char& letter : literal) {
     if (CurrCharA() != letter) RaiseExpected({&letter, 1});
     NextChar();
