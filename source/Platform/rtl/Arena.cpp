@@ -94,14 +94,6 @@ void* TArena::Grow(size_t size, bool forBlock) {
   return forBlock ? std::exchange(FNext, FNext + size) : TakeFromEnd(size);
 }
 
-void* TArena::Keep(size_t size) {
-  size = (size + HeaderSize - 1) & ~(HeaderSize - 1);
-  const auto end = reinterpret_cast<uintptr_t>(FEnd);
-  const size_t unaligned = end & (HeaderSize - 1);
-  if (static_cast<size_t>(FEnd - FNext) < size + unaligned) return Grow(size, false);
-  return TakeFromEnd(size + unaligned);
-}
-
 void TArena::Release() noexcept {
   Unpin();
   if (FHolders.fetch_add(FCut - Held, std::memory_order_acq_rel) + FCut - Held == 0) Destroy();

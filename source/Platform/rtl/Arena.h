@@ -113,7 +113,12 @@ class TArena {
 
   /// `size` bytes aligned for a pointer that are no block: they last as long as the arena, and nothing frees them.
   /// Only for what needs no destructor.
-  void* Keep(size_t size);
+  void* Keep(size_t size) {
+    size = (size + HeaderSize - 1) & ~(HeaderSize - 1);
+    const size_t unaligned = reinterpret_cast<uintptr_t>(FEnd) & (HeaderSize - 1);
+    if (static_cast<size_t>(FEnd - FNext) < size + unaligned) return Grow(size, false);
+    return TakeFromEnd(size + unaligned);
+  }
   /// The same for text, which needs no alignment.
   char* KeepText(size_t size) {
     if (static_cast<size_t>(FEnd - FNext) < size) return static_cast<char*>(Grow(size, false));

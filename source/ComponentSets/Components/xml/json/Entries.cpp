@@ -6,12 +6,6 @@
 
 namespace qz::detail {
 
-void JSONEntries::Borrow(TQzJSONBase** entries, size_t count) {
-  Free();
-  FEntries = entries;
-  FSize = static_cast<uint32_t>(count);
-}
-
 void JSONEntries::Assign(const std::vector<TQzJSONBase*>& entries) {
   FSize = 0;
   if (entries.size() > FCapacity) Reallocate(entries.size());

@@ -20,7 +20,11 @@ class JSONEntries {
   ~JSONEntries() { Free(); }
 
   /// Takes up, in an empty list, `count` entries that last longer than it.
-  void Borrow(TQzJSONBase** entries, size_t count);
+  void Borrow(TQzJSONBase** entries, size_t count) {
+    if (FCapacity) Free();
+    FEntries = entries;
+    FSize = static_cast<uint32_t>(count);
+  }
   void Assign(const std::vector<TQzJSONBase*>& entries);
   /// Whether it holds memory of its own, which only its destructor gives back.
   bool OwnsMemory() const { return FCapacity != 0; }

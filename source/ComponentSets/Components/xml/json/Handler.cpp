@@ -74,7 +74,8 @@ void TQzJSONHandler::Close() {
   const auto count = static_cast<size_t>(FEntries.end() - first);
   if (count > 0) {
     auto* const entries = static_cast<TQzJSONBase**>(FArena->Keep(count * sizeof(TQzJSONBase*)));
-    std::copy(first, FEntries.end(), entries);
+    // Most containers hold a few entries, for which a call of memcpy costs more than the copy.
+    for (size_t i = 0; i < count; ++i) entries[i] = first[static_cast<ptrdiff_t>(i)];
     static_cast<TQzJSONContainer*>(FCurrValue)->FObjects.Borrow(entries, count);
   }
   FEntries.erase(first, FEntries.end());
