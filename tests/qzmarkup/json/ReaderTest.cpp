@@ -2,7 +2,9 @@
 
 #include "Outcome.h"
 #include "Platform/rtl/Text.h"
+#include "xml/json/Array.h"
 #include "xml/json/FormReader.h"
+#include "xml/json/Handler.h"
 #include "xml/json/Parser.h"
 
 namespace qz {
@@ -186,6 +188,27 @@ TEST(JSONReader, LetsAHandlerHandOverInsideAnEvent) {
   inner.reset();
   reader.Parse(R"([ {"a": 1 }, 2])");
   EXPECT_EQ(outer.Events, "#2>");
+}
+
+// The tree builder's events go straight to it, but only for as long as it is the content handler.
+TEST(JSONReader, LetsTheTreeBuilderHandOverInsideAnEvent) {
+  struct Handing : TQzJSONArray {
+    std::function<void()> OnInsert;
+    void InsertObject(TQzJSONBase* child) override {
+      TQzJSONArray::InsertObject(child);
+      OnInsert();
+    }
+  };
+  Recorder outer;
+  TQzJSONReader reader;
+  const auto target = MakeRef<Handing>();
+  target->OnInsert = [&] { reader.SetContentHandler(&outer); };
+  const auto builder = MakeRef<TQzJSONHandler>(&reader, target.get());
+  reader.SetContentHandler(builder);
+  reader.SetErrorHandler(&outer);
+  reader.Parse("[1, [2]]");
+  EXPECT_EQ(outer.Events, "#1[#2]]>");
+  EXPECT_EQ(target->GetAsJSON(), "[[]]");
 }
 
 TEST(FormReader, ReportsPairsAsABalancedObject) {

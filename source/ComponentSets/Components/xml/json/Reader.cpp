@@ -98,30 +98,67 @@ struct TQzJSONReader::Forward {
   void EndDocument() { Reader.Send(&Handler::EndDocument); }
 };
 
-namespace {
+// The tree builder's own events, called directly while it stays the content handler: a load sends it a few hundred
+// thousand. It runs no code of a caller's but where a container starts, which a node outside the load may take in and
+// which may then set another handler; that one gets the rest through its interface.
+class TQzJSONReader::Build {
+ public:
+  Build(TQzJSONReader& reader, TQzJSONHandler& builder) : FReader(reader), FBuilder(&builder) {}
 
-// The tree builder's own events, called directly: it replaces no handler, and a load sends it a few hundred thousand.
-struct Build {
-  TQzJSONHandler& Builder;
+  void StartDocument() {
+    Send([](TQzJSONHandler& builder) { builder.TQzJSONHandler::StartDocument(); }, &Handler::StartDocument);
+  }
+  void StartObject() {
+    Send([](TQzJSONHandler& builder) { builder.TQzJSONHandler::StartObject(); }, &Handler::StartObject);
+    if (FReader.FReplacedHandler) [[unlikely]]
+      Stop();
+  }
+  void StartMember(std::string_view name) {
+    Send([name](TQzJSONHandler& builder) { builder.TQzJSONHandler::StartMember(name); }, &Handler::StartMember, name);
+  }
+  void StartArray() {
+    Send([](TQzJSONHandler& builder) { builder.TQzJSONHandler::StartArray(); }, &Handler::StartArray);
+    if (FReader.FReplacedHandler) [[unlikely]]
+      Stop();
+  }
+  void Value(TQzJSONDataType type, std::string_view text) {
+    Send([=](TQzJSONHandler& builder) { builder.TQzJSONHandler::Value(type, text); }, &Handler::Value, type, text);
+  }
+  void EndArray() {
+    Send([](TQzJSONHandler& builder) { builder.TQzJSONHandler::EndArray(); }, &Handler::EndArray);
+  }
+  void EndMember() {
+    Send([](TQzJSONHandler& builder) { builder.TQzJSONHandler::EndMember(); }, &Handler::EndMember);
+  }
+  void EndObject() {
+    Send([](TQzJSONHandler& builder) { builder.TQzJSONHandler::EndObject(); }, &Handler::EndObject);
+  }
+  void EndDocument() {
+    Send([](TQzJSONHandler& builder) { builder.TQzJSONHandler::EndDocument(); }, &Handler::EndDocument);
+  }
 
-  void StartDocument() { Builder.TQzJSONHandler::StartDocument(); }
-  void StartObject() { Builder.TQzJSONHandler::StartObject(); }
-  void StartMember(std::string_view name) { Builder.TQzJSONHandler::StartMember(name); }
-  void StartArray() { Builder.TQzJSONHandler::StartArray(); }
-  void Value(TQzJSONDataType type, std::string_view text) { Builder.TQzJSONHandler::Value(type, text); }
-  void EndArray() { Builder.TQzJSONHandler::EndArray(); }
-  void EndMember() { Builder.TQzJSONHandler::EndMember(); }
-  void EndObject() { Builder.TQzJSONHandler::EndObject(); }
-  void EndDocument() { Builder.TQzJSONHandler::EndDocument(); }
+ private:
+  void Send(const auto& direct, auto event, auto... arguments) {
+    if (!FBuilder) [[unlikely]]
+      return Forward(event, arguments...);
+    direct(*FBuilder);
+  }
+  // Out of the way of the loop, which the compiler then keeps whole.
+  [[gnu::cold, gnu::noinline]] void Forward(auto event, auto... arguments) { FReader.Send(event, arguments...); }
+  [[gnu::cold, gnu::noinline]] void Stop() {
+    FBuilder = nullptr;
+    FReader.ReleaseReplacedHandler();
+  }
+
+  TQzJSONReader& FReader;
+  TQzJSONHandler* FBuilder;
 };
-
-}  // namespace
 
 void TQzJSONReader::InternalParse() {
   // Not a class derived from it, whose events may differ.
   if (auto* const builder = dynamic_cast<TQzJSONHandler*>(FContentHandler.get());
       builder && typeid(*builder) == typeid(TQzJSONHandler)) {
-    Build build{*builder};
+    Build build(*this, *builder);
     return ParseDocument(build);
   }
   Forward forward{*this};

@@ -66,6 +66,7 @@ class TQzJSONReader : public TQzObject, public virtual IQzJSONLocator, public vi
   void ReportFailure(const std::exception& error);
   // The grammar, over the events of a content handler in general or, called directly, of the tree builder.
   struct Forward;
+  class Build;
   template <class Events>
   void ParseDocument(Events& events);
   template <class Events>
