@@ -19,19 +19,13 @@ class TQzSAXXMAttributes : public TQzObject, public virtual IQzSAXAttributes {
   /// Appends an attribute whose texts the caller keeps alive. Inline, as a reader calls it for every attribute.
   void AddView(std::string_view localName, std::string_view qName, std::string_view uri, std::string_view value,
                TQzSAXAttributeType type = TQzSAXAttributeType::CDATA) {
-    const int index = Count();
+    TQzSAXXMAttribute* const last = FRecords.empty() ? nullptr : &FRecords.back();
     const TQzSAXXMAttribute* const before = FRecords.data();
-    // Filled in place: a record built aside and copied costs more than the rest of the call.
-    TQzSAXXMAttribute& added = FRecords.emplace_back();
-    added.Idx = index;
-    added.LocalName = localName;
-    added.QName = qName;
-    added.URI = uri;
-    added.AttrType = type;
-    added.Value = value;
+    // Made in place: a record built aside, or cleared first, and then filled costs more than the rest of the call.
+    TQzSAXXMAttribute& added = FRecords.emplace_back(last, Count(), localName, qName, uri, type, value, nullptr);
     // Cleared lists keep their storage, so the links need mending only when it grows.
     if (FRecords.data() != before) return Relink();
-    if (index > 0) Link(FRecords[index - 1], added);
+    if (last) last->Next = &added;
   }
   void Clear() {
     FRecords.clear();

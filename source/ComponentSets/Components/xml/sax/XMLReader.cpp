@@ -31,16 +31,27 @@ constexpr TQzCharSet QuotesAndBrackets("\"'<>");
   return name.empty() || IsBlank(name.front()) || IsBlank(name.back()) ? Trim(name) : name;
 }
 
-// Moves to one of `stops` inside an attribute, where the tag must not end.
 [[noreturn]] void RaiseMissingAttribute() {
   throw EQzXMLParseError(std::string(cQzXMLMissingAttribute), XMLErrorCode::MissingAttribute);
 }
 
-// Inlined, as it runs up to three times for each attribute.
-[[gnu::always_inline]] inline void SkipInAttribute(TQzTextParser& parser, const TQzCharSet& stops) {
-  parser.SkipTo(stops);
-  if (parser.Eof()) parser.RaiseEof();
-  if (parser.CurrCharA() == '<' || parser.CurrCharA() == '>') RaiseMissingAttribute();
+// The first byte from `at` on that is, or is not, in `set`; `end` if there is none.
+[[gnu::always_inline]] inline const char* FindIn(const char* at, const char* end, const TQzCharSet& set) {
+  while (at != end && !set.Contains(*at)) ++at;
+  return at;
+}
+[[gnu::always_inline]] inline const char* FindNotIn(const char* at, const char* end, const TQzCharSet& set) {
+  while (at != end && set.Contains(*at)) ++at;
+  return at;
+}
+[[gnu::always_inline]] inline const char* SkipBlanks(const char* at, const char* end) {
+  while (at != end && IsBlank(*at)) ++at;
+  return at;
+}
+
+// Whether `name` stands at `at`, where the text holds more than its bytes.
+[[gnu::always_inline]] inline bool SameBytes(const char* at, std::string_view name) {
+  return std::memcmp(at, name.data(), name.size()) == 0;
 }
 
 }  // namespace
@@ -51,6 +62,7 @@ std::unique_ptr<TQzTextParser> TQzSAXXMLReader::CreateParser(ByteSpan buffer, TC
 
 void TQzSAXXMLReader::InternalParse() {
   TQzXMLParser& parser = Parser();
+  FEnd = parser.GetEnd();
   FDepth = 0;
   FOpen.clear();
   FNamespaceList.Clear();
@@ -186,38 +198,49 @@ void TQzSAXXMLReader::ParseDTD() {
   Send(&Lexical::EndDTD);
 }
 
-inline TQzSAXXMLReader::TName TQzSAXXMLReader::ReadElementName() {
-  TQzXMLParser& parser = Parser();
-  const char* const start = parser.GetCursor();
-  const char* local = start;
+// The tags are read with a pointer of their own, which stays in a register; the text parser is given it back before
+// every event and every error, so that the locator is exact.
+[[gnu::always_inline]] inline TQzSAXXMLReader::TName TQzSAXXMLReader::ReadElementName(const char*& at) {
+  const char* const start = at;
   std::string_view prefix;
+  const char* local = start;
 
-  parser.CheckValidNameStartChar();
-  parser.SkipTo(PrefixEnd);
-  if (parser.CurrCharA() == '<') RaiseNotClosed();
-  if (parser.CurrCharA() == ':') {
-    prefix = parser.Since(start);
-    parser.NextChar();
-    local = parser.GetCursor();
-    parser.CheckValidNameStartChar();
-    parser.SkipTo(LocalNameEnd);
+  CheckNameStart(at);
+  at = FindIn(at, FEnd, PrefixEnd);
+  if (at != FEnd && *at == '<') {
+    Parser().SetCursor(at);
+    RaiseNotClosed();
   }
-  const TName name = {prefix, parser.Since(local), parser.Since(start)};
-  parser.SkipWhitespace();
-  if (parser.Eof()) parser.RaiseEof();
+  if (at != FEnd && *at == ':') {
+    prefix = {start, at};
+    local = ++at;
+    CheckNameStart(at);
+    at = FindIn(at, FEnd, LocalNameEnd);
+  }
+  const TName name = {prefix, {local, at}, {start, at}};
+  at = SkipBlanks(at, FEnd);
+  if (at == FEnd) RaiseEof(at);
   return name;
+}
+
+// Most names start with an ASCII letter, which needs no decoding.
+[[gnu::always_inline]] inline void TQzSAXXMLReader::CheckNameStart(const char* at) const {
+  if (at != FEnd && static_cast<unsigned char>((*at | 0x20) - 'a') < 26) return;
+  Parser().SetCursor(at);
+  Parser().CheckValidNameStartChar();
 }
 
 void TQzSAXXMLReader::ParseStartTag() {
   TQzXMLParser& parser = Parser();
-  parser.NextChar();
-  const TName name = ReadElementName();
+  const char* at = parser.GetCursor() + 1;
+  const TName name = ReadElementName(at);
   ++FDepth;
-  ParseAttributes();
+  ParseAttributes(at);
 
   const TOpenElement& element = FOpen.emplace_back(TOpenElement{name, FNamespaceList.GetURI(name.Prefix)});
+  parser.SetCursor(at);
   Send(&Content::StartElement, element.URI, name.Local, name.Qualified, FAttributes);
-  if (parser.CurrCharA() == '/') {
+  if (*at == '/') {
     EndElement(element.URI, name);
     parser.SkipTo('>');
   }
@@ -226,26 +249,28 @@ void TQzSAXXMLReader::ParseStartTag() {
 
 void TQzSAXXMLReader::ParseEndTag() {
   TQzXMLParser& parser = Parser();
-  parser.SkipChars(2);
-  if (SkipOwnEndTag()) {
+  const char* at = parser.GetCursor() + 2;
+  if (SkipOwnEndTag(at)) {
     const TOpenElement element = FOpen.back();
     EndElement(element.URI, element.Name);
   } else {
-    const TName name = ReadElementName();
+    const TName name = ReadElementName(at);
+    parser.SetCursor(at);
     parser.CheckCurrChar('>');
     if (FDepth == 0) RaiseNotClosed();
     EndElement(FNamespaceList.GetURI(name.Prefix), name);
   }
-  parser.NextChar();
+  parser.SetCursor(at + 1);
 }
 
 // Whether the innermost open element's own name and ">" follow, which would be read as that element's name again, in
 // the same namespace, since its declarations are still in scope. The cursor is then on the ">".
-bool TQzSAXXMLReader::SkipOwnEndTag() {
+[[gnu::always_inline]] inline bool TQzSAXXMLReader::SkipOwnEndTag(const char*& at) {
   if (FOpen.empty()) return false;
-  const std::string_view name = FOpen.back().Name.Qualified, rest = Parser().Rest();
-  if (rest.size() <= name.size() || rest[name.size()] != '>' || !rest.starts_with(name)) return false;
-  Parser().SetCursor(rest.data() + name.size());
+  const std::string_view name = FOpen.back().Name.Qualified;
+  if (static_cast<size_t>(FEnd - at) <= name.size() || at[name.size()] != '>' || !SameBytes(at, name)) return false;
+  at += name.size();
+  Parser().SetCursor(at);
   return true;
 }
 
@@ -255,17 +280,16 @@ void TQzSAXXMLReader::EndElement(std::string_view uri, const TName& name) {
   FNamespaceList.RemoveLevel(FDepth--);
 }
 
-void TQzSAXXMLReader::ParseAttributes() {
-  TQzXMLParser& parser = Parser();
+[[gnu::always_inline]] inline void TQzSAXXMLReader::ParseAttributes(const char*& at) {
   FAttributes.Clear();
-  while (parser.CurrCharA() != '>' && parser.CurrCharA() != '/') {
-    const TName name = ReadAttributeName();
-    const std::string_view value = ReadAttributeValue();
+  while (at == FEnd || (*at != '>' && *at != '/')) {
+    const TName name = ReadAttributeName(at);
+    const std::string_view value = ReadAttributeValue(at);
     // The URI holds the prefix until all declarations are known.
     FAttributes.AddView(name.Local, name.Qualified, name.Prefix, value);
-    if (SameText(name.Qualified, "xmlns")) FNamespaceList.AddURI(FDepth, {}, value);
-    if (SameText(name.Prefix, "xmlns")) FNamespaceList.AddURI(FDepth, name.Local, value);
-    parser.SkipWhile(AttributeSeparators);
+    if (SameText(name.Qualified, "xmlns")) DeclareNamespace(at, {}, value);
+    if (SameText(name.Prefix, "xmlns")) DeclareNamespace(at, name.Local, value);
+    at = FindNotIn(at, FEnd, AttributeSeparators);
   }
   // Only now, since a prefix may be declared after its use.
   for (TQzSAXXMAttribute& attribute : FAttributes.Records()) {
@@ -275,27 +299,47 @@ void TQzSAXXMLReader::ParseAttributes() {
   }
 }
 
-TQzSAXXMLReader::TName TQzSAXXMLReader::ReadAttributeName() {
-  TQzXMLParser& parser = Parser();
-  const char* const start = parser.GetCursor();
-  SkipInAttribute(parser, AttributePrefixEnd);
-  const std::string_view first = Trimmed(parser.Since(start));
-  if (parser.CurrCharA() != ':') return {{}, first, first};
-
-  parser.SkipWhile(':');
-  const char* const local = parser.GetCursor();
-  SkipInAttribute(parser, AttributeNameEnd);
-  return {first, Trimmed(parser.Since(local)), Trimmed(parser.Since(start))};
+void TQzSAXXMLReader::DeclareNamespace(const char* at, std::string_view prefix, std::string_view uri) {
+  Parser().SetCursor(at);
+  FNamespaceList.AddURI(FDepth, prefix, uri);
 }
 
-std::string_view TQzSAXXMLReader::ReadAttributeValue() {
-  TQzXMLParser& parser = Parser();
-  SkipInAttribute(parser, QuotesAndBrackets);
-  const char quote = parser.ReadCharA();
-  const char* const start = parser.GetCursor();
-  parser.SkipTo(quote);
-  if (parser.Eof()) parser.RaiseEof();
-  return parser.Since(start);
+[[gnu::always_inline]] inline TQzSAXXMLReader::TName TQzSAXXMLReader::ReadAttributeName(const char*& at) {
+  const char* const start = at;
+  at = FindInAttribute(at, AttributePrefixEnd);
+  const std::string_view first = Trimmed({start, at});
+  if (*at != ':') return {{}, first, first};
+
+  while (at != FEnd && *at == ':') ++at;
+  const char* const local = at;
+  at = FindInAttribute(at, AttributeNameEnd);
+  return {first, Trimmed({local, at}), Trimmed({start, at})};
+}
+
+[[gnu::always_inline]] inline std::string_view TQzSAXXMLReader::ReadAttributeValue(const char*& at) {
+  at = FindInAttribute(at, QuotesAndBrackets);
+  const char quote = *at++;
+  const char* const start = at;
+  at = static_cast<const char*>(std::memchr(at, quote, FEnd - at));
+  if (!at) RaiseEof(FEnd);
+  return {start, at};
+}
+
+// Moves to one of `stops` inside an attribute, where the tag must not end.
+[[gnu::always_inline]] inline const char* TQzSAXXMLReader::FindInAttribute(const char* at,
+                                                                           const TQzCharSet& stops) const {
+  at = FindIn(at, FEnd, stops);
+  if (at == FEnd) RaiseEof(at);
+  if (*at == '<' || *at == '>') {
+    Parser().SetCursor(at);
+    RaiseMissingAttribute();
+  }
+  return at;
+}
+
+void TQzSAXXMLReader::RaiseEof(const char* at) const {
+  Parser().SetCursor(at);
+  TQzTextParser::RaiseEof();
 }
 
 void TQzSAXXMLReader::RaiseNotClosed() const {

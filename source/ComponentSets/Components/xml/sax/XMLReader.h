@@ -62,17 +62,23 @@ class TQzSAXXMLReader : public TQzSAXReader {
   void ParseCDATA();
   void ParseStartTag();
   void ParseEndTag();
-  bool SkipOwnEndTag();
+  bool SkipOwnEndTag(const char*& at);
   void EndElement(std::string_view uri, const TName& name);
-  void ParseAttributes();
-  TName ReadElementName();
-  TName ReadAttributeName();
-  std::string_view ReadAttributeValue();
+  // These read from `at`, and leave it after what they read.
+  void ParseAttributes(const char*& at);
+  TName ReadElementName(const char*& at);
+  TName ReadAttributeName(const char*& at);
+  std::string_view ReadAttributeValue(const char*& at);
+  const char* FindInAttribute(const char* at, const TQzCharSet& stops) const;
+  void CheckNameStart(const char* at) const;
+  void DeclareNamespace(const char* at, std::string_view prefix, std::string_view uri);
   std::string_view ReadUntil(std::string_view end);
   [[noreturn]] void RaiseNotClosed() const;
+  [[noreturn]] void RaiseEof(const char* at) const;
 
   bool FCheckSingleRootElm = true;
   int FDepth = 0;
+  const char* FEnd = nullptr;  // Of the text being read.
   // As deep as FDepth. An end tag that repeats its start tag's name needs neither reading nor resolving again.
   std::vector<TOpenElement> FOpen;
   TQzSAXNamespaceList FNamespaceList{*this};
