@@ -1,5 +1,10 @@
 #include "xml/sax/XMLReader.h"
 
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/rtl/Text.h"
 
 namespace qz {
@@ -10,21 +15,60 @@ using Lexical = IQzSAXLexicalHandler;
 
 constexpr bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
 
-constexpr TQzCharSet BlanksAnd(std::string_view others) {
-  std::array<char, 48> members{};
-  size_t count = 0;
-  for (char c = 0; c <= ' '; ++c) members[count++] = c;
-  for (char c : others) members[count++] = c;
-  return TQzCharSet({members.data(), count});
+// The bytes at which a scan stops: those up to U+0020 when `Blanks`, and `c...`.
+template <bool Blanks, char... c>
+struct TStops {
+  static constexpr bool Contains(char x) { return (Blanks && IsBlank(x)) || ((x == c) || ...); }
+#if defined(__SSE2__)
+  // A bit for each of the sixteen bytes that is a stop.
+  static unsigned Mask(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i found = _mm_setzero_si128();
+    if constexpr (Blanks) found = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes);
+    ((found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))), ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(found));
+  }
+#endif
+};
+
+using Blanks = TStops<true>;
+using PrefixEnd = TStops<true, ':', '<', '>', '/'>;
+using LocalNameEnd = TStops<true, '>', '/'>;
+using AttributeSeparators = TStops<true, '"', '\''>;
+using AttributePrefixEnd = TStops<false, '=', ':', '<', '>'>;
+using AttributeNameEnd = TStops<false, '=', '<', '>'>;
+using QuotesAndBrackets = TStops<false, '"', '\'', '<', '>'>;
+
+// The first byte from `at` on that is (or, with `Not`, is not) one of `Stops`; `end` when there is none. Names, the
+// blanks between tags and short texts fill a few bytes, which sixteen at a time take without a loop.
+template <class Stops, bool Not = false>
+[[gnu::always_inline]] inline const char* Find(const char* at, const char* end) {
+#if defined(__SSE2__)
+  for (; end - at >= 16; at += 16) {
+    if (const unsigned mask = Not ? ~Stops::Mask(at) & 0xFFFF : Stops::Mask(at)) return at + std::countr_zero(mask);
+  }
+#endif
+  while (at != end && Stops::Contains(*at) == Not) ++at;
+  return at;
+}
+template <class Stops>
+[[gnu::always_inline]] inline const char* Skip(const char* at, const char* end) {
+  return Find<Stops, true>(at, end);
 }
 
-constexpr TQzCharSet Blanks = BlanksAnd("");
-constexpr TQzCharSet PrefixEnd = BlanksAnd(":<>/");
-constexpr TQzCharSet LocalNameEnd = BlanksAnd(">/");
-constexpr TQzCharSet AttributeSeparators = BlanksAnd("\"'");
-constexpr TQzCharSet AttributePrefixEnd("=:<>");
-constexpr TQzCharSet AttributeNameEnd("=<>");
-constexpr TQzCharSet QuotesAndBrackets("\"'<>");
+// The first `c` from `at` on, or null. Values and texts are mostly short, for which a call of memchr costs more than
+// a look at their first sixteen bytes.
+[[gnu::always_inline]] inline const char* FindByte(const char* at, const char* end, char c) {
+#if defined(__SSE2__)
+  if (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+    if (mask) return at + std::countr_zero(mask);
+    at += 16;
+  }
+#endif
+  return static_cast<const char*>(std::memchr(at, c, end - at));
+}
 
 // Names are seldom padded, so look before calling out; inlined, as it runs up to three times for each attribute.
 [[gnu::always_inline]] inline std::string_view Trimmed(std::string_view name) {
@@ -33,20 +77,6 @@ constexpr TQzCharSet QuotesAndBrackets("\"'<>");
 
 [[noreturn]] void RaiseMissingAttribute() {
   throw EQzXMLParseError(std::string(cQzXMLMissingAttribute), XMLErrorCode::MissingAttribute);
-}
-
-// The first byte from `at` on that is, or is not, in `set`; `end` if there is none.
-[[gnu::always_inline]] inline const char* FindIn(const char* at, const char* end, const TQzCharSet& set) {
-  while (at != end && !set.Contains(*at)) ++at;
-  return at;
-}
-[[gnu::always_inline]] inline const char* FindNotIn(const char* at, const char* end, const TQzCharSet& set) {
-  while (at != end && set.Contains(*at)) ++at;
-  return at;
-}
-[[gnu::always_inline]] inline const char* SkipBlanks(const char* at, const char* end) {
-  while (at != end && IsBlank(*at)) ++at;
-  return at;
 }
 
 // Whether `name` stands at `at`, where the text holds more than its bytes.
@@ -107,9 +137,11 @@ void TQzSAXXMLReader::ParseContent() {
   TQzXMLParser& parser = Parser();
   do {
     BeginConstruct();
+    // Text ends at markup, so only a tag is followed by either.
     if (parser.CurrCharA() != '<') {
       ParseCharacters();
-      continue;
+      if (parser.Eof()) continue;
+      BeginConstruct();
     }
     switch (parser.PeekCharA()) {
       case '/': ParseEndTag(); break;
@@ -123,13 +155,15 @@ void TQzSAXXMLReader::ParseContent() {
 void TQzSAXXMLReader::ParseCharacters() {
   TQzXMLParser& parser = Parser();
   const char* const start = parser.GetCursor();
-  parser.SkipWhitespace();
-  if (parser.CurrCharA() == '<') return Send(&Content::IgnorableWhitespace, parser.Since(start));
+  const char* at = Skip<Blanks>(start, FEnd);
+  parser.SetCursor(at);
+  if (at != FEnd && *at == '<') return Send(&Content::IgnorableWhitespace, {start, at});
 
-  parser.SkipTo('<');
-  if (parser.Eof() && FDepth > 0) parser.RaiseEof();
+  at = FindByte(at, FEnd, '<');
+  if (!at && FDepth > 0) RaiseEof(FEnd);
+  parser.SetCursor(at ? at : FEnd);
   Send(&Content::Characters, parser.Since(start));
-  if (parser.Eof()) Send(&Content::IgnorableWhitespace, "");
+  if (!at) Send(&Content::IgnorableWhitespace, "");
 }
 
 // The text from the cursor up to `end`, on whose start the cursor then stands.
@@ -173,7 +207,7 @@ void TQzSAXXMLReader::ParseDTD() {
   TQzXMLParser& parser = Parser();
   parser.SkipChars(2);
   const char* const start = parser.GetCursor();
-  parser.SkipTo(Blanks);
+  parser.SetCursor(Find<Blanks>(start, FEnd));
   if (const std::string_view word = parser.Since(start); word != "DOCTYPE") {
     throw EQzXMLParseError(Format(cQzXMLDOCTypeExpected, word), XMLErrorCode::DocTypeExpected);
   }
@@ -184,7 +218,7 @@ void TQzSAXXMLReader::ParseDTD() {
     parser.SkipChars(end.size());
   };
   for (size_t open = 1; open > 0;) {
-    parser.SkipTo(QuotesAndBrackets);
+    parser.SetCursor(Find<QuotesAndBrackets>(parser.GetCursor(), FEnd));
     if (parser.SkipIf("<!--")) {
       skipPast("-->");
     } else if (parser.SkipIf("<?")) {
@@ -200,27 +234,26 @@ void TQzSAXXMLReader::ParseDTD() {
 
 // The tags are read with a pointer of their own, which stays in a register; the text parser is given it back before
 // every event and every error, so that the locator is exact.
-[[gnu::always_inline]] inline TQzSAXXMLReader::TName TQzSAXXMLReader::ReadElementName(const char*& at) {
+[[gnu::always_inline]] inline void TQzSAXXMLReader::ReadElementName(const char*& at, TName& name) {
   const char* const start = at;
-  std::string_view prefix;
   const char* local = start;
 
   CheckNameStart(at);
-  at = FindIn(at, FEnd, PrefixEnd);
+  at = Find<PrefixEnd>(at, FEnd);
   if (at != FEnd && *at == '<') {
     Parser().SetCursor(at);
     RaiseNotClosed();
   }
   if (at != FEnd && *at == ':') {
-    prefix = {start, at};
+    name.Prefix = {start, at};
     local = ++at;
     CheckNameStart(at);
-    at = FindIn(at, FEnd, LocalNameEnd);
+    at = Find<LocalNameEnd>(at, FEnd);
   }
-  const TName name = {prefix, {local, at}, {start, at}};
-  at = SkipBlanks(at, FEnd);
+  name.Local = {local, at};
+  name.Qualified = {start, at};
+  at = Skip<Blanks>(at, FEnd);
   if (at == FEnd) RaiseEof(at);
-  return name;
 }
 
 // Most names start with an ASCII letter, which needs no decoding.
@@ -233,15 +266,17 @@ void TQzSAXXMLReader::ParseDTD() {
 void TQzSAXXMLReader::ParseStartTag() {
   TQzXMLParser& parser = Parser();
   const char* at = parser.GetCursor() + 1;
-  const TName name = ReadElementName(at);
+  // The name goes straight to where its end tag finds it: a name read aside and copied costs more than reading it.
+  TOpenElement& element = FOpen.emplace_back();
+  ReadElementName(at, element.Name);
   ++FDepth;
   ParseAttributes(at);
 
-  const TOpenElement& element = FOpen.emplace_back(TOpenElement{name, FNamespaceList.GetURI(name.Prefix)});
+  element.URI = FNamespaceList.GetURI(element.Name.Prefix);
   parser.SetCursor(at);
-  Send(&Content::StartElement, element.URI, name.Local, name.Qualified, FAttributes);
+  Send(&Content::StartElement, element.URI, element.Name.Local, element.Name.Qualified, FAttributes);
   if (*at == '/') {
-    EndElement(element.URI, name);
+    EndElement();
     parser.SkipTo('>');
   }
   parser.NextChar();
@@ -250,16 +285,16 @@ void TQzSAXXMLReader::ParseStartTag() {
 void TQzSAXXMLReader::ParseEndTag() {
   TQzXMLParser& parser = Parser();
   const char* at = parser.GetCursor() + 2;
-  if (SkipOwnEndTag(at)) {
-    const TOpenElement element = FOpen.back();
-    EndElement(element.URI, element.Name);
-  } else {
-    const TName name = ReadElementName(at);
+  if (!SkipOwnEndTag(at)) {
+    TName name;
+    ReadElementName(at, name);
     parser.SetCursor(at);
     parser.CheckCurrChar('>');
     if (FDepth == 0) RaiseNotClosed();
-    EndElement(FNamespaceList.GetURI(name.Prefix), name);
+    // It ends the innermost element, under its own name.
+    FOpen.back() = {name, FNamespaceList.GetURI(name.Prefix)};
   }
+  EndElement();
   parser.SetCursor(at + 1);
 }
 
@@ -274,8 +309,9 @@ void TQzSAXXMLReader::ParseEndTag() {
   return true;
 }
 
-void TQzSAXXMLReader::EndElement(std::string_view uri, const TName& name) {
-  Send(&Content::EndElement, uri, name.Local, name.Qualified);
+void TQzSAXXMLReader::EndElement() {
+  const TOpenElement& element = FOpen.back();
+  Send(&Content::EndElement, element.URI, element.Name.Local, element.Name.Qualified);
   FOpen.pop_back();
   FNamespaceList.RemoveLevel(FDepth--);
 }
@@ -289,7 +325,7 @@ void TQzSAXXMLReader::EndElement(std::string_view uri, const TName& name) {
     FAttributes.AddView(name.Local, name.Qualified, name.Prefix, value);
     if (SameText(name.Qualified, "xmlns")) DeclareNamespace(at, {}, value);
     if (SameText(name.Prefix, "xmlns")) DeclareNamespace(at, name.Local, value);
-    at = FindNotIn(at, FEnd, AttributeSeparators);
+    at = Skip<AttributeSeparators>(at, FEnd);
   }
   // Only now, since a prefix may be declared after its use.
   for (TQzSAXXMAttribute& attribute : FAttributes.Records()) {
@@ -306,29 +342,29 @@ void TQzSAXXMLReader::DeclareNamespace(const char* at, std::string_view prefix, 
 
 [[gnu::always_inline]] inline TQzSAXXMLReader::TName TQzSAXXMLReader::ReadAttributeName(const char*& at) {
   const char* const start = at;
-  at = FindInAttribute(at, AttributePrefixEnd);
+  at = FindInAttribute<AttributePrefixEnd>(at);
   const std::string_view first = Trimmed({start, at});
   if (*at != ':') return {{}, first, first};
 
   while (at != FEnd && *at == ':') ++at;
   const char* const local = at;
-  at = FindInAttribute(at, AttributeNameEnd);
+  at = FindInAttribute<AttributeNameEnd>(at);
   return {first, Trimmed({local, at}), Trimmed({start, at})};
 }
 
 [[gnu::always_inline]] inline std::string_view TQzSAXXMLReader::ReadAttributeValue(const char*& at) {
-  at = FindInAttribute(at, QuotesAndBrackets);
+  at = FindInAttribute<QuotesAndBrackets>(at);
   const char quote = *at++;
   const char* const start = at;
-  at = static_cast<const char*>(std::memchr(at, quote, FEnd - at));
+  at = FindByte(at, FEnd, quote);
   if (!at) RaiseEof(FEnd);
   return {start, at};
 }
 
-// Moves to one of `stops` inside an attribute, where the tag must not end.
-[[gnu::always_inline]] inline const char* TQzSAXXMLReader::FindInAttribute(const char* at,
-                                                                           const TQzCharSet& stops) const {
-  at = FindIn(at, FEnd, stops);
+// Moves to one of `Stops` inside an attribute, where the tag must not end.
+template <class Stops>
+[[gnu::always_inline]] inline const char* TQzSAXXMLReader::FindInAttribute(const char* at) const {
+  at = Find<Stops>(at, FEnd);
   if (at == FEnd) RaiseEof(at);
   if (*at == '<' || *at == '>') {
     Parser().SetCursor(at);

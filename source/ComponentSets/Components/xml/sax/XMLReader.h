@@ -63,13 +63,15 @@ class TQzSAXXMLReader : public TQzSAXReader {
   void ParseStartTag();
   void ParseEndTag();
   bool SkipOwnEndTag(const char*& at);
-  void EndElement(std::string_view uri, const TName& name);
+  /// Ends the innermost open element.
+  void EndElement();
   // These read from `at`, and leave it after what they read.
   void ParseAttributes(const char*& at);
-  TName ReadElementName(const char*& at);
+  void ReadElementName(const char*& at, TName& name);
   TName ReadAttributeName(const char*& at);
   std::string_view ReadAttributeValue(const char*& at);
-  const char* FindInAttribute(const char* at, const TQzCharSet& stops) const;
+  template <class Stops>
+  const char* FindInAttribute(const char* at) const;
   void CheckNameStart(const char* at) const;
   void DeclareNamespace(const char* at, std::string_view prefix, std::string_view uri);
   std::string_view ReadUntil(std::string_view end);
