@@ -79,9 +79,22 @@ template <class Stops>
   throw EQzXMLParseError(std::string(cQzXMLMissingAttribute), XMLErrorCode::MissingAttribute);
 }
 
-// Whether `name` stands at `at`, where the text holds more than its bytes.
-[[gnu::always_inline]] inline bool SameBytes(const char* at, std::string_view name) {
-  return std::memcmp(at, name.data(), name.size()) == 0;
+// Whether `name`, which stands earlier in the same text, stands again at `at`, before `end`. Most names fit in eight
+// bytes or sixteen, which two words compare at once; a short name's word reads on into text that is there.
+[[gnu::always_inline]] inline bool SameBytes(const char* at, const char* end, std::string_view name) {
+  const auto word = [](const char* from) {
+    uint64_t result;
+    std::memcpy(&result, from, sizeof result);
+    return result;
+  };
+  const size_t size = name.size(), room = end - at;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size - 1 < 8 && room >= 8) return (word(at) ^ word(name.data())) << (64 - 8 * size) == 0;
+    if (size - 9 < 8) {
+      return word(at) == word(name.data()) && word(at + size - 8) == word(name.data() + size - 8);
+    }
+  }
+  return std::memcmp(at, name.data(), size) == 0;
 }
 
 }  // namespace
@@ -303,7 +316,8 @@ void TQzSAXXMLReader::ParseEndTag() {
 [[gnu::always_inline]] inline bool TQzSAXXMLReader::SkipOwnEndTag(const char*& at) {
   if (FOpen.empty()) return false;
   const std::string_view name = FOpen.back().Name.Qualified;
-  if (static_cast<size_t>(FEnd - at) <= name.size() || at[name.size()] != '>' || !SameBytes(at, name)) return false;
+  if (static_cast<size_t>(FEnd - at) <= name.size() || at[name.size()] != '>' || !SameBytes(at, FEnd, name))
+    return false;
   at += name.size();
   Parser().SetCursor(at);
   return true;
