@@ -51,9 +51,10 @@ template <class Stops, bool Not = false>
   while (at != end && Stops::Contains(*at) == Not) ++at;
   return at;
 }
+// What is skipped is often not there at all, which one byte tells.
 template <class Stops>
 [[gnu::always_inline]] inline const char* Skip(const char* at, const char* end) {
-  return Find<Stops, true>(at, end);
+  return at == end || !Stops::Contains(*at) ? at : Find<Stops, true>(at + 1, end);
 }
 
 // The first `c` from `at` on, or null. Values and texts are mostly short, for which a call of memchr costs more than
