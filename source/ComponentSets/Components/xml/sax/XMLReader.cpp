@@ -340,7 +340,7 @@ void TQzSAXXMLReader::EndElement() {
     FAttributes.AddView(name.Local, name.Qualified, name.Prefix, value);
     if (SameText(name.Qualified, "xmlns")) DeclareNamespace(at, {}, value);
     if (SameText(name.Prefix, "xmlns")) DeclareNamespace(at, name.Local, value);
-    at = Skip<AttributeSeparators>(at, FEnd);
+    at = Skip<AttributeSeparators>(at + 1, FEnd);  // From after the closing quote.
   }
   // Only now, since a prefix may be declared after its use.
   for (TQzSAXXMAttribute& attribute : FAttributes.Records()) {
@@ -368,7 +368,9 @@ void TQzSAXXMLReader::DeclareNamespace(const char* at, std::string_view prefix, 
 }
 
 [[gnu::always_inline]] inline std::string_view TQzSAXXMLReader::ReadAttributeValue(const char*& at) {
-  at = FindInAttribute<QuotesAndBrackets>(at);
+  // The quote mostly follows the "=" at once.
+  const bool quoted = FEnd - at >= 2 && (at[1] == '"' || at[1] == '\'');
+  at = quoted ? at + 1 : FindInAttribute<QuotesAndBrackets>(at);
   const char quote = *at++;
   const char* const start = at;
   at = FindByte(at, FEnd, quote);
