@@ -45,6 +45,8 @@ TEST(XMLReader, ReportsEventsRawAndInOrder) {
             "{1}p:e=e> {1}p:b=b> -p <p:f=f p:f=f> a>"},
        }) {
     EXPECT_EQ(Read(TQzSAXXMLReader(), text), expected) << text;
+    // Where sixteen bytes are left, the reader scans them at once; trailing blanks change no event.
+    EXPECT_EQ(Read(TQzSAXXMLReader(), std::string(text) + std::string(40, ' ')), expected) << text;
   }
 }
 
@@ -68,6 +70,23 @@ TEST(XMLReader, RefusesWhatItCannotRead) {
            {"<a><b/>", "EOF"},
        }) {
     EXPECT_EQ(Read(TQzSAXXMLReader(), text), expected) << text;
+    EXPECT_EQ(Read(TQzSAXXMLReader(), std::string(text) + std::string(40, ' ')), expected) << text;
+  }
+}
+
+// An end tag is compared with its start tag's name several bytes at a time: a difference anywhere must tell.
+TEST(XMLReader, TellsEveryEndTagFromItsStartTag) {
+  for (size_t size = 1; size <= 24; ++size) {
+    const std::string name(size, 'n');
+    for (const std::string_view after : {"", "                "}) {
+      EXPECT_EQ(Read(TQzSAXXMLReader(), Format("<%s></%s>%s", name, name, after)), Format("<%s %s>", name, name));
+      for (size_t at = 0; at < size; ++at) {
+        std::string other = name;
+        other[at] = 'o';
+        EXPECT_EQ(Read(TQzSAXXMLReader(), Format("<%s></%s>%s", name, other, after)), Format("<%s %s>", name, other))
+            << size << ' ' << at;
+      }
+    }
   }
 }
 
