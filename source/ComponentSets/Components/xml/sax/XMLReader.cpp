@@ -58,14 +58,13 @@ template <class Stops>
 }
 
 // The first `c` from `at` on, or null. Values and texts are mostly short, for which a call of memchr costs more than
-// a look at their first sixteen bytes.
+// a look at their first bytes, sixteen at a time.
 [[gnu::always_inline]] inline const char* FindByte(const char* at, const char* end, char c) {
 #if defined(__SSE2__)
-  if (end - at >= 16) {
+  for (int blocks = 0; blocks < 4 && end - at >= 16; ++blocks, at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
     if (mask) return at + std::countr_zero(mask);
-    at += 16;
   }
 #endif
   return static_cast<const char*>(std::memchr(at, c, end - at));
