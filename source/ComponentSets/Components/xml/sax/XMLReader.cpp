@@ -323,7 +323,7 @@ void TQzSAXXMLReader::ParseEndTag() {
   return true;
 }
 
-void TQzSAXXMLReader::EndElement() {
+[[gnu::always_inline]] inline void TQzSAXXMLReader::EndElement() {
   const TOpenElement& element = FOpen.back();
   Send(&Content::EndElement, element.URI, element.Name.Local, element.Name.Qualified);
   FOpen.pop_back();
