@@ -165,7 +165,7 @@ void TQzSAXXMLReader::ParseContent() {
   } while (FDepth > 0);
 }
 
-void TQzSAXXMLReader::ParseCharacters() {
+[[gnu::always_inline]] inline void TQzSAXXMLReader::ParseCharacters() {
   TQzXMLParser& parser = Parser();
   const char* const start = parser.GetCursor();
   const char* at = Skip<Blanks>(start, FEnd);
@@ -295,7 +295,7 @@ void TQzSAXXMLReader::ParseStartTag() {
   parser.NextChar();
 }
 
-void TQzSAXXMLReader::ParseEndTag() {
+[[gnu::always_inline]] inline void TQzSAXXMLReader::ParseEndTag() {
   TQzXMLParser& parser = Parser();
   const char* at = parser.GetCursor() + 2;
   if (!SkipOwnEndTag(at)) {
