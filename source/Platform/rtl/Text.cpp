@@ -6,6 +6,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -48,22 +50,51 @@ size_t SkipAscii(std::string_view text, size_t offset) {
   return offset;
 }
 
-// The length of the well-formed sequence of more than one byte at `offset`, or 0. Overlong forms, surrogates and
-// values beyond U+10FFFF are not well-formed, as for U8_NEXT; this is only quicker for text that is mostly not ASCII.
-size_t SequenceLength(std::string_view text, size_t offset) {
-  const auto byte = [&](size_t i) { return offset + i < text.size() ? static_cast<uint8_t>(text[offset + i]) : 0u; };
-  const auto isTrail = [&](size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
-    return byte(i) >= low && byte(i) <= high;
-  };
-  const unsigned lead = byte(0);
-  if (lead < 0xC2) return 0;
-  if (lead < 0xE0) return isTrail(1) ? 2 : 0;
-  if (lead < 0xF0) return isTrail(1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) && isTrail(2) ? 3 : 0;
-  if (lead < 0xF5) {
-    return isTrail(1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) && isTrail(2) && isTrail(3) ? 4 : 0;
-  }
-  return 0;
+// A bit for each of the sixteen bytes at `at` that is not ASCII.
+unsigned NonAsciiMask(const char* at) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+#else
+  unsigned mask = 0;
+  for (unsigned i = 0; i < 16; ++i) mask |= static_cast<unsigned>(static_cast<uint8_t>(at[i]) >> 7) << i;
+  return mask;
+#endif
 }
+
+// Well-formed UTF-8, as for U8_NEXT (no overlong forms, surrogates or values beyond U+10FFFF), as an automaton whose
+// states are bit offsets: a byte's row holds, at each state's offset, the state that the byte leads to. A step is a
+// load and a shift with no branch on the text, which text that mixes scripts in short runs would mispredict.
+namespace Utf8 {
+enum : unsigned { Error = 0, Accept = 6, OneLeft = 12, TwoLeft = 18, AfterE0 = 24, AfterED = 30, ThreeLeft = 36 };
+enum : unsigned { AfterF0 = 42, AfterF4 = 48 };
+
+constexpr std::array<uint64_t, 256> Rows = [] {
+  std::array<uint64_t, 256> rows{};  // Whatever is not listed leads to Error, which leads nowhere else.
+  const auto go = [&rows](unsigned from, int low, int high, unsigned to) {
+    for (int byte = low; byte <= high; ++byte) rows[byte] |= uint64_t{to} << from;
+  };
+  go(Accept, 0x00, 0x7F, Accept);
+  go(Accept, 0xC2, 0xDF, OneLeft);
+  go(Accept, 0xE0, 0xE0, AfterE0);
+  go(Accept, 0xE1, 0xEC, TwoLeft);
+  go(Accept, 0xED, 0xED, AfterED);
+  go(Accept, 0xEE, 0xEF, TwoLeft);
+  go(Accept, 0xF0, 0xF0, AfterF0);
+  go(Accept, 0xF1, 0xF3, ThreeLeft);
+  go(Accept, 0xF4, 0xF4, AfterF4);
+  go(OneLeft, 0x80, 0xBF, Accept);
+  go(TwoLeft, 0x80, 0xBF, OneLeft);
+  go(AfterE0, 0xA0, 0xBF, OneLeft);
+  go(AfterED, 0x80, 0x9F, OneLeft);
+  go(ThreeLeft, 0x80, 0xBF, TwoLeft);
+  go(AfterF0, 0x90, 0xBF, TwoLeft);
+  go(AfterF4, 0x80, 0x8F, TwoLeft);
+  return rows;
+}();
+
+uint64_t Step(uint64_t state, char byte) { return Rows[static_cast<uint8_t>(byte)] >> state & 63; }
+
+}  // namespace Utf8
 
 }  // namespace
 
@@ -149,15 +180,18 @@ char32_t DecodeUtf8(std::string_view text, size_t& offset) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  for (size_t i = 0; (i = SkipAscii(text, i)) < text.size();) {
-    // Text in other scripts comes in runs, which this stays in.
-    do {
-      const size_t length = SequenceLength(text, i);
-      if (length == 0) return false;
-      i += length;
-    } while (i < text.size() && !U8_IS_SINGLE(text[i]));
+  uint64_t state = Utf8::Accept;
+  size_t i = 0;
+  while (true) {
+    if (state == Utf8::Accept && (i = SkipAscii(text, i)) == text.size()) return true;
+    if (text.size() - i < 16) break;
+    // Up to the last byte of these sixteen that is not ASCII, after which ASCII goes back to the quick skip.
+    const size_t stop = i + std::max<size_t>(std::bit_width(NonAsciiMask(text.data() + i)), 1);
+    for (; i < stop; ++i) state = Utf8::Step(state, text[i]);
+    if (state == Utf8::Error) return false;
   }
-  return true;
+  for (; i < text.size(); ++i) state = Utf8::Step(state, text[i]);
+  return state == Utf8::Accept;
 }
 
 bool IsAscii(std::string_view text) { return SkipAscii(text, 0) == text.size(); }
