@@ -122,6 +122,19 @@ TEST(DOMLifetime, AnyOneEditThatOwnsMemoryHasTheLoadedTreeWalked) {
   }
 }
 
+// Dropping a Ref is all that another thread does here, which reading the tree must not race with.
+TEST(DOMLifetime, AnotherThreadMayDropARefWhileTheTreeIsRead) {
+  const auto root = Root("<r xmlns='u'><e><c/></e></r>");
+  TQzDOMElement* const e = root->FirstElement();
+  e->GetChildNodes();
+  for (int round = 0; round < 100; ++round) {
+    Ref<TQzDOMNode> c = e->FirstChild();
+    std::thread other([&] { c.reset(); });
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(e->GetNamespaceURI(), "u");
+    other.join();
+  }
+}
+
 // Nodes that a load made keep that load's memory wherever they move, whichever document goes first. A document that no
 // Ref frees, such as one on the stack, leaves what is held of its tree alive.
 TEST(DOMLifetime, LoadedNodesOutliveTheDocumentsTheyMoveBetween) {

@@ -55,11 +55,12 @@ TQzDOMNode::TExtras& TQzDOMNode::Extras() const {
   auto& shard = ExtrasShardOf<TExtras>(this);
   const std::lock_guard lock(shard.Lock);
   auto& extras = shard.Table[this];
+  // Set once, so that reading a node writes nothing that a thread dropping a Ref to its child may read.
   if (!extras) {
     extras = std::make_unique<TExtras>();
     PinArena();
+    FHasExtras = true;
   }
-  FHasExtras = true;
   return *extras;
 }
 
