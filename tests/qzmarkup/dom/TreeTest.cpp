@@ -1,3 +1,4 @@
+#include <memory>
 #include <thread>
 
 #include "Documents.h"
@@ -119,6 +120,34 @@ TEST(DOMLifetime, AnyOneEditThatOwnsMemoryHasTheLoadedTreeWalked) {
     edit(*document->GetRootNode()->FirstElement()->FirstElement());
     document.reset();
     EXPECT_EQ(TWatched::Alive, 0);
+  }
+}
+
+// What a node keeps aside goes with the node, wherever in a loaded tree it stands and however the tree goes: left
+// behind, it would stay reachable, where no leak check sees it, for the next node at that address to find.
+TEST(DOMLifetime, WhatALoadedNodeKeepsAsideGoesWithIt) {
+  const std::initializer_list<void (*)(TQzDOMElement&, const TQzDOMParseError&)> edits = {
+      [](auto& b, auto& watch) { b.OnParseError() = watch; },
+      [](auto& b, auto& watch) { b.FirstAttribute()->OnParseWarning() = watch; },
+      [](auto& b, auto& watch) { b.FirstChild()->NextSibling()->OnParseFatalError() = watch; },
+      [](auto& b, auto& watch) { b.GetDocument()->FirstChild()->OnParseError() = watch; },
+      [](auto& b, auto& watch) {
+        b.SetInnerXML("<c>t</c>");
+        b.FirstElement()->FirstChild()->OnParseError() = watch;
+      },
+      [](auto& b, auto& watch) {
+        b.OnParseError() = watch;
+        TQzDOMDocument::CreateFromXML("<o/>")->GetRootNode()->AppendChild(&b);
+      },
+  };
+  for (const auto edit : edits) {
+    auto watched = std::make_shared<int>();
+    const std::weak_ptr<int> gone = watched;
+    auto document = TQzDOMDocument::CreateFromXML("<!--c--><r><a><b x='1'>t</b></a></r>");
+    edit(*document->GetRootNode()->FirstElement()->FirstElement(), [watched](auto*, auto, bool&) {});
+    document.reset();
+    watched.reset();
+    EXPECT_TRUE(gone.expired());
   }
 }
 
