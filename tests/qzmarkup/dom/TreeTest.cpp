@@ -151,15 +151,17 @@ TEST(DOMLifetime, WhatALoadedNodeKeepsAsideGoesWithIt) {
   }
 }
 
-// Dropping a Ref is all that another thread does here, which reading the tree must not race with.
-TEST(DOMLifetime, AnotherThreadMayDropARefWhileTheTreeIsRead) {
-  const auto root = Root("<r xmlns='u'><e><c/></e></r>");
-  TQzDOMElement* const e = root->FirstElement();
-  e->GetChildNodes();
+// Dropping a Ref is all that another thread does here, which neither reading nor editing the tree may race with.
+TEST(DOMLifetime, AnotherThreadMayDropARefWhileTheTreeIsUsed) {
   for (int round = 0; round < 100; ++round) {
+    const auto root = Root("<r xmlns='u'><e><c/></e></r>");
+    TQzDOMElement* const e = root->FirstElement();
     Ref<TQzDOMNode> c = e->FirstChild();
     std::thread other([&] { c.reset(); });
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(e->GetNamespaceURI(), "u");
+    EXPECT_EQ(e->GetNamespaceURI(), "u");
+    e->GetChildNodes();
+    e->SetPreseveSpace(true);
+    EXPECT_EQ(e->GetNamespaceURI(), "u");
     other.join();
   }
 }

@@ -30,8 +30,9 @@ class TQzDOMObject : public TQzObject {
 
  protected:
   // Set by the loader, which alone makes objects in an arena: nodes of exactly the class that their type stands for.
-  // The flag tells where the memory goes back to, so that a block needs no header saying so.
-  bool FInArena : 1 = false;
+  // The flag tells where the memory goes back to, so that a block needs no header saying so. A byte of its own, apart
+  // from the bits that edits write: a thread that drops a Ref reads it while another may be using the tree.
+  bool FInArena = false;
   // A node's, here in the bytes after the count, where they take no room of their own. An element's xml:space state.
   bool FPreserveSpace : 1 = DefaultPreserveCase;
   mutable bool FHasExtras : 1 = false;
