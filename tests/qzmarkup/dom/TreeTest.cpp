@@ -166,6 +166,23 @@ TEST(DOMLifetime, AnotherThreadMayDropARefWhileTheTreeIsUsed) {
   }
 }
 
+// Each thread frees, makes and reads the extras of nodes of its own tree, in every shard of the table they share.
+TEST(DOMLifetime, ThreadsWithTreesOfTheirOwnShareTheTableOfExtras) {
+  std::string xml = "<r>";
+  for (int i = 0; i < 200; ++i) xml += "<a>t</a>";
+  xml += "</r>";
+  const auto withExtras = [&] {
+    auto all = Root(xml)->CreateElementList("a", true);
+    for (TQzDOMElement* a : all) a->GetChildNodes();
+    return all;
+  };
+  auto theirs = withExtras();
+  std::thread other([&] { theirs.reset(); });
+  const auto ours = withExtras();
+  other.join();
+  for (TQzDOMElement* a : ours) EXPECT_EQ(Names(*a->GetChildNodes()), "#text");
+}
+
 // Nodes that a load made keep that load's memory wherever they move, whichever document goes first. A document that no
 // Ref frees, such as one on the stack, leaves what is held of its tree alive.
 TEST(DOMLifetime, LoadedNodesOutliveTheDocumentsTheyMoveBetween) {
