@@ -368,6 +368,31 @@ TEST(DOMTree, ARenamedNodeLeavesItsNamesakesAlone) {
   EXPECT_EQ(first->GetPrefix(), "p");
 }
 
+// However a node came by its name, shared by a load, its own, or renamed again, it splits at the first colon.
+TEST(DOMTree, ANameSplitsAtTheFirstColonHoweverItWasGiven) {
+  const std::string longName = "p:" + std::string(40, 'n');
+  const struct {
+    std::string Name, Prefix, Local;
+  } names[] = {{"a", "", "a"}, {"p:a", "p", "a"}, {"p:b:c", "p", "b:c"}, {longName, "p", longName.substr(2)}};
+  const auto parts = [](const TQzDOMNode& node) {
+    return node.GetNodeName() + " " + std::string(node.GetPrefix()) + " " + std::string(node.GetLocalName());
+  };
+  for (const auto& name : names) {
+    const std::string expected = name.Name + " " + name.Prefix + " " + name.Local;
+    const auto root = Root(Format("<r xmlns:p='u'><%s %s='1'/><%s/></r>", name.Name, name.Name, name.Name));
+    TQzDOMElement* const loaded = root->FirstElement();
+    EXPECT_EQ(parts(*loaded), expected);
+    EXPECT_EQ(parts(*loaded->FirstAttribute()), expected);
+    EXPECT_EQ(parts(*MakeRef<TQzDOMElement>(name.Name)), expected);
+    for (const auto& other : names) {
+      loaded->SetQualifiedName(other.Name);
+      EXPECT_EQ(parts(*loaded), other.Name + " " + other.Prefix + " " + other.Local);
+    }
+    EXPECT_EQ(parts(*loaded->FirstAttribute()), expected);
+    EXPECT_EQ(parts(*root->LastElement()), expected);
+  }
+}
+
 TEST(DOMTree, ClonesKeepClassAndData) {
   const auto root = Root("<r a='&amp;'>&lt;<?p d?><!--c--><![CDATA[<]]></r>");
   root->AddChild(TypeOf<TWatched>());
