@@ -40,6 +40,46 @@ TEST(DOMLoad, BuildsWhatTheReadersReport) {
   EXPECT_TRUE(json->GetUseSchemaInstance());
 }
 
+// What a node tells of itself and its place: kind, name, namespace, xml:space, value and what its lists hold.
+std::string Describe(TQzDOMNode& node) {
+  std::string out = Format("(%d %s {%s} %d %s", static_cast<int>(node.GetNodeType()), node.GetNodeName(),
+                           node.GetNamespaceURI(), node.GetPreserveSpace(), node.GetNodeValue());
+  if (auto* element = AsElement(&node)) {
+    out += Format(" %d %d [%s|%s|%s|%s]", element->ElementCount(), element->AttributeCount(),
+                  Names(*element->GetAttributes()), Names(*element->GetElements()), Names(*element->GetCharNodes()),
+                  Names(*element->GetNamespaces()));
+  }
+  for (TQzDOMNode* child : node.EachChild()) out += Describe(*child);
+  return out + ")";
+}
+
+// A load links what it makes in place of the edits that would build the same, and must end where they do: into a
+// target that already has children, lists and ancestors whose xml:space and namespaces reach the new nodes.
+TEST(DOMLoad, BuildsWhatEditsWouldBuild) {
+  const auto target = [] {
+    const auto root = Root("<o xmlns:p='u'><t xml:space='preserve' xmlns='d'><x/> </t></o>");
+    TQzDOMElement* const t = root->FirstElement();
+    t->GetChildNodes();
+    t->GetElements();
+    return root;
+  };
+  for (const std::string_view xml : {
+           "<a xml:space='default'> <b> </b><c xml:space='Preserve'> <d> <e/> </d></c></a> <f> </f>",
+           "<p:a xmlns:q='v' q:n='1'><q:b xmlns='w'><c/><p:d p:m='2'/></q:b><e xmlns=''/></p:a><g/>",
+           "<a xml:space='preserve'> <b xml:space='keep'> </b> </a><?i d?><!--c--><![CDATA[ ]]>",
+       }) {
+    const auto loaded = target(), source = target(), built = target();
+    TMemoryStream first{std::string(xml)}, second{std::string(xml)};
+    loaded->FirstElement()->LoadFromStream(first, cpUTF8);
+    source->FirstElement()->LoadFromStream(second, cpUTF8);
+    TQzDOMNode* node = source->FirstElement()->FirstChild();
+    for (int i = built->FirstElement()->NodeCount(); i > 0; --i) node = node->NextSibling();
+    for (; node; node = node->NextSibling()) built->FirstElement()->AppendChild(node->CloneNode(true).get());
+    EXPECT_EQ(Describe(*loaded), Describe(*built)) << xml;
+    EXPECT_EQ(loaded->GetXML(), built->GetXML()) << xml;
+  }
+}
+
 TEST(DOMLoad, StreamsAddToTheContentAndTextReplacesIt) {
   struct TCounting : TQzDOMDocument {
     int Loads = 0;
