@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -98,6 +99,42 @@ TEST(DOMLifetime, ALoadedTreeFreesWhatOwnsMemoryAndKeepsWhatIsHeld) {
     attribute.reset();
     c.reset();
   }).join();
+}
+
+// Whatever holds part of a loaded tree, a selection or a list included, holds it whole with its names and values after
+// the document goes, on another thread too.
+TEST(DOMLifetime, WhatHoldsPartOfALoadedTreeKeepsItUsable) {
+  const std::string name(40, 'n'), value = "a value longer than a short string";
+  const struct {
+    std::function<std::string()> (*Hold)(TQzDOMElement& r);
+    std::string Expected;
+  } rows[] = {
+      {[](auto& r) -> std::function<std::string()> {
+         auto found = r.CreateNodeList("//b/@*");
+         return [found] { return Names(found) + " " + found->Last()->GetNodeValue(); };
+       },
+       "x " + name + " " + value},
+      {[](auto& r) -> std::function<std::string()> {
+         Ref<TQzDOMNodeList> children = r.FirstElement()->FirstElement()->GetChildNodes();
+         return [children] { return Names(*children) + " " + children->Last()->GetNodeValue(); };
+       },
+       "x " + name + " #text " + value},
+      {[](auto& r) -> std::function<std::string()> {
+         Ref<TQzDOMNode> text = r.FirstElement()->FirstElement()->FirstChild();
+         return [text] { return text->ParentNode()->ParentNode()->GetXML(); };
+       },
+       Format("<a><b x=\"1\" %s=\"%s\">%s</b><%s /></a>", name, value, value, name)},
+  };
+  for (const auto& row : rows) {
+    auto document = TQzDOMDocument::CreateFromXML(
+        Format("<r><a><b x='1' %s='%s'>%s</b><%s/></a><!--c--></r>", name, value, value, name));
+    auto read = row.Hold(*document->GetRootNode());
+    document.reset();
+    std::thread([&] {
+      EXPECT_EQ(read(), row.Expected);
+      read = nullptr;
+    }).join();
+  }
 }
 
 // A loaded tree that nothing pins goes back with its memory at once, without a walk. Each of these edits alone owns
