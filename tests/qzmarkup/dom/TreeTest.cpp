@@ -220,6 +220,34 @@ TEST(DOMLifetime, ThreadsWithTreesOfTheirOwnShareTheTableOfExtras) {
   for (TQzDOMElement* a : ours) EXPECT_EQ(Names(*a->GetChildNodes()), "#text");
 }
 
+// Each load into a node is a tree of its own, which goes with that node however many there are and wherever the node
+// has gone since. The sanitizers watch that each goes.
+TEST(DOMLifetime, ANodeLoadedIntoManyTimesFreesEachLoad) {
+  const std::string name(40, 'n');
+  const auto loadInto = [&](TQzDOMNode& target, int loads) {
+    for (int i = 0; i < loads; ++i) {
+      TMemoryStream stream(Format("<%s>%s<b/></%s><?q %s?>", name, name, name, name));
+      target.LoadFromStream(stream, cpUTF8);
+    }
+  };
+  auto free = MakeRef<TQzDOMElement>("e");
+  loadInto(*free, 2);
+  auto document = TQzDOMDocument::CreateFromXML("<r><a>t</a></r>");
+  document->GetRootNode()->FirstElement()->AppendChild(free.get());
+  loadInto(*document->GetRootNode()->FirstElement()->FirstChild(), 1);
+  free.reset();
+  document.reset();
+
+  auto many = MakeRef<TQzDOMElement>("e");
+  loadInto(*many, 7);
+  Ref<TQzDOMNode> held = many->LastChild()->PreviousSibling()->FirstChild();
+  many.reset();
+  std::thread([&] {
+    EXPECT_EQ(held->ParentNode()->GetXML(), Format("<%s>%s<b /></%s>", name, name, name));
+    held.reset();
+  }).join();
+}
+
 // Nodes that a load made keep that load's memory wherever they move, whichever document goes first. A document that no
 // Ref frees, such as one on the stack, leaves what is held of its tree alive.
 TEST(DOMLifetime, LoadedNodesOutliveTheDocumentsTheyMoveBetween) {
