@@ -188,7 +188,8 @@ TEST(DOMLifetime, WhatALoadedNodeKeepsAsideGoesWithIt) {
   }
 }
 
-// Dropping a Ref is all that another thread does here, which neither reading nor editing the tree may race with.
+// Dropping a Ref is all that another thread does here, which reading or editing the tree must not race with, short of
+// moving the node or one of its ancestors.
 TEST(DOMLifetime, AnotherThreadMayDropARefWhileTheTreeIsUsed) {
   for (int round = 0; round < 100; ++round) {
     const auto root = Root("<r xmlns='u'><e><c/></e></r>");
