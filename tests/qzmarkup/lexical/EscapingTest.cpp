@@ -36,6 +36,19 @@ TEST(XMLEscaping, ResolvesReferences) {
   for (const char* xml : {"&#;", "&#xZZ;", "&#1A;", "&#-5;"}) EXPECT_THROW(QzXMLToStr(xml), EConvertError) << xml;
 }
 
+// A caller that goes on after the error finds what was decoded up to the last good reference, and no stray bytes.
+TEST(XMLEscaping, KeepsTheTextBeforeABadReference) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a&lt;b&#xZZ;c&amp;", "pre a<"},
+      {"&#xD83D;&#1A;", "pre "},
+  };
+  for (const auto& [xml, text] : cases) {
+    std::string decoded = "pre ";
+    EXPECT_THROW(QzAppendXMLDecoded(decoded, xml), EConvertError) << xml;
+    EXPECT_EQ(decoded, text);
+  }
+}
+
 // The single-byte form goes by first letters alone.
 TEST(XMLEscaping, ResolvesSingleByteReferencesByTheirFirstLetter) {
   const std::pair<const char*, const char*> cases[] = {

@@ -57,6 +57,11 @@ constexpr Entity Entities[] = {
 };
 
 static_assert(std::ranges::is_sorted(Entities, {}, &Entity::Name));
+// References are decoded into the room they take, so none may stand for more bytes of UTF-8 than "&name;" has.
+static_assert(std::ranges::all_of(Entities, [](const Entity& entity) {
+  const char32_t c = entity.Character;
+  return size_t{c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u} <= entity.Name.size() + 2;
+}));
 
 }  // namespace
 

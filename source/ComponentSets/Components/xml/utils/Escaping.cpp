@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Platform/rtl/CodePage.h"
+#include "Platform/rtl/Exception.h"
 #include "Platform/rtl/Text.h"
 #include "common/uQzStreams.h"
 #include "xml/utils/Entities.h"
@@ -115,6 +116,8 @@ void Decode(std::string& text, std::string_view xml, EntityLookup findEntity) {
   const size_t start = text.size();
   text.resize(start + xml.size());
   char* out = text.data() + start;
+  // Also when a bad reference raises, which leaves the text decoded so far.
+  const ScopeExit fit = [&] { text.resize(out - text.data()); };
   size_t run = 0;
   const auto flush = [&](size_t end) { out = std::copy(xml.data() + run, xml.data() + end, out); };
   for (; offset != xml.npos; offset = xml.find('&', offset)) {
@@ -140,7 +143,6 @@ void Decode(std::string& text, std::string_view xml, EntityLookup findEntity) {
     run = offset;
   }
   flush(xml.size());
-  text.resize(out - text.data());
 }
 
 }  // namespace
