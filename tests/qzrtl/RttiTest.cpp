@@ -1,5 +1,8 @@
 #include "Platform/rtl/Rtti.h"
 
+#include <array>
+#include <deque>
+
 #include "Platform/rtl/Lists.h"
 #include "Platform/rtl/StringList.h"
 #include "Platform/rtl/Variant.h"
@@ -122,6 +125,31 @@ TEST(Rtti, ReadsAndWritesMembersByName) {
   path.SetArrayLength(2);
   TypeOf<TPoint>()->GetField("Y")->SetValue(path.GetArrayElement(1), 7);
   EXPECT_EQ(box.Path.at(1).Y, 7);
+}
+
+// As arrays are read, element by element: one that grows appends, one that was longer is cut.
+TEST(Rtti, ResizesAnArrayToTheElementFilled) {
+  std::vector<TPoint> path{{1, 2}, {3, 4}, {5, 6}};
+  const TValueRef points = TValueRef::Of(path);
+  TypeOf<TPoint>()->GetField("X")->SetValue(points.ResizeToElement(0), 9);
+  ASSERT_EQ(path.size(), 1u);
+  EXPECT_EQ(path[0].X, 9);
+  EXPECT_EQ(path[0].Y, 2);
+  TypeOf<TPoint>()->GetField("Y")->SetValue(points.ResizeToElement(1), 7);
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_EQ(path[1].X, 0);
+  EXPECT_EQ(path[1].Y, 7);
+
+  std::deque<int> counts;
+  TValueRef::Of(counts).ResizeToElement(2).SetOrdinal(4);
+  EXPECT_EQ(counts, (std::deque<int>{0, 0, 4}));
+
+  std::array<int, 2> pair{};
+  TValueRef::Of(pair).ResizeToElement(1).SetOrdinal(8);
+  EXPECT_EQ(pair[1], 8);
+  EXPECT_THROW(TValueRef::Of(pair).ResizeToElement(0), ERangeError);
+  int single = 0;
+  EXPECT_THROW(TValueRef::Of(single).ResizeToElement(0), EInvalidCast);
 }
 
 TEST(Rtti, CallsAMethodAndWritesBack) {

@@ -302,6 +302,14 @@ void DescribeArray(TTypeInfo& info) {
     info.MakeArray(&StorageOf<Element>, std::tuple_size_v<T>);
   } else {
     info.ResizeArray = [](void* array, size_t length) { static_cast<T*>(array)->resize(length); };
+    info.ResizeToElement = [](void* array, size_t index) -> void* {
+      T& elements = *static_cast<T*>(array);
+      if constexpr (requires { elements.emplace_back(); }) {
+        if (elements.size() == index) return &elements.emplace_back();
+      }
+      elements.resize(index + 1);
+      return &elements[index];
+    };
     info.MakeArray(&StorageOf<Element>, std::nullopt);
   }
 }

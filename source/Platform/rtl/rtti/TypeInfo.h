@@ -221,6 +221,8 @@ class TTypeInfo : public TRttiObject, public TRttiSignature {
   TObject* (*Creator)(TComponent* owner) = nullptr;
   size_t (*ArrayLength)(void* array) = nullptr;
   void (*ResizeArray)(void* array, size_t length) = nullptr;
+  /// Resizes to `index + 1` and gives that element.
+  void* (*ResizeToElement)(void* array, size_t index) = nullptr;
   void* (*ArrayElement)(void* array, size_t index) = nullptr;
   TValue (*GetPlain)(void* record) = nullptr;
   void (*SetPlain)(void* record, const TValueRef& value) = nullptr;

@@ -168,6 +168,13 @@ TValueRef TValueRef::GetArrayElement(size_t index) const {
   return {type->ElementStorage, type->ArrayElement(FData, index)};
 }
 
+TValueRef TValueRef::ResizeToElement(size_t index) const {
+  const TTypeInfo* type = Type();
+  if (type && type->ResizeToElement) return {type->ElementStorage, type->ResizeToElement(FData, index)};
+  SetArrayLength(index + 1);  // Which raises for an array that keeps its length.
+  return GetArrayElement(index);
+}
+
 TValue::TValue(const Exception& error) : TValue(&error) {}
 
 TValue::TValue(const TValueRef& source) {

@@ -99,6 +99,9 @@ class TValueRef {
   void SetArrayLength(size_t length) const;
   /// Raises ERangeError outside the array. The view is good until the array is resized.
   TValueRef GetArrayElement(size_t index) const;
+  /// SetArrayLength(index + 1) and then GetArrayElement(index) in one step, for an array that is filled element by
+  /// element: one that grows by one only appends.
+  TValueRef ResizeToElement(size_t index) const;
 
  protected:
   [[noreturn]] static void FailCast();

@@ -265,8 +265,8 @@ bool TQzDeserializer::IsArraySerializer(TQzTypeKind* elementKind) const {
 
 TValue* TQzDeserializer::InitializeArrayElement(std::string_view name) {
   if (!IsArraySerializer()) return nullptr;
-  if (FInstanceTypeInfo->Kind == tkDynArray) FValue.SetArrayLength(FNextElement + 1);
-  SelectMember(FValue.GetArrayElement(FNextElement++));
+  const size_t index = FNextElement++;
+  SelectMember(FInstanceTypeInfo->Kind == tkDynArray ? FValue.ResizeToElement(index) : FValue.GetArrayElement(index));
   CreateChildDeserializerIfNeeded(name);
   return &FMemberValue;
 }
