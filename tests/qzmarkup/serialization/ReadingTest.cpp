@@ -41,6 +41,8 @@ TEST(Reading, AValueOutsideTheMembersRangeRaises) {
   for (const auto format : {sfJSON, sfXML}) {
     EXPECT_THROW(Read<uint8_t>(format, "256"), ERangeError);
     EXPECT_THROW(Read<int16_t>(format, "-32769"), ERangeError);
+    EXPECT_RAISES(Read<int8_t>(format, "128"), "ERangeError: 128 is not a value of ShortInt");
+    EXPECT_RAISES(Read<uint16_t>(format, "-1"), "ERangeError: -1 is not a value of Word");
     EXPECT_THROW(Read<uint32_t>(format, "-1"), ERangeError);
     EXPECT_THROW(Read<int>(format, "2147483648"), EConvertError);
     EXPECT_THROW(Read<uint64_t>(format, "-1"), EConvertError);

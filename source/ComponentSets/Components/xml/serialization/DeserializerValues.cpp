@@ -134,7 +134,7 @@ void TQzDeserializer::ValueToVariable(const TTypeInfo& type, const TValueRef& va
   }
 }
 
-// The commonest types, stored without the generic setters, whose checks cannot fail for them.
+// The commonest types, stored without the generic setters.
 bool TQzDeserializer::StoreCommon(const TTypeInfo& type, const TValueRef& variable, std::string_view value) {
   const size_t size = variable.Storage()->Size;
   const auto store = [&variable, size](auto number) {
@@ -142,8 +142,19 @@ bool TQzDeserializer::StoreCommon(const TTypeInfo& type, const TValueRef& variab
     std::memcpy(variable.Data(), &number, sizeof number);
     return true;
   };
+  // A small integer that does not fit is left to SetOrdinal, which raises for it as for any ordinal.
+  const auto storeSmall = [&]<class T>(T) {
+    const int number = ValueToInt(value);
+    if (static_cast<T>(number) != number || !store(static_cast<T>(number))) variable.SetOrdinal(number);
+    return true;
+  };
+  const bool isInteger = type.Kind == tkInteger;
   switch (type.TypeKind) {
-    case qtkInteger: return type.Kind == tkInteger && store(ValueToInt(value));
+    case qtkByte: return isInteger && storeSmall(uint8_t{});
+    case qtkShortInt: return isInteger && storeSmall(int8_t{});
+    case qtkWord: return isInteger && storeSmall(uint16_t{});
+    case qtkSmallInt: return isInteger && storeSmall(int16_t{});
+    case qtkInteger: return isInteger && store(ValueToInt(value));
     case qtkInt64: return type.Kind == tkInt64 && store(ValueToInt64(value));
     case qtkDouble: return type.Kind == tkFloat && store(ValueToFloat(value));
     case qtkBoolean: return type.Kind == tkEnumeration && store(static_cast<uint8_t>(ValueToBool(value)));
