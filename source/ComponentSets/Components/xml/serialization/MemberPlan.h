@@ -15,6 +15,49 @@ namespace qz::detail {
 /// needs to know.
 bool IsQuietName(std::string_view name);
 
+template <class T>
+inline T Word(const char* text) {
+  T word;
+  std::memcpy(&word, text, sizeof word);
+  return word;
+}
+
+// ASCII letters in lower case; other bytes, also those beyond ASCII, stay as they are.
+template <class T>
+inline T LowerCaseWord(const char* text) {
+  constexpr T ones = static_cast<T>(~T{0}) / 0xFF, high = 0x80 * ones;
+  const T word = Word<T>(text), heptets = word & ~high;
+  const T fromA = heptets + (0x80 - 'A') * ones, pastZ = heptets + (0x80 - 'Z' - 1) * ones;
+  return word | (((fromA ^ pastZ) & ~word & high) >> 2);
+}
+
+/// Whether `text`, in lower case if asked, is the `size` bytes at `other`. Names are compared at every element, so this
+/// compares words, not letters.
+template <bool InLowerCase = false>
+inline bool EqualBytes(const char* text, const char* other, size_t size) {
+  const auto matches = [text, other]<class T>(T, size_t at) {
+    return (InLowerCase ? LowerCaseWord<T>(text + at) : Word<T>(text + at)) == Word<T>(other + at);
+  };
+  if (size >= 8) {
+    // The last word may overlap the one before it.
+    for (size_t i = 0; i + 8 < size; i += 8) {
+      if (!matches(uint64_t{}, i)) return false;
+    }
+    return matches(uint64_t{}, size - 8);
+  }
+  if (size >= 4) return matches(uint32_t{}, 0) && matches(uint32_t{}, size - 4);
+  for (size_t i = 0; i < size; ++i) {
+    if ((InLowerCase ? LowerCase(text[i]) : text[i]) != other[i]) return false;
+  }
+  return true;
+}
+
+/// Copies a text unless it is there already: the namespaces, names and types of elements mostly repeat, and a compare
+/// that calls nothing is cheaper than a copy.
+inline void KeepText(std::string& kept, std::string_view text) {
+  if (kept.size() != text.size() || !EqualBytes(kept.data(), text.data(), text.size())) kept = text;
+}
+
 struct TPlannedMember {
   /// Its name in the data.
   std::string_view Name;
@@ -29,49 +72,13 @@ struct TPlannedMember {
   /// The name in lower case, against which names are matched when read.
   std::string LowerName = {};
 
-  /// Whether that is its name, ignoring case. Called for every member that is read, so it compares words, not letters.
+  /// Whether that is its name, ignoring case.
   bool IsNamed(std::string_view name) const {
     const size_t size = name.size();
     if (LowerName.size() != size) return false;
     // Data mostly spells a name as it is declared or all in lower case, and neither needs the letters lowered.
-    return (Name.size() == size && Equals<false>(name.data(), Name.data(), size)) ||
-           Equals<false>(name.data(), LowerName.data(), size) || Equals<true>(name.data(), LowerName.data(), size);
-  }
-
- private:
-  // Whether `text`, in lower case if asked, is the `size` bytes at `other`.
-  template <bool InLowerCase>
-  static bool Equals(const char* text, const char* other, size_t size) {
-    const auto matches = [text, other]<class T>(T, size_t at) {
-      return (InLowerCase ? LowerCaseWord<T>(text + at) : Word<T>(text + at)) == Word<T>(other + at);
-    };
-    if (size >= 8) {
-      // The last word may overlap the one before it.
-      for (size_t i = 0; i + 8 < size; i += 8) {
-        if (!matches(uint64_t{}, i)) return false;
-      }
-      return matches(uint64_t{}, size - 8);
-    }
-    if (size >= 4) return matches(uint32_t{}, 0) && matches(uint32_t{}, size - 4);
-    for (size_t i = 0; i < size; ++i) {
-      if ((InLowerCase ? LowerCase(text[i]) : text[i]) != other[i]) return false;
-    }
-    return true;
-  }
-
-  template <class T>
-  static T Word(const char* text) {
-    T word;
-    std::memcpy(&word, text, sizeof word);
-    return word;
-  }
-  // ASCII letters in lower case; other bytes, also those beyond ASCII, stay as they are.
-  template <class T>
-  static T LowerCaseWord(const char* text) {
-    constexpr T ones = static_cast<T>(~T{0}) / 0xFF, high = 0x80 * ones;
-    const T word = Word<T>(text), heptets = word & ~high;
-    const T fromA = heptets + (0x80 - 'A') * ones, pastZ = heptets + (0x80 - 'Z' - 1) * ones;
-    return word | (((fromA ^ pastZ) & ~word & high) >> 2);
+    return (Name.size() == size && EqualBytes(name.data(), Name.data(), size)) ||
+           EqualBytes(name.data(), LowerName.data(), size) || EqualBytes<true>(name.data(), LowerName.data(), size);
   }
 };
 

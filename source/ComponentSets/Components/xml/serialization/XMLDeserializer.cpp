@@ -135,7 +135,7 @@ void TQzXMLDeserializer::StartElement(std::string_view uri, std::string_view loc
                                       const IQzSAXAttributes& attributes) {
   if (++FLevel <= 0) return ReplayAttributes(attributes);
   if (FLevel > 1) return CaptureStartTag(qName, attributes);
-  if (FURI != uri) FURI = uri;
+  detail::KeepText(FURI, uri);
   FMemberText.Clear();
   // Neither the names nor what xsi:type says can change how a plain field reads its text.
   const bool isPlain = FParse && !FDeserializingAttribs && FIsOwnClass;
@@ -151,16 +151,11 @@ void TQzXMLDeserializer::StartElement(std::string_view uri, std::string_view loc
 
 void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAttributes& attributes) {
   FCollectsMemberText = false;
-  // The elements of an array mostly repeat the name and the type of the one before.
-  if (FLocalName != localName) FLocalName = localName;
+  detail::KeepText(FLocalName, localName);
   FAttribs = &attributes;
   const ScopeExit forget = [this] { FAttribs = nullptr; };
   FAnnouncedType = FParse ? FParse->AnnouncedType(attributes) : nullptr;
-  if (!FAnnouncedType) {
-    FDataType.clear();
-  } else if (FDataType != FAnnouncedType->QualifiedName) {
-    FDataType = FAnnouncedType->QualifiedName;
-  }
+  FAnnouncedType ? detail::KeepText(FDataType, FAnnouncedType->QualifiedName) : FDataType.clear();
   const bool isElement = InitializeArrayElement(FLocalName);
   FCanDeserialize = isElement ? desYes : CanDeserialize(FURI, FLocalName, FDataType, !FDeserializingAttribs);
 
