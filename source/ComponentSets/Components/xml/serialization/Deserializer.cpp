@@ -336,7 +336,7 @@ TQzDeserializer* TQzDeserializer::CreateChildDeserializer(std::string_view name,
     made = QzCreateDeserializer(GetFormat(), std::move(value));
     child = made.get();
   }
-  if (child->FName != name) child->FName = name;  // A recycled child mostly has it already.
+  detail::KeepText(child->FName, name);  // A recycled child mostly has it already.
   if (hint && hint->Option == shoDeserializerHelper) {
     child->FCHelper = detail::Instantiate<TQzDeserializerHelper>(hint->GetDeserializerHelperClass());
   }

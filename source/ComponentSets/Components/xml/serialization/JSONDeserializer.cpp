@@ -49,15 +49,16 @@ void TQzJSONDeserializer::DoDeserialize() {
 
 void TQzJSONDeserializer::SetParent(TQzCustomSerializer* parent) {
   QZ_ASSERT(parent && (parent == FParent || parent->ClassInfo()->InheritsFrom(StaticClassInfo())));
+  // A recycled child comes back to the same parent, and its class is the one it was.
+  if (parent != FParent) FIsOwnClass = ClassInfo() == StaticClassInfo();
   TQzDeserializer::SetParent(parent);
   FJSONReader = static_cast<TQzJSONDeserializer*>(parent)->FJSONReader;
   FIsForm = static_cast<TQzJSONDeserializer*>(parent)->FIsForm;
-  FIsOwnClass = ClassInfo() == StaticClassInfo();
   if (FJSONReader) FJSONReader->SetContentHandler(this);
 }
 
 bool TQzJSONDeserializer::ResetFormat() {
-  if (ClassInfo() != StaticClassInfo()) return false;
+  if (!FIsOwnClass) return false;  // Known since it became a child.
   FCanDeserialize = desNo;
   FMemberName.clear();
   FDataType.clear();

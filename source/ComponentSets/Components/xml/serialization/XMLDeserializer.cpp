@@ -92,7 +92,7 @@ void TQzXMLDeserializer::DoDeserialize() {
 }
 
 bool TQzXMLDeserializer::ResetFormat() {
-  if (ClassInfo() != StaticClassInfo()) return false;
+  if (!FIsOwnClass) return false;  // Known since it became a child.
   FCanDeserialize = desNo;
   // No element has started at the new value's level yet, which its own text is offered under.
   FURI.clear();
@@ -112,10 +112,11 @@ void TQzXMLDeserializer::TakeEvents() {
 
 void TQzXMLDeserializer::SetParent(TQzCustomSerializer* parent) {
   QZ_ASSERT(parent && (parent == FParent || parent->ClassInfo()->InheritsFrom(StaticClassInfo())));
+  // A recycled child comes back to the same parent, and its class is the one it was.
+  if (parent != FParent) FIsOwnClass = ClassInfo() == StaticClassInfo();
   TQzDeserializer::SetParent(parent);
   FLevel = static_cast<TQzXMLDeserializer*>(parent)->FLevel - 1;
   FParse = static_cast<TQzXMLDeserializer*>(parent)->FParse;
-  FIsOwnClass = ClassInfo() == StaticClassInfo();
   TakeEvents();
 }
 
