@@ -23,6 +23,7 @@ bool IsNil(const IQzSAXAttributes& attributes) {
 
 // A namespace declaration has no URI, nor has an attribute whose prefix is not declared.
 bool IsAboutXML(const TQzSAXXMAttribute& attribute) {
+  if (attribute.URI == XMLNamespace::SchemaInstance) return true;  // xsi:type, on nearly every element
   const std::string_view prefix = attribute.QName.substr(0, attribute.QName.find(':'));
   return SameText(prefix, "xmlns") || attribute.URI.find("www.w3.org") != std::string_view::npos ||
          (attribute.URI.empty() && prefix != attribute.QName && (prefix == "xsi" || prefix == "xml"));
