@@ -25,6 +25,7 @@ void QzStrToXML(std::string_view text, TQzStringStream& stream, bool escapeApost
 /// next ";" with no blank in between, so "&&amp;" is one, and unknown. Unknown references, and those to 0 or beyond
 /// U+10FFFF, stay as they are; a character reference with bad digits raises EConvertError.
 std::string QzXMLToStr(std::string_view xml);
+/// On EConvertError the text holds what was decoded up to the reference before the bad one.
 void QzAppendXMLDecoded(std::string& text, std::string_view xml);
 /// Knows only XML's five entities, and by their first letters alone, in any case: "&le;" is "<", "&ampersand;" "&",
 /// and any other name starting with "a" an apostrophe.
