@@ -291,6 +291,29 @@ TEST(XMLReader, LocatesFailuresAndStartsAfresh) {
   EXPECT_EQ(reader.GetLineNr(), -1);
 }
 
+// Tags are scanned apart from the text parser, which must stand where the fault is when the error handler asks.
+TEST(XMLReader, LocatesAFailureInATagWhereItStands) {
+  const std::string missing = "The document is not wellformed!\r\nMissing attribute value.";
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string>>{
+           {"<a\n b='1'\n c>", "3:3 " + missing},
+           {"<a b='1'c=\n2>", "2:2 " + missing},
+           {"<a\n\n  b\n=\n\"1\"\n<", "6:1 " + missing},
+           {"<a>\n<:b/>",
+            "2:2 The current character \":\" is only a valid NameStartChar when NameSpaces are not supported!"},
+           {"<a>\n<p:1/>", "2:4 The current character \"1\" is not a valid NameStartChar!"},
+           {"<a></a\n x>", "2:2 The document is not wellformed!\r\n\">\" expected, but \"x\" found!"},
+           {"<a>\n  <b c='1", "2:3 Unexpected end of the text!"},
+       }) {
+    for (const std::string& padded : {std::string(text), std::string(text) + std::string(20, ' ')}) {
+      Recorder recorder;
+      TQzSAXXMLReader reader;
+      recorder.Listen(reader);
+      EXPECT_THROW(reader.Parse(padded), Exception) << text;
+      EXPECT_EQ(recorder.Failure, expected) << text;
+    }
+  }
+}
+
 TEST(XMLReader, AHandlerMayReplaceItself) {
   struct Relay : Recorder {
     TQzSAXReader* Reader;
