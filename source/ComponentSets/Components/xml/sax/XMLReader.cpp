@@ -21,8 +21,8 @@ struct TStops {
   static constexpr bool Contains(char x) { return (Blanks && IsBlank(x)) || ((x == c) || ...); }
 #if defined(__SSE2__)
   // A bit for each of the sixteen bytes that is a stop.
-  static unsigned Mask(const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  static unsigned Mask(const char* at) { return Mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))); }
+  static unsigned Mask(__m128i bytes) {
     __m128i found = _mm_setzero_si128();
     if constexpr (Blanks) found = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes);
     ((found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))), ...);
@@ -51,6 +51,24 @@ template <class Stops, bool Not = false>
   while (at != end && Stops::Contains(*at) == Not) ++at;
   return at;
 }
+// Where an attribute's name ends, and its first ":" before that, from one look at sixteen bytes, which most names and
+// their "=" fit in; false where the end is not among them.
+[[gnu::always_inline]] inline bool FindNameEndAtOnce(const char* at, const char* end, const char*& stop,
+                                                     const char*& colon) {
+#if defined(__SSE2__)
+  if (end - at < 16) return false;
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const unsigned stops = AttributeNameEnd::Mask(bytes);
+  if (!stops) return false;
+  const unsigned colons = TStops<false, ':'>::Mask(bytes) & (stops - 1) & ~stops;  // Only those before the end.
+  stop = at + std::countr_zero(stops);
+  colon = colons ? at + std::countr_zero(colons) : nullptr;
+  return true;
+#else
+  return false;
+#endif
+}
+
 // What is skipped is often not there at all, which one byte tells.
 template <class Stops>
 [[gnu::always_inline]] inline const char* Skip(const char* at, const char* end) {
@@ -356,14 +374,21 @@ void TQzSAXXMLReader::DeclareNamespace(const char* at, std::string_view prefix, 
 
 [[gnu::always_inline]] inline TQzSAXXMLReader::TName TQzSAXXMLReader::ReadAttributeName(const char*& at) {
   const char* const start = at;
-  at = FindInAttribute<AttributePrefixEnd>(at);
-  const std::string_view first = Trimmed({start, at});
-  if (*at != ':') return {{}, first, first};
-
-  while (at != FEnd && *at == ':') ++at;
-  const char* const local = at;
-  at = FindInAttribute<AttributeNameEnd>(at);
-  return {first, Trimmed({local, at}), Trimmed({start, at})};
+  const char* colon;
+  if (FindNameEndAtOnce(start, FEnd, at, colon)) {
+    CheckInAttribute(at);
+  } else {
+    at = FindInAttribute<AttributePrefixEnd>(start);
+    colon = *at == ':' ? at : nullptr;
+  }
+  if (!colon) {
+    const std::string_view name = Trimmed({start, at});
+    return {{}, name, name};
+  }
+  const char* local = colon;
+  while (local != FEnd && *local == ':') ++local;
+  if (at == colon) at = FindInAttribute<AttributeNameEnd>(local);
+  return {Trimmed({start, colon}), Trimmed({local, at}), Trimmed({start, at})};
 }
 
 [[gnu::always_inline]] inline std::string_view TQzSAXXMLReader::ReadAttributeValue(const char*& at) {
@@ -382,11 +407,15 @@ template <class Stops>
 [[gnu::always_inline]] inline const char* TQzSAXXMLReader::FindInAttribute(const char* at) const {
   at = Find<Stops>(at, FEnd);
   if (at == FEnd) RaiseEof(at);
+  CheckInAttribute(at);
+  return at;
+}
+
+[[gnu::always_inline]] inline void TQzSAXXMLReader::CheckInAttribute(const char* at) const {
   if (*at == '<' || *at == '>') {
     Parser().SetCursor(at);
     RaiseMissingAttribute();
   }
-  return at;
 }
 
 void TQzSAXXMLReader::RaiseEof(const char* at) const {

@@ -72,6 +72,7 @@ class TQzSAXXMLReader : public TQzSAXReader {
   std::string_view ReadAttributeValue(const char*& at);
   template <class Stops>
   const char* FindInAttribute(const char* at) const;
+  void CheckInAttribute(const char* at) const;
   void CheckNameStart(const char* at) const;
   void DeclareNamespace(const char* at, std::string_view prefix, std::string_view uri);
   std::string_view ReadUntil(std::string_view end);
