@@ -96,6 +96,27 @@ uint64_t Step(uint64_t state, char byte) { return Rows[static_cast<uint8_t>(byte
 
 }  // namespace Utf8
 
+// How many of the sixteen bytes at `at` hold ASCII and whole sequences of two bytes alone, as text in Latin, Greek,
+// Cyrillic, Arabic or Hebrew script mostly does, ending on a whole sequence: 16, or 15 when the last is a lead byte.
+// Such sequences are well-formed whatever their values, so a few comparisons stand for sixteen steps. 0 for others.
+size_t TwoByteRun(const char* at) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const auto within = [bytes](uint8_t low, uint8_t high) {
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low)));
+    const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(high - low))), offset);
+    return static_cast<unsigned>(_mm_movemask_epi8(in));
+  };
+  const unsigned leads = within(0xC2, 0xDF), trails = within(0x80, 0xBF);
+  const auto others = static_cast<unsigned>(_mm_movemask_epi8(bytes)) & ~(leads | trails);
+  if (others || trails != ((leads << 1) & 0xFFFF)) return 0;
+  return leads & 0x8000 ? 15 : 16;
+#else
+  static_cast<void>(at);
+  return 0;
+#endif
+}
+
 }  // namespace
 
 std::string LowerCase(std::string_view text) {
@@ -185,6 +206,10 @@ bool IsValidUtf8(std::string_view text) {
   while (true) {
     if (state == Utf8::Accept && (i = SkipAscii(text, i)) == text.size()) return true;
     if (text.size() - i < 16) break;
+    if (const size_t run = state == Utf8::Accept ? TwoByteRun(text.data() + i) : 0) {
+      i += run;
+      continue;
+    }
     // Up to the last byte of these sixteen that is not ASCII, after which ASCII goes back to the quick skip.
     const size_t stop = i + std::max<size_t>(std::bit_width(NonAsciiMask(text.data() + i)), 1);
     for (; i < stop; ++i) state = Utf8::Step(state, text[i]);

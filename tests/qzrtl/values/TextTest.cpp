@@ -35,6 +35,20 @@ TEST(Text, ValidatesUtf8AsDecodingDoes) {
   }
 }
 
+// Runs of two-byte sequences among ASCII, as Greek or Cyrillic text makes, with any byte changed or cut off anywhere.
+TEST(Text, ValidatesTwoByteRunsAsDecodingDoes) {
+  const std::string run = "Дом и ΩΜΈΓΑ, ü ß ÿ \u07FF\u0080 Дом и сад";
+  for (size_t at = 0; at < run.size(); ++at) {
+    for (const int byte : {0x41, 0x80, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE2, 0xED, 0xF0, 0xF4, 0xF5, 0xFF}) {
+      std::string text = run;
+      text[at] = char(byte);
+      ASSERT_EQ(IsValidUtf8(text), ToUtf8(ToUtf16(text)) == text) << at << ' ' << byte;
+    }
+    const std::string cut = run.substr(0, at);
+    ASSERT_EQ(IsValidUtf8(cut), ToUtf8(ToUtf16(cut)) == cut) << at;
+  }
+}
+
 TEST(Text, CountsUtf16Units) {
   EXPECT_EQ(Utf16Length("aé😀"), 4u);
   EXPECT_EQ(Utf16Substr("aé😀b", 1, 3), "é😀");
