@@ -336,6 +336,30 @@ TEST(JSONTree, KeepsANodeReferencedWhileAnotherThreadLetsGo) {
   }
 }
 
+// A node taken out of its tree while held is another thread's to let go, while this one frees the tree: the node must
+// keep its memory until its own release is done. Under the thread and address sanitizers a tree freed under it fails
+// this test, though only when the two meet.
+TEST(JSONTree, KeepsARemovedNodeUntilItsReleaseEndsOnAnotherThread) {
+  const std::string json = R"({"a":[1,{"b":"a text too long to be held inside its node"}],"c":2})";
+  for (int round = 0; round < 2000; ++round) {
+    auto document = Load(json);
+    TQzJSONBase* const node = document->FindMember("a")->GetValueObj();
+    Ref<IQzJSONBase> lent = node;
+    // Removed, or replaced by another load.
+    round % 2 ? node->FreeObject() : document->FindMember("a")->SetAsJSON("[0]");
+    std::atomic<int> ready = 0;
+    std::thread other([&ready, lent = std::move(lent)]() mutable {
+      for (++ready; ready < 2;) {
+      }
+      lent.reset();
+    });
+    for (++ready; ready < 2;) {
+    }
+    document.reset();
+    other.join();
+  }
+}
+
 // Long texts lie in the load's own memory, which grows chunk by chunk: one larger than the next chunk must still fit.
 TEST(JSONDocument, KeepsLongNamesAndTextsWhole) {
   for (const size_t size : {16, 5000, 9000, 10'240, 16'370, 40'000}) {

@@ -68,7 +68,12 @@ void TQzJSONBase::Sweep::Free(TQzJSONBase* child) {
     if (child->Dissolve(*this)) return Count(child);
   }
   child->FOwner = nullptr;
-  if (child->GetRefCount() > 0) return child->SetAutoDestroy(true);
+  if (child->GetRefCount() > 0) {
+    // Its last Ref may go on another thread while this one frees the tree: were the tree taken back unwalked between
+    // the unpin of that release and its end, the node would go with it.
+    child->PinArena();
+    return child->SetAutoDestroy(true);
+  }
   delete child;
 }
 

@@ -161,13 +161,13 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   TQzJSONBase* CreateChild(TQzJSONDataType valueType);
   /// Frees a child that its parent has already forgotten.
   static void FreeChild(TQzJSONBase* child);
-  /// A loaded node that takes memory of its own, or a child that is not of its load, pins its arena for good: freeing
-  /// its tree must then walk it.
-  void TakesMemory() {
+  /// A loaded node that takes memory of its own, that leaves its tree while held, or that takes a child not of its
+  /// load, pins its arena for good: freeing its tree must then walk it.
+  void PinArena() const {
     if (FInArena) TArena::Of(this)->Pin();
   }
   void Takes(const TQzJSONBase& child) {
-    if (FInArena && (!child.FInArena || TArena::Of(&child) != TArena::Of(this))) TArena::Of(this)->Pin();
+    if (FInArena && (!child.FInArena || TArena::Of(&child) != TArena::Of(this))) PinArena();
   }
 
   /// Frees such children. The nodes of a load that no Ref holds go without their destructors: they hold nothing but

@@ -10,7 +10,7 @@ namespace qz {
 
 void TQzJSONMember::SetName(std::string_view name) {
   FName.SetText(name);
-  if (FName.OwnsMemory()) TakesMemory();
+  if (FName.OwnsMemory()) PinArena();
 }
 
 bool TQzJSONMember::HasName(std::string_view name, bool caseInsensitive) const {

@@ -34,7 +34,7 @@ std::string TQzJSONSimpleType::GetAsString() const {
 
 void TQzJSONSimpleType::SetAsVariant(const Variant& value) {
   FValue.SetVariant(value);
-  if (FValue.OwnsMemory()) TakesMemory();
+  if (FValue.OwnsMemory()) PinArena();
   FJSONType = value.IsArray() ? jdtNull : QzVarTypeToJSONType(value);
 }
 
@@ -42,7 +42,7 @@ void TQzJSONSimpleType::SetAsValue(const TValue& value) { SetAsVariant(value.AsV
 
 void TQzJSONSimpleType::SetText(TQzJSONSimpleDataType type, std::string_view text) {
   FValue.SetText(text);
-  if (FValue.OwnsMemory()) TakesMemory();
+  if (FValue.OwnsMemory()) PinArena();
   FJSONType = type;
 }
 
