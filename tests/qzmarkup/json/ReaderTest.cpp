@@ -6,6 +6,7 @@
 #include "xml/json/FormReader.h"
 #include "xml/json/Handler.h"
 #include "xml/json/Parser.h"
+#include "xml/uQzJSON.h"
 
 namespace qz {
 namespace {
@@ -190,8 +191,15 @@ TEST(JSONReader, LetsAHandlerHandOverInsideAnEvent) {
   EXPECT_EQ(outer.Events, "#2>");
 }
 
-// The tree builder's events go straight to it, but only for as long as it is the content handler.
-TEST(JSONReader, LetsTheTreeBuilderHandOverInsideAnEvent) {
+// The tree builder's own class gets its events straight from the reader, one derived from it through the interface.
+struct Interfaced : TQzJSONHandler {
+  using TQzJSONHandler::TQzJSONHandler;
+};
+
+// The tree builder's events go straight to it, but only for as long as it is the content handler: a caller's node that
+// takes in a loaded container may hand the rest to another. The reader alone may hold the builder, which then goes.
+template <class TreeBuilder>
+void HandOverFromTreeBuilder(bool held) {
   struct Handing : TQzJSONArray {
     std::function<void()> OnInsert;
     void InsertObject(TQzJSONBase* child) override {
@@ -203,12 +211,119 @@ TEST(JSONReader, LetsTheTreeBuilderHandOverInsideAnEvent) {
   TQzJSONReader reader;
   const auto target = MakeRef<Handing>();
   target->OnInsert = [&] { reader.SetContentHandler(&outer); };
-  const auto builder = MakeRef<TQzJSONHandler>(&reader, target.get());
+  auto builder = MakeRef<TreeBuilder>(&reader, target.get());
   reader.SetContentHandler(builder);
   reader.SetErrorHandler(&outer);
+  if (!held) builder = nullptr;
   reader.Parse("[1, [2]]");
   EXPECT_EQ(outer.Events, "#1[#2]]>");
   EXPECT_EQ(target->GetAsJSON(), "[[]]");
+}
+
+TEST(JSONReader, LetsTheTreeBuilderHandOverInsideAnEvent) {
+  for (const bool held : {true, false}) {
+    HandOverFromTreeBuilder<TQzJSONHandler>(held);
+    HandOverFromTreeBuilder<Interfaced>(held);
+  }
+}
+
+// Loads `json` into one node of a small tree with a builder of that class, and tells what came of it: what was
+// raised, where the error handler heard of it, and the whole tree after the builder has gone.
+template <class TreeBuilder>
+std::string LoadInto(std::string_view json, std::string_view target) {
+  struct Noting : TQzObject, IQzJSONErrorHandler {
+    void Warning(IQzJSONLocator*, std::string_view) override {}
+    void Error(IQzJSONLocator*, std::string_view) override {}
+    void FatalError(IQzJSONLocator* locator, std::string_view message) override {
+      Notes += Format("!%d,%d %s", locator->GetLineNr(), locator->GetColNr(), message);
+      Tree->FatalError(locator, message);
+    }
+    Ref<TQzJSONHandler> Tree;
+    std::string Notes;
+  };
+  const auto document = TQzJSONDocument::CreateFromJSON(R"({"a":[0],"m":[0],"o":{"x":1,"y":2},"e":{},"s":1})");
+  const auto empty = TQzJSONDocument::Create();
+  TQzJSONBase* const last = document->FindMember("o")->GetValueObj()->FindMember("y");
+  const std::pair<std::string_view, TQzJSONBase*> targets[] = {
+      {"empty document", empty.get()},
+      {"document", document.get()},
+      {"array", document->FindMember("a")->GetValueObj()},
+      {"member", document->FindMember("m")},
+      {"object", document->FindMember("o")->GetValueObj()},
+      {"object without its last member", document->FindMember("o")->GetValueObj()},
+      {"empty object", document->FindMember("e")->GetValueObj()},
+      {"simple value", document->FindMember("s")->GetValueObj()},
+  };
+  const auto found = std::find_if(std::begin(targets), std::end(targets), [&](auto& t) { return t.first == target; });
+  const Ref<TQzJSONBase> node = found->second;
+  if (target == "object without its last member") last->FreeObject();
+
+  TQzJSONReader reader;
+  auto builder = MakeRef<TreeBuilder>(&reader, node.get());
+  const auto noting = MakeRef<Noting>();
+  noting->Tree = builder;
+  reader.SetContentHandler(builder);
+  reader.SetErrorHandler(noting);
+  std::string outcome = "ok";
+  try {
+    reader.Parse(json);
+  } catch (const EQzJSONException& error) {
+    outcome = Format("%s %d: %s", error.ClassName(), error.GetCode(), error.GetMessage());
+  } catch (const Exception& error) {
+    outcome = error.ClassName() + ": " + error.GetMessage();
+  }
+  reader.SetContentHandler(nullptr);
+  noting->Tree = nullptr;
+  builder = nullptr;
+  return outcome + noting->Notes + " " + (node == document ? "" : node->GetAsJSON() + " in ") + document->GetAsJSON();
+}
+
+// Both ways must build the same, fail in the same way and keep the same part of what they built.
+TEST(JSONReader, BuildsTheSameTreeWithoutTheHandlerInterface) {
+  const char* const texts[] = {
+      // Empty, and one or two values at the top.
+      "", "  ", "{}", "[]", "[{}]", R"({"a":[]})", "[[],[]]", R"({"":{}})", "{}{}", "[1] [2]", "{} 1", "[] x", "1 2",
+      R"("a" "b")", "42", "true", "null\n", R"("a")",
+      // Words that differ late, numbers, and what the grammar passes over or refuses.
+      "tru", "nul1", "falsey", "[tru]", "[nul1]", "[falsey]", R"({"a":falsey})", "[true,fals]", R"({"a":nul)",
+      "[1,-1.5e+3,12abc,1.2.3,e5,]", R"({"a":1 2,"b":-})", R"({a:1,"b":2})", R"({"a":1,})", "[/]", "['a']",
+      // Bytes that are not UTF-8, and escapes that are wrong or stand for more than one byte.
+      "\"\xE9\"", "[\"\xE9\", \"a\xED\xA0\x80\"]", "{\"\xC3\":\"\xF0\x9F\x98\"}", R"(["\x"])", R"(["\u12g4"])",
+      R"({"\u0041":"\u00e9\ud83d\ude00"})"};
+  std::vector<std::string> inputs(std::begin(texts), std::end(texts));
+  for (const size_t depth : {512, 513}) inputs.push_back(std::string(depth, '[') + std::string(depth, ']'));
+  inputs.push_back(std::string(600, '['));
+  for (const size_t depth : {511, 512}) {
+    std::string deep;
+    for (size_t i = 0; i < depth; ++i) deep += R"({"a":)";
+    inputs.push_back(deep + "1" + std::string(depth, '}'));
+  }
+  // An escape at every place in names and values of the lengths that are searched a word at a time.
+  for (const std::string_view escape : {R"(\n)", R"(\u00e9)", R"(\")", R"(\q)"}) {
+    for (size_t size = 0; size <= 16; ++size) {
+      for (size_t at = 0; at <= size; ++at) {
+        const std::string text = std::string("abcdefghijklmnop").substr(0, size).insert(at, escape);
+        inputs.push_back(R"({")" + text + R"(":[")" + text + R"("]})");
+      }
+    }
+  }
+  // Each text that ends early, inside every kind of thing.
+  const std::string whole = R"({"a":[1,"b\n\u0041",{"c":true,"d":null},[],{}],"e":{"f":"g"},"h":-2.5})";
+  for (size_t size = 1; size <= whole.size(); ++size) {
+    inputs.push_back(whole.substr(0, size));
+    inputs.push_back("[" + whole.substr(0, size));
+  }
+  for (const std::string_view target : {"empty document", "document", "array", "member", "object",
+                                        "object without its last member", "empty object", "simple value"}) {
+    for (const std::string& json : inputs) {
+      EXPECT_EQ(LoadInto<TQzJSONHandler>(json, target), LoadInto<Interfaced>(json, target)) << json << " " << target;
+    }
+  }
+  // Not two ways of going wrong alike.
+  EXPECT_EQ(LoadInto<TQzJSONHandler>(R"({"x":[1,{"y":tru}]})", "document"),
+            "EQzJSONParseError 2: The document is not wellformed!\r\n\"e\" expected, but \"}\" found!"
+            "!1,17 The document is not wellformed!\r\n\"e\" expected, but \"}\" found!"
+            R"( {"x": [1, {"y": null}]})");
 }
 
 TEST(FormReader, ReportsPairsAsABalancedObject) {
