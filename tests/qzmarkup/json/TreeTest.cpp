@@ -389,6 +389,35 @@ TEST(JSONDocument, KeepsShortNamesAndTextsWholeWithAnEscapeAnywhere) {
   }
 }
 
+// A reader reads a buffer's bytes where they lie. Under the address sanitizer, a word read past the end of a text that
+// ends the buffer, whole or cut off, fails this test.
+TEST(JSONDocument, ReadsNothingPastTheEndOfItsBytes) {
+  for (size_t size = 0; size <= 16; ++size) {
+    const std::string plain = std::string("abcdefghijklmnop").substr(0, size);
+    std::vector<std::string> texts = {plain, std::string(size, '1')};
+    if (size >= 2) texts.push_back(plain.substr(0, size - 2) + R"(\t)");
+    for (const std::string& text : texts) {
+      for (const std::string& json : {"[\"" + text + "\"", "[\"" + text + "\"]", "{\"" + text + "\"",
+                                      "{\"" + text + "\":\"" + text + "\"", "[" + text, "[\"" + text}) {
+        const auto bytes = std::make_unique<uint8_t[]>(json.size());
+        std::copy(json.begin(), json.end(), bytes.get());
+        const auto document = TQzJSONDocument::Create();
+        TQzJSONReader reader;
+        const auto builder = MakeRef<TQzJSONHandler>(&reader, document.get());
+        reader.SetContentHandler(builder);
+        reader.SetErrorHandler(builder);
+        try {
+          reader.ParseBuffer(ByteSpan(bytes.get(), json.size()), cpUTF8);
+        } catch (const Exception&) {
+        }
+        if (json.ends_with(']')) {
+          EXPECT_EQ(document->Item(0)->GetAsString(), QzJSONtoStr(text, jdtString)) << json;
+        }
+      }
+    }
+  }
+}
+
 TEST(JSONDocument, KeepsWhatALoadBuiltBeforeItFailed) {
   const struct {
     const char* Json;
