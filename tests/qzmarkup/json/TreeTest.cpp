@@ -114,6 +114,47 @@ TEST(JSONDocument, LoadsIntoAnyNodeWithoutTouchingItsNeighbours) {
   EXPECT_EQ(document->CreateNodeList("$")->Count(), 0);
 }
 
+// An object loads into the member added last, as long as that one is there, whether the object was loaded or built.
+TEST(JSONTree, LoadsIntoTheMemberAddedLastWhileItStays) {
+  const struct {
+    std::function<void(TQzJSONBase&)> Edit;
+    const char* Loaded;
+  } cases[] = {
+      {[](TQzJSONBase&) {}, R"({"x": 1, "y": [9]})"},
+      {[](TQzJSONBase& o) { o.RemoveMember(o.FindMember("y")); }, "code 0"},
+      {[](TQzJSONBase& o) { o.RemoveMember(o.FindMember("x")); }, R"({"y": [9]})"},
+      {[](TQzJSONBase& o) { o.Item(1)->FreeObject(); }, "code 0"},
+      {[](TQzJSONBase& o) { o.DeleteMember(1), o.AddMember("z"); }, R"({"x": 1, "z": [9]})"},
+      {[](TQzJSONBase& o) { o.DeleteMember(1), o.DeleteMember(0); }, "code 0"},
+      {[](TQzJSONBase& o) { o.DeleteMember(1), o.DeleteMember(0), o.AddMember("z", jdtNumber, "3"); }, R"({"z": [9]})"},
+      {[](TQzJSONBase& o) { o.GetMember("w", {jsoCreate}); }, R"({"x": 1, "y": 2, "w": [9]})"},
+      {[](TQzJSONBase& o) { o.GetMember("x", {jsoCreate}); }, R"({"x": 1, "y": [9]})"},
+      {[](TQzJSONBase& o) { o.DeleteMember(1), o.GetMember("y", {jsoCreate}); }, R"({"x": 1, "y": [9]})"},
+      {[](TQzJSONBase& o) { o.FindMember("y")->SetAsJSON("{}"); }, R"({"x": 1, "y": [9]})"},
+      {[](TQzJSONBase& o) { o.SetAsJSON("{}"); }, R"({"x": 1, "y": [9]})"},
+      {[](TQzJSONBase& o) { o.FindMember("x")->FreeObject(), o.SetAsJSON("{}"); }, R"({"y": [9]})"},
+      {[](TQzJSONBase& o) { o.DestroyObjects(); }, "code 0"},
+      {[](TQzJSONBase& o) { o.DestroyObjects(), o.AddMember("z", 1); }, R"({"z": [9]})"},
+  };
+  const std::function<Ref<TQzJSONDocument>()> origins[] = {
+      [] { return Load(R"({"x":1,"y":2})"); },
+      [] {
+        const auto document = TQzJSONDocument::Create();
+        document->CreateRootValue(jdtObject)->AddMember("x", 1);
+        document->GetRootValue()->AddMember("y", 2);
+        return document;
+      },
+  };
+  for (const auto& origin : origins) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const auto document = origin();
+      TQzJSONBase& object = *document->GetRootValue();
+      cases[i].Edit(object);
+      EXPECT_EQ(test::Outcome([&] { return object.SetAsJSON("[9]"), object.GetAsJSON(); }), cases[i].Loaded) << i;
+    }
+  }
+}
+
 TEST(JSONTree, IsBuiltFromTypedValues) {
   const auto document = TQzJSONDocument::Create();
   TQzJSONBase* root = document->CreateRootValue(jdtObject);
