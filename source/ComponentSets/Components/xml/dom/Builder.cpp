@@ -49,6 +49,12 @@ void TQzDOMParser::Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child)
   static_cast<TQzDOMElement&>(parent).LinkLoaded(*child.release());
 }
 
+void TQzDOMParser::AppendElement(std::unique_ptr<TQzDOMElement> element, const TQzDOMAttribute* ownSpace) {
+  if (FCurrent == &FTarget) return Append(FTarget, std::move(element));
+  element->TQzDOMObject::SetAutoDestroy(true);
+  static_cast<TQzDOMElement*>(FCurrent)->LinkLoaded(*element.release(), ownSpace);
+}
+
 // A load keeps each name once, and frees it with the arena without calling a destructor where the string holds it
 // without memory of its own.
 const TQzDOMNode::TName& TQzDOMParser::Share(std::string_view name) {
@@ -85,15 +91,18 @@ void TQzDOMParser::StartElement(std::string_view, std::string_view, std::string_
     throw EQzDomHierarchyRequest(Format("The document is nested more than %d levels deep!", MaxNestingDepth));
   }
   auto element = MakeNamed<TQzDOMElement>(qName);
+  const TQzDOMAttribute* ownSpace = nullptr;
   for (PQzSAXXMAttribute record = attributes.FirstAttribute(); record; record = record->Next) {
     auto attribute = MakeNamed<TQzDOMAttribute>(record->QName);
     KeepAttributeValue(attribute->FNodeValue, *FArena, record->Value);
-    Append(*element, std::move(attribute));
+    if (TQzDOMElement::IsSpaceAttribute(record->QName)) ownSpace = attribute.get();
+    attribute->TQzDOMObject::SetAutoDestroy(true);
+    element->LinkLoaded(*attribute.release());
   }
   if (FCurrent->GetNodeType() == ntDocument && MentionsSchemaInstance(attributes)) {
     FCurrent->GetDocument()->FUseSchemaInstance = true;
   }
-  Append(*FCurrent, std::move(element));
+  AppendElement(std::move(element), ownSpace);
   FCurrent = FCurrent->LastChild();
 }
 

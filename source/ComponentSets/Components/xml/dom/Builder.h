@@ -36,6 +36,7 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   void FatalError(IQzSAXLocator* locator, std::string_view message) override;
 
   void Append(TQzDOMNode& parent, std::unique_ptr<TQzDOMNode> child);
+  void AppendElement(std::unique_ptr<TQzDOMElement> element, const TQzDOMAttribute* ownSpace);
   template <class Node>
   void AppendData(std::string_view stored);
   template <class Node, class... Arguments>

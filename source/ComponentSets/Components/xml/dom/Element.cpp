@@ -102,16 +102,19 @@ void TQzDOMElement::LinkLoaded(TQzDOMNode& child) {
   child.AddFirstRef();
   child.FParent = this;
   FChildren.Insert(&child, nullptr);
-  if (child.FNodeType == ntAttribute) {
-    FAttributes.Insert(static_cast<TQzDOMAttribute*>(&child), nullptr);
-    ++FAttributeCount;
-  } else if (child.FNodeType == ntElement) {
-    ++FElementCount;
-    // It has no child elements yet to pass its state on to.
-    auto& element = static_cast<TQzDOMElement&>(child);
-    const TQzDOMAttribute* own = element.FindSpaceAttribute();
-    element.FPreserveSpace = own ? SameText(own->GetStoredValue(), "preserve") : FPreserveSpace;
-  }
+}
+
+void TQzDOMElement::LinkLoaded(TQzDOMAttribute& attribute) {
+  LinkLoaded(static_cast<TQzDOMNode&>(attribute));
+  FAttributes.Insert(&attribute, nullptr);
+  ++FAttributeCount;
+}
+
+void TQzDOMElement::LinkLoaded(TQzDOMElement& element, const TQzDOMAttribute* ownSpace) {
+  LinkLoaded(static_cast<TQzDOMNode&>(element));
+  ++FElementCount;
+  // It has no child elements yet to pass its state on to.
+  element.FPreserveSpace = ownSpace ? SameText(ownSpace->GetStoredValue(), "preserve") : FPreserveSpace;
 }
 
 void TQzDOMElement::ChildRemoved(TQzDOMNode& child) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/rtl/Text.h"
 #include "Platform/rtl/Variant.h"
 #include "Platform/rtl/rtti/Value.h"
 #include "xml/dom/Attribute.h"
@@ -220,8 +221,11 @@ class TQzDOMElement : public TQzDOMNode {
   explicit TQzDOMElement(const TName& name) : TQzDOMNode(ntElement, name) {}
 
   /// What Link does for a new node of a load that joins this element, made by the same load: no lists to tell, no
-  /// namespaces to settle, and the child goes last.
+  /// namespaces to settle, and the child goes last. The builder knows what kind of node it adds, and an element's own
+  /// xml:space attribute (the last, when several), from making it.
   void LinkLoaded(TQzDOMNode& child);
+  void LinkLoaded(TQzDOMAttribute& attribute);
+  void LinkLoaded(TQzDOMElement& element, const TQzDOMAttribute* ownSpace);
 
   template <class Node>
   Node* Insert(const Ref<Node>& node, TQzDOMPosition position, TQzDOMNode* refChild);
@@ -241,6 +245,8 @@ class TQzDOMElement : public TQzDOMNode {
   void Borrow(const TQzDOMElement& user, const TQzDOMElement& source);
   void DeclareKeptNamespaces();
 
+  static constexpr std::string_view SpaceAttribute = "xml:space";
+  static bool IsSpaceAttribute(std::string_view qualifiedName) { return SameText(qualifiedName, SpaceAttribute); }
   const TQzDOMAttribute* FindSpaceAttribute() const;
   void PassOnPreserveSpace(bool value);
 

@@ -10,7 +10,6 @@ namespace qz {
 namespace {
 
 constexpr int MaxAttributesToSearch = 32;
-constexpr std::string_view SpaceAttribute = "xml:space";
 
 }  // namespace
 
@@ -162,7 +161,7 @@ void TQzDOMElement::SetParentNode(TQzDOMNode* parent) {
 const TQzDOMAttribute* TQzDOMElement::FindSpaceAttribute() const {
   const TQzDOMAttribute* found = nullptr;
   for (const TQzDOMAttribute* attribute : FAttributes) {
-    if (SameText(attribute->GetQualifiedName(), SpaceAttribute)) found = attribute;
+    if (IsSpaceAttribute(attribute->GetQualifiedName())) found = attribute;
   }
   return found;
 }
