@@ -31,6 +31,10 @@ TEST(DOMLoad, BuildsWhatTheReadersReport) {
   for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
            {"\uFEFF <!DOCTYPE r><!--c--><r> <a>&e; </a> </r><?p?>", "<!--c--><r><a>&e; </a></r><?p?>"},
            {"<r a='x\"<y'/>", R"(<r a="x&quot;&lt;y" />)"},
+           // Names a load keeps once: each agrees with the one before in length and in its first, middle and last
+           // bytes, and differs near one end or the other.
+           {"<r><a12345678z/><a1234567Xz/><aY234567Xz/><e abcdef='1' abcdXf='2' aYcdXf='3'/></r>",
+            R"(<r><a12345678z /><a1234567Xz /><aY234567Xz /><e abcdef="1" abcdXf="2" aYcdXf="3" /></r>)"},
        }) {
     EXPECT_EQ(TQzDOMDocument::CreateFromXML(text)->GetXML(), expected);
   }
