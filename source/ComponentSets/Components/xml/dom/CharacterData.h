@@ -62,6 +62,9 @@ class TQzDOMText : public TQzDOMCharacterData {
 
  protected:
   TQzDOMText(TQzDOMNodeType type, const TName& name) : TQzDOMCharacterData(type, name) {}
+
+ private:
+  friend class TQzDOMParser;
 };
 
 class TQzDOMCDATA : public TQzDOMText {
