@@ -71,6 +71,7 @@ TEST(DOMLoad, BuildsWhatEditsWouldBuild) {
            "<a xml:space='default'> <b> </b><c xml:space='Preserve'> <d> <e/> </d></c></a> <f> </f>",
            "<p:a xmlns:q='v' q:n='1'><q:b xmlns='w'><c/><p:d p:m='2'/></q:b><e xmlns=''/></p:a><g/>",
            "<a xml:space='preserve'> <b xml:space='keep'> </b> </a><?i d?><!--c--><![CDATA[ ]]>",
+           "<r><a xml:space='default' XML:Space='preserve'> <b> </b></a><c XML:SPACE='on' xml:space='x'> </c></r>",
        }) {
     const auto loaded = target(), source = target(), built = target();
     TMemoryStream first{std::string(xml)}, second{std::string(xml)};

@@ -144,7 +144,11 @@ void TQzDOMParser::Characters(std::string_view text) {
 }
 
 void TQzDOMParser::IgnorableWhitespace(std::string_view text) {
-  if (!text.empty() && FCurrent->GetPreserveSpace()) Characters(text);
+  if (text.empty()) return;
+  // Below the target, the current node is an element of this load, whose state needs no virtual call.
+  if (FCurrent == &FTarget ? FCurrent->GetPreserveSpace() : static_cast<TQzDOMElement*>(FCurrent)->FPreserveSpace) {
+    Characters(text);
+  }
 }
 
 // The only node of a load that owns memory. The target frees those among its children one by one; one further down
