@@ -60,14 +60,8 @@ class Counted : public Base {
 
   using Base::Base;
 
-  void AddRef() const noexcept override { FRefCount.fetch_add(1, std::memory_order_relaxed); }
-  void Release() const noexcept override {
-    // Read first: once the count is down, another thread may free the object.
-    const bool autoDestroy = FAutoDestroy;
-    if (FRefCount.fetch_sub(1, std::memory_order_acq_rel) != 1 || !autoDestroy) return;
-    FAutoDestroy = false;  // A Ref taken by the destructor must not free the object again.
-    delete this;
-  }
+  void AddRef() const noexcept override { AddRefCounting(); }
+  void Release() const noexcept override { ReleaseCounting(); }
   bool GetAutoDestroy() const override { return FAutoDestroy; }
   void SetAutoDestroy(bool value) override { FAutoDestroy = value; }
   int GetRefCount() const { return FRefCount.load(std::memory_order_relaxed); }
@@ -75,6 +69,19 @@ class Counted : public Base {
  protected:
   /// The first reference to an object that no Ref and no other thread has seen yet, without a locked instruction.
   void AddFirstRef() const noexcept { FRefCount.store(1, std::memory_order_relaxed); }
+  /// AddRef and Release, which give the count after and before their own step, for an object that acts when its
+  /// count passes a mark: a second look at the count could see another thread's step instead.
+  int AddRefCounting() const noexcept { return FRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
+  /// The object may be gone when this returns.
+  int ReleaseCounting() const noexcept {
+    // Read first: once the count is down, another thread may free the object.
+    const bool autoDestroy = FAutoDestroy;
+    const int before = FRefCount.fetch_sub(1, std::memory_order_acq_rel);
+    if (before != 1 || !autoDestroy) return before;
+    FAutoDestroy = false;  // A Ref taken by the destructor must not free the object again.
+    delete this;
+    return before;
+  }
 
  private:
   mutable std::atomic<int> FRefCount = 0;

@@ -20,18 +20,18 @@ std::string JoinQualifiedName(std::string_view prefix, std::string_view localNam
   return std::string(prefix).append(prefix.empty() ? "" : ":").append(localName);
 }
 
+// Whether a reference is the first or last beside the parent's comes from the step itself: threads that each drop or
+// take a Ref of their own may step in between.
 void TQzDOMNode::AddRef() const noexcept {
   PinArena();
-  TQzDOMObject::AddRef();
-  if (FParent && GetRefCount() == 2) FParent->AddRef();
+  if (AddRefCounting() == 2 && FParent) FParent->AddRef();
 }
 
 // A node that has left its tree pins its arena for good, so that this cannot race with the freeing of that tree.
 void TQzDOMNode::Release() const noexcept {
-  const TQzDOMNode* const parent = GetRefCount() == 2 ? FParent : nullptr;
+  const TQzDOMNode* const parent = FParent;
   if (FInArena) TArena::Of(this)->Unpin();
-  TQzDOMObject::Release();
-  if (parent) parent->Release();
+  if (ReleaseCounting() == 2 && parent) parent->Release();
 }
 
 namespace {
