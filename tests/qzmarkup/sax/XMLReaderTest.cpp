@@ -23,6 +23,9 @@ TEST(XMLReader, ReportsEventsRawAndInOrder) {
             "<a comment() [ text() ] text(x!) ?p(q?r) text(y?) [ text(]]) ] a>"},
            {"<a b = 'x\"<'c=\"\" b='2'/>", "<a @b(x\"<) @c() @b(2) a>"},
            {"<a:b:c></z>", "<a:b:c=b:c z>"},
+           // A name's prefix ends at its first ":", also where the name and its "=" take more than sixteen bytes.
+           {"<a p::q:r ='1' :s='2' t:='3' a-prefix-of-many-bytes:n='4'/>",
+            "<a @p::q:r=q:r(1) @:s=s(2) @t:=(3) @a-prefix-of-many-bytes:n=n(4) a>"},
            // An end tag is named as written, also where it only starts like the open element's name.
            {"<ab><a></ab></a>", "<ab <a ab> a>"},
            {"abc<a b='1'c='2'/>", "<a @b(1) @c(2) a>"},
@@ -61,6 +64,9 @@ TEST(XMLReader, RefusesWhatItCannotRead) {
            {"<a><!ELEMENT b></a>", "code 6"},
            {"<a b>", "code 7"},
            {"<a b=1>", "code 7"},
+           // The tag ends where a name ends, whatever quote follows.
+           {"<a b>'1'/>", "code 7"},
+           {"<a p:b<'1'/>", "code 7"},
            {"<a<b/>", "code 8"},
            // An end tag needs an open element, or the handler would be told of an element it never saw start.
            {"</a>", "code 8"},
