@@ -43,6 +43,19 @@ TEST(Reading, AValueOutsideTheMembersRangeRaises) {
     EXPECT_THROW(Read<int16_t>(format, "-32769"), ERangeError);
     EXPECT_RAISES(Read<int8_t>(format, "128"), "ERangeError: 128 is not a value of ShortInt");
     EXPECT_RAISES(Read<uint16_t>(format, "-1"), "ERangeError: -1 is not a value of Word");
+    // Small integers that fit are stored at once: their very ends must still read, and one beyond either raise.
+    const auto edges = [format]<class T>(T, std::string_view name) {
+      const int64_t lowest = std::numeric_limits<T>::min(), highest = std::numeric_limits<T>::max();
+      EXPECT_EQ(Read<T>(format, IntToStr(lowest)), lowest) << name;
+      EXPECT_EQ(Read<T>(format, IntToStr(highest)), highest) << name;
+      for (const int64_t beyond : {lowest - 1, highest + 1}) {
+        EXPECT_RAISES(Read<T>(format, IntToStr(beyond)), Format("ERangeError: %d is not a value of %s", beyond, name));
+      }
+    };
+    edges(int8_t{}, "ShortInt");
+    edges(uint8_t{}, "Byte");
+    edges(int16_t{}, "SmallInt");
+    edges(uint16_t{}, "Word");
     EXPECT_THROW(Read<uint32_t>(format, "-1"), ERangeError);
     EXPECT_THROW(Read<int>(format, "2147483648"), EConvertError);
     EXPECT_THROW(Read<uint64_t>(format, "-1"), EConvertError);
