@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,27 @@ constexpr bool SameText(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerCase(x) == LowerCase(y); });
 }
 bool UnicodeSameText(std::string_view a, std::string_view b);
+/// Whether the `size` bytes at `a` and at `b` are alike. Readers compare names at every element, and most fill 4 to 16
+/// bytes, which two overlapping words compare without a call or a loop.
+inline bool SameBytes(const char* a, const char* b, size_t size) {
+  const auto same = [a, b]<class Word>(Word, size_t at) {
+    Word x, y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return x == y;
+  };
+  if (size >= 8) {
+    for (size_t at = 0; at + 8 < size; at += 8) {
+      if (!same(uint64_t{}, at)) return false;
+    }
+    return same(uint64_t{}, size - 8);
+  }
+  if (size >= 4) return same(uint32_t{}, 0) && same(uint32_t{}, size - 4);
+  for (size_t at = 0; at < size; ++at) {
+    if (a[at] != b[at]) return false;
+  }
+  return true;
+}
 /// Negative, zero or positive, ignoring case.
 int CompareText(std::string_view a, std::string_view b);
 constexpr bool StartsText(std::string_view text, std::string_view start) {

@@ -1,7 +1,5 @@
 #include "xml/dom/Builder.h"
 
-#include <cstring>
-
 #include "Platform/rtl/Text.h"
 #include "xml/dom/Document.h"
 #include "xml/json/Escape.h"
@@ -15,24 +13,6 @@ namespace {
 void KeepAttributeValue(detail::TStoredText& value, TArena& arena, std::string_view raw) {
   if (std::ranges::none_of(raw, [](char c) { return c == '"' || c == '<'; })) return value.Keep(arena, raw);
   value.Keep(arena, ReplaceAll(ReplaceAll(raw, "\"", "&quot;"), "<", "&lt;"));
-}
-
-// Most names are 4 to 16 bytes long: two overlapping loads compare them without a call.
-bool SameName(std::string_view a, std::string_view b) {
-  const size_t size = a.size();
-  if (size != b.size()) return false;
-  const auto same = [&]<class Word>(Word) {
-    const auto at = [](const char* bytes) {
-      Word word;
-      std::memcpy(&word, bytes, sizeof word);
-      return word;
-    };
-    const size_t last = size - sizeof(Word);
-    return at(a.data()) == at(b.data()) && at(a.data() + last) == at(b.data() + last);
-  };
-  if (size >= 8 && size <= 16) return same(uint64_t());
-  if (size >= 4 && size < 8) return same(uint32_t());
-  return a == b;
 }
 
 bool MentionsSchemaInstance(const IQzSAXAttributes& attributes) {
@@ -81,7 +61,8 @@ const TQzDOMNode::TName& TQzDOMParser::Share(std::string_view name) {
   const auto byte = [name](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(name[at])); };
   const TQzDOMNode::TName*& slot =
       FNames[(name.size() * 37 + byte(0) * 5 + byte(name.size() / 2) * 3 + byte(name.size() - 1)) & 255];
-  if (!slot || !SameName(slot->Text, name)) slot = &KeepName(name);
+  if (!slot || slot->Text.size() != name.size() || !SameBytes(slot->Text.data(), name.data(), name.size()))
+    slot = &KeepName(name);
   return *slot;
 }
 

@@ -97,22 +97,19 @@ template <class Stops>
   throw EQzXMLParseError(std::string(cQzXMLMissingAttribute), XMLErrorCode::MissingAttribute);
 }
 
-// Whether `name`, which stands earlier in the same text, stands again at `at`, before `end`. Most names fit in eight
-// bytes or sixteen, which two words compare at once; a short name's word reads on into text that is there.
-[[gnu::always_inline]] inline bool SameBytes(const char* at, const char* end, std::string_view name) {
-  const auto word = [](const char* from) {
-    uint64_t result;
-    std::memcpy(&result, from, sizeof result);
-    return result;
-  };
-  const size_t size = name.size(), room = end - at;
+// Whether `name`, which stands earlier in the same text, stands again at `at`, before `end`. A name of up to eight
+// bytes is one word, which reads on into text that is there.
+[[gnu::always_inline]] inline bool NameStandsAt(const char* at, const char* end, std::string_view name) {
+  const size_t size = name.size();
   if constexpr (std::endian::native == std::endian::little) {
-    if (size - 1 < 8 && room >= 8) return (word(at) ^ word(name.data())) << (64 - 8 * size) == 0;
-    if (size - 9 < 8) {
-      return word(at) == word(name.data()) && word(at + size - 8) == word(name.data() + size - 8);
+    if (size - 1 < 8 && static_cast<size_t>(end - at) >= 8) {
+      uint64_t here, there;
+      std::memcpy(&here, at, sizeof here);
+      std::memcpy(&there, name.data(), sizeof there);
+      return (here ^ there) << (64 - 8 * size) == 0;
     }
   }
-  return std::memcmp(at, name.data(), size) == 0;
+  return SameBytes(at, name.data(), size);
 }
 
 }  // namespace
@@ -334,7 +331,7 @@ void TQzSAXXMLReader::ParseStartTag() {
 [[gnu::always_inline]] inline bool TQzSAXXMLReader::SkipOwnEndTag(const char*& at) {
   if (FOpen.empty()) return false;
   const std::string_view name = FOpen.back().Name.Qualified;
-  if (static_cast<size_t>(FEnd - at) <= name.size() || at[name.size()] != '>' || !SameBytes(at, FEnd, name))
+  if (static_cast<size_t>(FEnd - at) <= name.size() || at[name.size()] != '>' || !NameStandsAt(at, FEnd, name))
     return false;
   at += name.size();
   Parser().SetCursor(at);

@@ -35,8 +35,9 @@ inline T LowerCaseWord(const char* text) {
 /// compares words, not letters.
 template <bool InLowerCase = false>
 inline bool EqualBytes(const char* text, const char* other, size_t size) {
+  if constexpr (!InLowerCase) return SameBytes(text, other, size);
   const auto matches = [text, other]<class T>(T, size_t at) {
-    return (InLowerCase ? LowerCaseWord<T>(text + at) : Word<T>(text + at)) == Word<T>(other + at);
+    return LowerCaseWord<T>(text + at) == Word<T>(other + at);
   };
   if (size >= 8) {
     // The last word may overlap the one before it.
@@ -47,7 +48,7 @@ inline bool EqualBytes(const char* text, const char* other, size_t size) {
   }
   if (size >= 4) return matches(uint32_t{}, 0) && matches(uint32_t{}, size - 4);
   for (size_t i = 0; i < size; ++i) {
-    if ((InLowerCase ? LowerCase(text[i]) : text[i]) != other[i]) return false;
+    if (LowerCase(text[i]) != other[i]) return false;
   }
   return true;
 }
