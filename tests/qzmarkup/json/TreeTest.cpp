@@ -481,6 +481,37 @@ TEST(JSONDocument, KeepsEachUnescapedNameAndValueApart) {
             R"({"a\tb": "a text long enough for the heap, with \"quotes\"", "c\n": ["x\\y", "é"]})");
 }
 
+// A load keeps each name once, for all its members of that name: a rename, names that the load files in one place, and
+// a member that outlives its document must each keep their own.
+TEST(JSONDocument, KeepsEachMembersNameWhileALoadSharesThem) {
+  const std::string names[] = {"",
+                               "a",
+                               "abc",
+                               "abcd",
+                               "abcdefg",
+                               "abcdefgh",
+                               "abcdefgh1",
+                               "abcdefgh2",
+                               "tail_abcd",
+                               "tail_abce",
+                               "a name longer than sixteen bytes"};
+  std::string json = "[";
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& name : names) json += R"({")" + name + R"(":")" + name + R"("},)";
+  }
+  json.back() = ']';
+  auto document = Load(json);
+  const TQzJSONBase* items = document->GetRootValue();
+  items->Item(1)->Item(0)->SetName("renamed");
+  const Ref<IQzJSONMember> held = items->Item(2)->FindMemberIntf("abc");
+  for (int i = 0; i < items->Count(); ++i) {
+    const TQzJSONBase* member = items->Item(i)->Item(0);
+    EXPECT_EQ(member->GetName(), i == 1 ? "renamed" : member->GetAsString()) << i;
+  }
+  document.reset();
+  EXPECT_EQ(held->GetName(), "abc");
+}
+
 TEST(JSONDocument, WritesWhatAStandardParserReadsAsTheSameValue) {
   std::string json = R"({"":[-0,1E+400,12345678901234567890123,{"\"\\":[]}],"\u00e9\ud83d\ude00":"é😀\u0000)";
   for (int code = 8; code < 0x2100; ++code) json += Format("\\u%04x", code);

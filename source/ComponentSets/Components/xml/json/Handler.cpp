@@ -1,5 +1,8 @@
 #include "xml/json/Handler.h"
 
+#include <cstring>
+
+#include "Platform/rtl/Text.h"
 #include "xml/json/Array.h"
 #include "xml/json/Escape.h"
 #include "xml/json/FormReader.h"
@@ -36,7 +39,7 @@ TQzJSONHandler::~TQzJSONHandler() {
 // Made in their classes' files.
 extern template TQzJSONObject* TQzJSONHandler::New(TArena*);
 extern template TQzJSONArray* TQzJSONHandler::New(TArena*);
-extern template TQzJSONMember* TQzJSONHandler::New(TArena*, std::string_view, TArena*);
+extern template TQzJSONMember* TQzJSONHandler::New(TArena*, const detail::JSONName::Record*);
 extern template TQzJSONSimpleType* TQzJSONHandler::New(TArena*);
 extern template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, std::string_view, TArena*);
 
@@ -94,10 +97,32 @@ std::string_view TQzJSONHandler::Unescape(std::string_view json) {
   return FUnescaped;
 }
 
+inline const detail::JSONName::Record* TQzJSONHandler::Name(std::string_view name) {
+  const size_t size = name.size();
+  const char* const text = name.data();
+  // From the size and the first eight bytes, which tell most names apart.
+  uint64_t head = 0;
+  if (size >= 8) {
+    std::memcpy(&head, text, 8);
+  } else if (size >= 4) {
+    uint32_t first = 0, last = 0;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + size - 4, 4);
+    head = uint64_t{last} << 32 | first;
+  } else {
+    for (size_t i = 0; i < size; ++i) head = head << 8 | static_cast<unsigned char>(text[i]);
+  }
+  const detail::JSONName::Record*& slot = FNames[((head ^ size) * 0x9E3779B97F4A7C15) >> (64 - NameBits)];
+  if (!slot || slot->Size != size || !SameBytes(slot->GetText().data(), text, size)) {
+    slot = detail::JSONName::Record::Make(name, FArena);
+  }
+  return slot;
+}
+
 void TQzJSONHandler::StartMember(std::string_view name) {
   if (FCurrValue->GetJSONType() != jdtObject) throw Exception("Invalid objecttype");
   auto* object = static_cast<TQzJSONObject*>(FCurrValue);
-  FLastMember = Add<TQzJSONMember>(object, FIsForm ? name : Unescaped(name), FArena);
+  FLastMember = Add<TQzJSONMember>(object, Name(FIsForm ? name : Unescaped(name)));
 }
 
 void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {

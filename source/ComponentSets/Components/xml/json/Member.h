@@ -1,7 +1,7 @@
 #pragma once
 
+#include "xml/json/Name.h"
 #include "xml/json/Parents.h"
-#include "xml/json/Scalar.h"
 
 namespace qz {
 
@@ -50,8 +50,8 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
  private:
   friend class TQzJSONHandler;
 
-  // A load keeps a long name in its arena.
-  TQzJSONMember(TQzJSONBase* owner, std::string_view name, TArena* texts) : FName(name, texts) { AttachTo(owner); }
+  // A load's members share its records of their names.
+  TQzJSONMember(TQzJSONBase* owner, const detail::JSONName::Record* name) : FName(name) { AttachTo(owner); }
 
   bool Dissolve(Sweep& sweep) override { return !FName.OwnsMemory() && TQzJSONValueHolder::Dissolve(sweep); }
 
@@ -59,8 +59,7 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
   TQzJSONBase& Writable(std::string_view method, TQzJSONDataType valueType = jdtNull);
   TQzJSONBase& ValueOrNew(TQzJSONDataType valueType) { return FValue ? *FValue : *CreateValue(valueType); }
 
-  // Held as a value's text is, which keeps the usual names inside the member.
-  detail::JSONScalar FName;
+  detail::JSONName FName;
 };
 
 }  // namespace qz
