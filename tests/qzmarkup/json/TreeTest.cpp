@@ -413,6 +413,37 @@ TEST(JSONDocument, KeepsLongNamesAndTextsWhole) {
   }
 }
 
+// A number of up to 15 characters is held packed, eight digits at a time from both ends, and unpacked to be read: every
+// character must come back, as a number and as a string, loaded or set.
+TEST(JSONDocument, KeepsNumbersCharacterForCharacter) {
+  std::vector<std::string> numbers = {"0", "-0", "1.50", "1e3", "-12.5E+10", "-0.000001", "1.7976931348623157e308"};
+  std::vector<std::string> texts = {"00000000", "1.2.3.4.5.6.7.8", "--------", "+12345678", "EEEEEEEEEEEEEEE"};
+  for (size_t size = 1; size <= 17; ++size) {
+    const std::string digits = std::string("98765432101234567").substr(0, size);
+    numbers.insert(numbers.end(), {digits, "-" + digits});
+    for (size_t at = 1; at < size; ++at) {
+      for (const char symbol : {'.', 'e'}) numbers.push_back(digits.substr(0, at) + symbol + digits.substr(at));
+      texts.push_back(digits.substr(0, at) + 'x' + digits.substr(at));
+    }
+  }
+  texts.insert(texts.end(), numbers.begin(), numbers.end());
+  for (const std::string& number : numbers) {
+    const auto document = Load("[" + number + "]");
+    EXPECT_EQ(document->GetAsJSON(), "[" + number + "]");
+    EXPECT_EQ(document->Item(0)->GetAsString(), number);
+  }
+  for (const std::string& text : texts) {
+    const auto document = Load("[\"" + text + "\"]");
+    EXPECT_EQ(document->GetAsJSON(), "[\"" + text + "\"]");
+    EXPECT_EQ(document->Item(0)->GetAsVariant(), Variant(text));
+    TQzJSONSimpleType value;
+    value.SetText(jdtNumber, text);
+    EXPECT_EQ(value.GetAsString(), text);
+  }
+  EXPECT_EQ(Load("[123456789012345]")->Item(0)->GetAsLargeInt(), 123456789012345);
+  EXPECT_EQ(Load("[-12.5E+10]")->Item(0)->GetAsDouble(), -12.5E+10);
+}
+
 // Short texts are copied and searched for escapes a word at a time, from both ends: every byte must count once.
 TEST(JSONDocument, KeepsShortNamesAndTextsWholeWithAnEscapeAnywhere) {
   for (size_t size = 0; size <= 18; ++size) {

@@ -100,10 +100,11 @@ std::string_view TQzJSONHandler::Unescape(std::string_view json) {
 inline const detail::JSONName::Record* TQzJSONHandler::Name(std::string_view name) {
   const size_t size = name.size();
   const char* const text = name.data();
-  // From the size and the first eight bytes, which tell most names apart.
-  uint64_t head = 0;
+  // From the size and the first and last eight bytes, which tell most names apart.
+  uint64_t head = 0, tail = 0;
   if (size >= 8) {
     std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + size - 8, 8);
   } else if (size >= 4) {
     uint32_t first = 0, last = 0;
     std::memcpy(&first, text, 4);
@@ -112,7 +113,8 @@ inline const detail::JSONName::Record* TQzJSONHandler::Name(std::string_view nam
   } else {
     for (size_t i = 0; i < size; ++i) head = head << 8 | static_cast<unsigned char>(text[i]);
   }
-  const detail::JSONName::Record*& slot = FNames[((head ^ size) * 0x9E3779B97F4A7C15) >> (64 - NameBits)];
+  const uint64_t hash = ((head ^ size) * 0x9E3779B97F4A7C15 ^ tail) * 0xC2B2AE3D27D4EB4F;
+  const detail::JSONName::Record*& slot = FNames[hash >> (64 - NameBits)];
   if (!slot || slot->Size != size || !SameBytes(slot->GetText().data(), text, size)) {
     slot = detail::JSONName::Record::Make(name, FArena);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -10,84 +11,85 @@
 
 namespace qz::detail {
 
-/// What a simple JSON value or a member's name holds: text, or a Variant that is not text, at first Null.
+/// What a simple JSON value holds: text, or a Variant that is not text, at first Null.
 ///
-/// A loaded tree consists mostly of these, and all hold text. So it takes two words, which hold most names and
-/// numbers themselves; a longer text that a load made lies in the load's arena.
+/// A loaded tree consists mostly of these, and all hold text. So it takes one word, which holds a text of up to 7 bytes
+/// itself, and one of up to 15 digits, signs, points and exponents packed four bits a character: most numbers. A
+/// longer text that a load made lies in the load's arena.
 class JSONScalar {
  public:
-  JSONScalar() : FTyped{TypedTag, nullptr} {}
+  /// Room for a text that the word holds packed.
+  using Buffer = std::array<char, 15>;
+
+  JSONScalar() = default;
   /// A long text goes into `arena` where one is given, else on the heap.
   explicit JSONScalar(std::string_view text, TArena* arena = nullptr) { Store(text, arena); }
   JSONScalar(const JSONScalar&) = delete;
   JSONScalar& operator=(const JSONScalar&) = delete;
   ~JSONScalar() { Clear(); }
 
-  bool IsText() const { return FShort.Tag != TypedTag; }
-  /// Only for text.
-  std::string_view GetText() const {
-    if (FShort.Tag < ArenaTag) return {FShort.Text, FShort.Tag};
-    return {FLong.Text, LongSize()};
+  bool IsText() const { return Tag() != TypedTag; }
+  /// Only for text; a packed one is unpacked into `buffer`.
+  std::string_view GetText(Buffer& buffer) const {
+    switch (Tag()) {
+      case ShortTag: return {reinterpret_cast<const char*>(&FWord) + 1, (FWord & 0xFF) >> TagBits};
+      case NumberTag: return Unpack(buffer);
+      default: return GetLong()->GetText();
+    }
   }
   Variant GetVariant() const;
   /// Whether it holds memory of its own, which only its destructor gives back.
-  bool OwnsMemory() const { return FShort.Tag == LongTag || (FShort.Tag == TypedTag && FTyped.Value); }
+  bool OwnsMemory() const { return Tag() == HeapTag || (Tag() == TypedTag && FWord); }
 
   void SetText(std::string_view text, TArena* arena = nullptr);
   void SetVariant(const Variant& value);
 
  private:
-  // Any other tag is the size of a short text.
-  static constexpr uint8_t ArenaTag = 253, LongTag = 254, TypedTag = 255;
-  static_assert(std::endian::native == std::endian::little, "A long text's size follows its tag");
+  // The low bits of the word, below a pointer's alignment, say what it holds.
+  static constexpr int TagBits = 3;
+  enum : uintptr_t { TypedTag, ShortTag, NumberTag, ArenaTag, HeapTag };
+  static_assert(std::endian::native == std::endian::little, "A short text follows its tag");
 
-  struct Short {
-    uint8_t Tag;
-    char Text[15];
-  };
   struct Long {
-    uint8_t Tag;
-    uint8_t Size[7];
-    const char* Text;
-  };
-  struct Typed {
-    uint8_t Tag;
-    Variant* Value;
+    size_t Size;
+
+    std::string_view GetText() const { return {reinterpret_cast<const char*>(this + 1), Size}; }
   };
 
-  size_t LongSize() const {
-    size_t size = 0;
-    std::memcpy(&size, FLong.Size, sizeof FLong.Size);
-    return size;
-  }
-  // Most texts are short, for which a call of memcpy costs more than two overlapping copies.
+  uintptr_t Tag() const { return FWord & ((1 << TagBits) - 1); }
+  const Long* GetLong() const { return reinterpret_cast<const Long*>(FWord & ~uintptr_t{(1 << TagBits) - 1}); }
+  Variant* GetTyped() const { return reinterpret_cast<Variant*>(FWord); }
+
   void Store(std::string_view text, TArena* arena) {
     const size_t size = text.size();
-    if (size > sizeof FShort.Text) return StoreLong(text, arena);
-    FShort.Tag = static_cast<uint8_t>(size);
-    const char* const from = text.data();
-    if (size >= 8) {
-      std::memcpy(FShort.Text, from, 8);
-      std::memcpy(FShort.Text + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-      std::memcpy(FShort.Text, from, 4);
-      std::memcpy(FShort.Text + size - 4, from + size - 4, 4);
-    } else {
-      for (size_t i = 0; i < size; ++i) FShort.Text[i] = from[i];
+    if (size > 7) {
+      if (size > sizeof(Buffer) || !Pack(text)) StoreLong(text, arena);
+      return;
     }
+    // Most texts are short, for which a call of memcpy costs more than two overlapping copies.
+    const char* const from = text.data();
+    uint64_t word = 0;
+    if (size >= 4) {
+      uint32_t first = 0, last = 0;
+      std::memcpy(&first, from, 4);
+      std::memcpy(&last, from + size - 4, 4);
+      word = uint64_t{first} << 8 | uint64_t{last} << (8 * (size - 3));
+    } else {
+      for (size_t i = 0; i < size; ++i) word |= uint64_t{static_cast<unsigned char>(from[i])} << (8 * (i + 1));
+    }
+    FWord = word | size << TagBits | ShortTag;
   }
+  // Four bits a character above the tag, none of them zero, so that the first zero ends the text.
+  bool Pack(std::string_view text);
+  std::string_view Unpack(Buffer& buffer) const;
   void StoreLong(std::string_view text, TArena* arena);
   // Most values own nothing, which this decides without a call.
   void Clear() {
-    if (FShort.Tag >= LongTag) Free();
+    if (OwnsMemory()) Free();
   }
   void Free();
 
-  union {
-    Short FShort;
-    Long FLong;
-    Typed FTyped;
-  };
+  uintptr_t FWord = TypedTag;
 };
 
 }  // namespace qz::detail

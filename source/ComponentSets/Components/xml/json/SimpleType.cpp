@@ -22,7 +22,7 @@ int TQzJSONSimpleType::GetAsInteger() const { return QzVarToInt(FValue.GetVarian
 int64_t TQzJSONSimpleType::GetAsLargeInt() const { return QzVarToInt64(FValue.GetVariant(), 0, false); }
 
 std::string TQzJSONSimpleType::GetAsString() const {
-  if (FValue.IsText()) return std::string(FValue.GetText());
+  if (detail::JSONScalar::Buffer buffer; FValue.IsText()) return std::string(FValue.GetText(buffer));
   switch (FJSONType) {
     case jdtNull: return {};
     case jdtString: return QzVarToStr(FValue.GetVariant(), "", false);
@@ -47,8 +47,9 @@ void TQzJSONSimpleType::SetText(TQzJSONSimpleDataType type, std::string_view tex
 }
 
 void TQzJSONSimpleType::AppendJSON(std::string& json, bool, int) const {
+  detail::JSONScalar::Buffer buffer;
   std::string converted;
-  const std::string_view text = FValue.IsText() ? FValue.GetText() : converted = GetAsString();
+  const std::string_view text = FValue.IsText() ? FValue.GetText(buffer) : converted = GetAsString();
   switch (FJSONType) {
     case jdtNull: json += "null"; break;
     case jdtString: QzAppendJSONString(json, text); break;
