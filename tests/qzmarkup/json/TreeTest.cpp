@@ -512,8 +512,9 @@ TEST(JSONDocument, KeepsEachUnescapedNameAndValueApart) {
             R"({"a\tb": "a text long enough for the heap, with \"quotes\"", "c\n": ["x\\y", "é"]})");
 }
 
-// A load keeps each name once, for all its members of that name: a rename, names that the load files in one place, and
-// a member that outlives its document must each keep their own.
+// A load keeps each name once, for all its members of that name: a rename, names that the load files in one place (as
+// it does those of one size and the same first and last eight bytes), and a member that outlives its document must each
+// keep their own.
 TEST(JSONDocument, KeepsEachMembersNameWhileALoadSharesThem) {
   const std::string names[] = {"",
                                "a",
@@ -525,10 +526,14 @@ TEST(JSONDocument, KeepsEachMembersNameWhileALoadSharesThem) {
                                "abcdefgh2",
                                "tail_abcd",
                                "tail_abce",
+                               "abcdefgh-1-abcdefgh",
+                               "abcdefgh-2-abcdefgh",
+                               "\0\xC3\xA9\0"s,
+                               "\0\xC3\xA9\1"s,
                                "a name longer than sixteen bytes"};
   std::string json = "[";
   for (int round = 0; round < 3; ++round) {
-    for (const std::string& name : names) json += R"({")" + name + R"(":")" + name + R"("},)";
+    for (const std::string& name : names) json += R"({")" + QzStrToJSON(name) + R"(":")" + QzStrToJSON(name) + R"("},)";
   }
   json.back() = ']';
   auto document = Load(json);
