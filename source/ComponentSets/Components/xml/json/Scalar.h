@@ -49,6 +49,7 @@ class JSONScalar {
   static constexpr int TagBits = 3;
   enum : uintptr_t { TypedTag, ShortTag, NumberTag, ArenaTag, HeapTag };
   static_assert(std::endian::native == std::endian::little, "A short text follows its tag");
+  static_assert(sizeof(uintptr_t) == 8, "A packed text takes all 64 bits of the word");
 
   struct Long {
     size_t Size;
