@@ -341,6 +341,44 @@ TEST(DOMTree, OwnListsFollowChildOrderWhateverTheReference) {
   EXPECT_EQ(values(*root->GetElements()), "fabe");
 }
 
+TEST(DOMTree, AttributesAmongOtherChildrenKeepTheirOwnOrderAndEnds) {
+  const auto root = Root("<r a='1'><e/>t</r>");
+  const auto attributes = [&] {
+    std::string names;
+    for (const TQzDOMAttribute* attribute : root->EachAttribute()) names += attribute->GetNodeName();
+    names += " |";
+    if (root->HasAttributes()) {
+      for (const TQzDOMAttribute* at = root->LastAttribute(); at; at = at->PreviousAttribute()) {
+        names += " " + at->GetNodeName();
+      }
+    }
+    return names;
+  };
+  TQzDOMAttribute* const b = root->AddAttribute("b");
+  root->InsertElement("f", rdpBefore, root->FirstElement());
+  TQzDOMAttribute* const c = root->AddAttribute("c");
+  root->InsertBefore(c, root->FirstElement());
+  EXPECT_EQ(Names(*root->GetChildNodes()), "a c f e #text b");
+  EXPECT_EQ(attributes(), "acb | b c a");
+  EXPECT_EQ(c->NextAttribute(), b);
+  EXPECT_EQ(c->NextSibling()->GetNodeName(), "f");
+  EXPECT_EQ(b->NextAttribute(), nullptr);
+  EXPECT_EQ(b->PreviousSibling()->GetNodeName(), "#text");
+
+  root->RemoveAttribute(b);
+  EXPECT_EQ(attributes(), "ac | c a");
+  EXPECT_EQ(c->NextAttribute(), nullptr);
+  EXPECT_EQ(root->AttributeByName("a", {soCreate}), root->FirstAttribute());
+  root->AddAttribute("a")->SetNodeValue("2");
+  EXPECT_EQ(root->GetAttribute("a"), "2");
+  root->RemoveAttribute("a");
+  root->RemoveAttribute("a");
+  root->RemoveAttribute(c);
+  EXPECT_EQ(attributes(), " |");
+  EXPECT_THROW(root->LastAttribute(), EQzDomNotFound);
+  EXPECT_EQ(root->GetXML(), "<r><f /><e />t</r>");
+}
+
 TEST(DOMTree, TheRootFollowsEveryAddAndRemoval) {
   const auto document = TQzDOMDocument::CreateFromXML("<r/>");
   EXPECT_RAISES(document->CreateRootNode("s"), "EQzDomException: This DOM document already contains a rootnode!");

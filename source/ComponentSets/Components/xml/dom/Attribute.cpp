@@ -9,6 +9,10 @@ namespace qz {
 
 TQzDOMElement* TQzDOMAttribute::Owner() const { return AsElement(FParent); }
 
+TQzDOMAttribute* TQzDOMAttribute::NextAttribute() const {
+  return Owner() ? Owner()->EachAttribute().Next(this) : nullptr;
+}
+
 TQzDOMAttribute* TQzDOMAttribute::PreviousAttribute() const {
   return Owner() ? Owner()->EachAttribute().Previous(this) : nullptr;
 }

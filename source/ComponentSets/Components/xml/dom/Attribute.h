@@ -40,7 +40,7 @@ class TQzDOMAttribute : public TQzDOMNode {
   /// Whether this is a declaration of that namespace, under the document's collation.
   bool Declares(std::string_view namespaceURI) const;
 
-  TQzDOMAttribute* NextAttribute() const { return Owner() ? FAttributeLinks.Next : nullptr; }
+  TQzDOMAttribute* NextAttribute() const;
   TQzDOMAttribute* PreviousAttribute() const;
 
  protected:
@@ -61,7 +61,6 @@ class TQzDOMAttribute : public TQzDOMNode {
   /// Raises unless `owner` could bind this attribute's prefix to the namespace, or has a declaration to lend it.
   void CheckPrefixIsFree(const TQzDOMElement& owner, std::string_view namespaceURI) const;
 
-  detail::ChainLinks<TQzDOMAttribute> FAttributeLinks;
   detail::TStoredText FNodeValue;
 };
 

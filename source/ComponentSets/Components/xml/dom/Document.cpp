@@ -70,7 +70,9 @@ void TQzDOMDocument::ChildAdded(TQzDOMNode& child) {
 void TQzDOMDocument::ChildRemoved(TQzDOMNode& child) {
   if (&child != FRootNode) return;
   FRootNode = nullptr;
-  for (TQzDOMNode* node = FirstChild(); node && !FRootNode; node = node->NextSibling()) FRootNode = AsElement(node);
+  for (TQzDOMNode* node = FirstChild(); node && !FRootNode; node = node->NextSibling()) {
+    if (node != &child) FRootNode = AsElement(node);
+  }
 }
 
 Ref<TQzDOMNode> TQzDOMDocument::CreateClone() const {

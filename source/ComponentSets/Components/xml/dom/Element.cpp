@@ -93,7 +93,7 @@ void TQzDOMElement::ChildAdded(TQzDOMNode& child) {
   auto& attribute = static_cast<TQzDOMAttribute&>(child);
   TQzDOMNode* next = child.NextSibling();
   while (next && next->GetNodeType() != ntAttribute) next = next->NextSibling();
-  FAttributes.Insert(&attribute, static_cast<TQzDOMAttribute*>(next));
+  if (!next) FLastAttribute = &attribute;
   ++FAttributeCount;
   if (FHasExtras && attribute.IsNamespace()) DeclarationsChanged();
 }
@@ -106,7 +106,7 @@ void TQzDOMElement::LinkLoaded(TQzDOMNode& child) {
 
 void TQzDOMElement::LinkLoaded(TQzDOMAttribute& attribute) {
   LinkLoaded(static_cast<TQzDOMNode&>(attribute));
-  FAttributes.Insert(&attribute, nullptr);
+  FLastAttribute = &attribute;
   ++FAttributeCount;
 }
 
@@ -122,7 +122,7 @@ void TQzDOMElement::ChildRemoved(TQzDOMNode& child) {
   if (child.GetNodeType() != ntAttribute) return;
 
   auto& attribute = static_cast<TQzDOMAttribute&>(child);
-  FAttributes.Remove(&attribute);
+  if (&attribute == FLastAttribute) FLastAttribute = EachAttribute().Previous(&attribute);
   --FAttributeCount;
   if (attribute.IsNamespace()) DeclarationsChanged();
 }
@@ -135,8 +135,8 @@ TQzDOMElement* TQzDOMElement::LastElement() const {
   return Required(SeekElement(LastChild(), &TQzDOMNode::PreviousSibling));
 }
 
-TQzDOMAttribute* TQzDOMElement::FirstAttribute() const { return Required(FAttributes.First()); }
-TQzDOMAttribute* TQzDOMElement::LastAttribute() const { return Required(FAttributes.Last()); }
+TQzDOMAttribute* TQzDOMElement::FirstAttribute() const { return Required(EachAttribute().First()); }
+TQzDOMAttribute* TQzDOMElement::LastAttribute() const { return Required(FLastAttribute); }
 
 TQzDOMElement* TQzDOMElement::NextElement() const {
   return ParentElement() ? SeekElement(NextSibling(), &TQzDOMNode::NextSibling) : nullptr;

@@ -204,8 +204,49 @@ class TQzDOMElement : public TQzDOMNode {
   /// The registered type that xsi:type names, or null. Raises EQzDomException when that attribute is empty.
   const TTypeInfo* GetSchemaType() const;
 
-  /// The attributes for a range-based loop, which may remove the one it stands on. Costs nothing.
-  const detail::Chain<TQzDOMAttribute, &TQzDOMAttribute::FAttributeLinks>& EachAttribute() const { return FAttributes; }
+  /// The attributes, in the order in which they stand among the children: a range, for a loop that may remove the one
+  /// it stands on, that walks the children up to the last attribute. In a loaded element they come first.
+  class TAttributeRange {
+   public:
+    class iterator {
+     public:
+      iterator(const TQzDOMElement& element, TQzDOMAttribute* item)
+          : FElement(&element), FItem(item), FNext(item ? element.EachAttribute().Next(item) : nullptr) {}
+      TQzDOMAttribute* operator*() const { return FItem; }
+      iterator& operator++() { return *this = iterator(*FElement, FNext); }
+      bool operator==(const iterator& other) const { return FItem == other.FItem; }
+
+     private:
+      const TQzDOMElement* FElement;
+      TQzDOMAttribute* FItem;
+      TQzDOMAttribute* FNext;
+    };
+
+    explicit TAttributeRange(const TQzDOMElement& element) : FElement(element) {}
+    iterator begin() const { return iterator(FElement, First()); }
+    iterator end() const { return iterator(FElement, nullptr); }
+
+    TQzDOMAttribute* First() const { return FElement.FLastAttribute ? Seek(FElement.FirstChild(), true) : nullptr; }
+    TQzDOMAttribute* Last() const { return FElement.FLastAttribute; }
+    TQzDOMAttribute* Next(const TQzDOMAttribute* item) const {
+      return item == FElement.FLastAttribute ? nullptr : Seek(item->NextSibling(), true);
+    }
+    TQzDOMAttribute* Previous(const TQzDOMAttribute* item) const {
+      return Seek(FElement.FChildren.Previous(item), false);
+    }
+
+   private:
+    /// The first attribute from `node` on, forwards or backwards.
+    TQzDOMAttribute* Seek(TQzDOMNode* node, bool forwards) const {
+      while (node && node->GetNodeType() != ntAttribute) {
+        node = forwards ? node->NextSibling() : FElement.FChildren.Previous(node);
+      }
+      return static_cast<TQzDOMAttribute*>(node);
+    }
+
+    const TQzDOMElement& FElement;
+  };
+  TAttributeRange EachAttribute() const { return TAttributeRange(*this); }
 
  protected:
   void SetParentNode(TQzDOMNode* parent) override;
@@ -255,7 +296,8 @@ class TQzDOMElement : public TQzDOMNode {
 
   int FAttributeCount = 0;
   int FElementCount = 0;
-  detail::Chain<TQzDOMAttribute, &TQzDOMAttribute::FAttributeLinks> FAttributes;
+  // The attributes stand among the children, so they need no chain of their own: the last tells a walk where to stop.
+  TQzDOMAttribute* FLastAttribute = nullptr;
 };
 
 /// The node as an element; null when it is null or of another kind.

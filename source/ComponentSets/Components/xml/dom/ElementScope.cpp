@@ -21,7 +21,7 @@ TQzDOMAttribute* TQzDOMElement::FindOwnDeclaration(std::string_view prefix) cons
   };
 
   if (FAttributeCount <= MaxAttributesToSearch) {
-    for (TQzDOMAttribute* attribute : FAttributes) {
+    for (TQzDOMAttribute* attribute : EachAttribute()) {
       if (attribute->IsNamespace()) consider(attribute);
     }
     return found;
@@ -29,7 +29,7 @@ TQzDOMAttribute* TQzDOMElement::FindOwnDeclaration(std::string_view prefix) cons
   auto& index = Extras().Declarations;
   if (!index) {
     index.emplace();
-    for (TQzDOMAttribute* attribute : FAttributes) {
+    for (TQzDOMAttribute* attribute : EachAttribute()) {
       if (attribute->IsNamespace()) index->emplace(attribute->NamespacePrefix(), attribute);
     }
   }
@@ -81,7 +81,7 @@ void TQzDOMElement::Declare(std::string_view prefix, std::string_view namespaceU
 
 TQzDOMAttribute* TQzDOMElement::FindNamespace(std::string_view namespaceURI) const {
   for (const TQzDOMElement* element = this; element; element = element->ParentElement()) {
-    for (TQzDOMAttribute* attribute : element->FAttributes) {
+    for (TQzDOMAttribute* attribute : element->EachAttribute()) {
       if (attribute->Declares(namespaceURI)) return attribute;
     }
   }
@@ -92,7 +92,7 @@ std::vector<TQzDOMAttribute*> TQzDOMElement::DeclarationsInScope() const {
   std::vector<TQzDOMAttribute*> declarations;
   if (ParentElement()) declarations = ParentElement()->DeclarationsInScope();
   std::erase_if(declarations, [this](auto* inherited) { return FindOwnDeclaration(inherited->NamespacePrefix()); });
-  for (TQzDOMAttribute* attribute : FAttributes) {
+  for (TQzDOMAttribute* attribute : EachAttribute()) {
     if (attribute->IsNamespace()) declarations.push_back(attribute);
   }
   return declarations;
@@ -160,7 +160,7 @@ void TQzDOMElement::SetParentNode(TQzDOMNode* parent) {
 
 const TQzDOMAttribute* TQzDOMElement::FindSpaceAttribute() const {
   const TQzDOMAttribute* found = nullptr;
-  for (const TQzDOMAttribute* attribute : FAttributes) {
+  for (const TQzDOMAttribute* attribute : EachAttribute()) {
     if (IsSpaceAttribute(attribute->GetQualifiedName())) found = attribute;
   }
   return found;

@@ -260,8 +260,9 @@ void TQzDOMNode::Unlink(TQzDOMNode& child) {
   if (held) child.PinArena();
   if (held) child.SetParentNode(nullptr);
   child.FParent = nullptr;
-  FChildren.Remove(&child);
+  // Before the links go, which tell where the child stood.
   ChildRemoved(child);
+  FChildren.Remove(&child);
   if (const TExtras* extras = FindExtras()) {
     for (const auto& list : extras->Lists) list->NodeUnlinked(child);
   }

@@ -203,6 +203,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   /// Runs when the node has joined a parent's children, and with null before it leaves them to live on.
   virtual void SetParentNode(TQzDOMNode* parent) { FParent = parent; }
   virtual void ChildAdded(TQzDOMNode& /*child*/) {}
+  /// While the child still stands among the others.
   virtual void ChildRemoved(TQzDOMNode& /*child*/) {}
   /// Has a node that no longer sees the ancestors of `source`, itself or its original, remember their namespaces.
   virtual void KeepNamespaces(const TQzDOMNode& /*source*/) {}
