@@ -48,6 +48,37 @@ TEST(DOMLifetime, RemovalFreesWhatNobodyHolds) {
   EXPECT_EQ(TWatched::Alive, 0);
 }
 
+// Every kind of node takes children, as an element does, though only elements and documents are written with theirs.
+TEST(DOMLifetime, ANodeOfAnyKindHoldsChildren) {
+  const auto root = Root("<r a='1'>t<!--c--><?p d?><![CDATA[x]]></r>");
+  std::vector<TQzDOMNode*> holders;
+  for (TQzDOMNode* child : root->EachChild()) holders.push_back(child);
+  const auto free = MakeRef<TQzDOMNode>();
+  holders.push_back(free.get());
+
+  int kept = 0;
+  for (TQzDOMNode* holder : holders) {
+    SCOPED_TRACE(holder->GetNodeName());
+    Ref<TQzDOMNode> held = holder->AddChild(TypeOf<TWatched>());
+    holder->AddChild(TypeOf<TWatched>(), held.get(), rdpBefore);
+    holder->AddChild(TypeOf<TQzDOMText>());
+    EXPECT_EQ(Names(*holder->GetChildNodes()), "w w #text");
+    EXPECT_EQ(holder->LastChild()->PreviousSibling(), held.get());
+    EXPECT_EQ(holder->FirstChild()->NextSibling(), held.get());
+    EXPECT_EQ(holder->CloneNode(true)->NodeCount(), 3);
+    holder->RemoveChild(holder->FirstChild());
+    EXPECT_EQ(TWatched::Alive, kept + 1);
+    holder->Clear();
+    EXPECT_FALSE(holder->HasChilds());
+    EXPECT_EQ(held->ParentNode(), nullptr);
+    held.reset();
+    holder->AddChild(TypeOf<TWatched>());
+    EXPECT_EQ(TWatched::Alive, ++kept);
+  }
+  root->Clear();
+  EXPECT_EQ(TWatched::Alive, 1);
+}
+
 // The sanitizers watch these: the held node is all that keeps the edited tree alive.
 TEST(DOMLifetime, ATreeMayLoseItsLastHolderInMidEdit) {
   for (const auto edit : std::initializer_list<void (*)(TQzDOMElement*)>{

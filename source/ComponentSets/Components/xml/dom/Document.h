@@ -14,12 +14,12 @@ namespace qz {
 /// Every load takes XML or JSON; see TQzDOMNode::LoadFromStream for its failures. LoadFromXML, and what calls it,
 /// replaces the content. The other loads add to it: loading into a document that has a root adds a second element
 /// beside it, and the root stays the first.
-class TQzDOMDocument : public TQzDOMNode {
+class TQzDOMDocument : public detail::TBranchNode {
  public:
   static constexpr std::string_view IID = "{D45D3D71-6B97-4FCD-96A6-DFBBAA9849B8}";
   QZ_DECLARE_CLASS(TQzDOMDocument);
 
-  TQzDOMDocument() : TQzDOMNode(ntDocument, Constant<"#document">()) {}
+  TQzDOMDocument() : TBranchNode(ntDocument, Constant<"#document">()) {}
 
   static Ref<TQzDOMDocument> Create() { return MakeRef<TQzDOMDocument>(); }
   static Ref<TQzDOMDocument> CreateFromXML(std::string_view xml);

@@ -17,12 +17,12 @@ namespace qz {
 
 /// An element. A lookup by name gives the LAST match and, unless the document or an option says otherwise, ignores
 /// case; an empty namespace URI in a lookup stands for any namespace.
-class TQzDOMElement : public TQzDOMNode {
+class TQzDOMElement : public detail::TBranchNode {
  public:
   static constexpr std::string_view IID = "{5124EEBC-8073-47C0-9C06-DB02B4A7E93C}";
   QZ_DECLARE_CLASS(TQzDOMElement);
 
-  explicit TQzDOMElement(std::string_view name = {}) : TQzDOMNode(ntElement, name) {}
+  explicit TQzDOMElement(std::string_view name = {}) : TBranchNode(ntElement, name) {}
 
   // Building. Texts are plain. With a URI, the namespace is declared unless the prefix stands for it already.
 
@@ -259,7 +259,7 @@ class TQzDOMElement : public TQzDOMNode {
   friend class TQzDOMNodeListBase;
   friend class TQzDOMParser;
 
-  explicit TQzDOMElement(const TName& name) : TQzDOMNode(ntElement, name) {}
+  explicit TQzDOMElement(const TName& name) : TBranchNode(ntElement, name) {}
 
   /// What Link does for a new node of a load that joins this element, made by the same load: no lists to tell, no
   /// namespaces to settle, and the child goes last. The builder knows what kind of node it adds, and an element's own

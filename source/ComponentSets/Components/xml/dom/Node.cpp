@@ -76,6 +76,15 @@ void TQzDOMNode::DropExtras() const noexcept {
   FHasExtras = false;
 }
 
+const TQzDOMNode::TChildren& TQzDOMNode::ChildrenAside() const {
+  static const TChildren none;
+  return FHasExtras ? Extras().Children : none;
+}
+
+TQzDOMNode::TChildren& TQzDOMNode::ChildrenToChange() {
+  return FHoldsChildren ? static_cast<detail::TBranchNode*>(this)->FChildren : Extras().Children;
+}
+
 void TQzDOMNode::CheckName(std::string_view name) const {
   const bool named = FNodeType == ntElement || FNodeType == ntAttribute || FNodeType == ntProcessingInstruction;
   if (named && !QzIsXMLName(name)) throw EQzDomInvalidCharacter(Format("\"%s\" is not a valid XML name!", name));
@@ -167,7 +176,7 @@ void TQzDOMNode::SetInnerXML(std::string_view) {
 
 int TQzDOMNode::NodeCount() const {
   int count = 0;
-  for ([[maybe_unused]] const TQzDOMNode* child : FChildren) ++count;
+  for ([[maybe_unused]] const TQzDOMNode* child : Children()) ++count;
   return count;
 }
 
@@ -195,7 +204,7 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
     if (FInArena && (!child.FInArena || TArena::Of(&child) != TArena::Of(this))) PinArena();
   }
   child.FParent = this;
-  FChildren.Insert(&child, before);
+  ChildrenToChange().Insert(&child, before);
   ChildAdded(child);
   if (const TExtras* extras = FindExtras()) {
     for (const auto& list : extras->Lists) list->NodeLinked(child);
@@ -208,7 +217,7 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
 // destructors of the virtual bases cost more than the rest of the teardown.
 void TQzDOMNode::Drop(TQzDOMNode& child, TSweep& sweep) noexcept {
   if (child.GetRefCount() == 1 && child.OwnsNothing()) {
-    for (TQzDOMNode* grandchild : child.FChildren) Drop(*grandchild, sweep);
+    for (TQzDOMNode* grandchild : child.Children()) Drop(*grandchild, sweep);
     return sweep.Count(&child);
   }
   child.FParent = nullptr;
@@ -224,7 +233,7 @@ void TQzDOMNode::DropChildren() noexcept {
   size_t wholeCount = 0;
   {
     TSweep sweep;
-    for (TQzDOMNode* child : FChildren) {
+    for (TQzDOMNode* child : Children()) {
       if (child->FInArena && child->GetRefCount() == 1 && child->OwnsNothing()) {
         TArena* const arena = TArena::Of(child);
         const auto known = whole.begin() + static_cast<ptrdiff_t>(wholeCount);
@@ -262,7 +271,7 @@ void TQzDOMNode::Unlink(TQzDOMNode& child) {
   child.FParent = nullptr;
   // Before the links go, which tell where the child stood.
   ChildRemoved(child);
-  FChildren.Remove(&child);
+  ChildrenToChange().Remove(&child);
   if (const TExtras* extras = FindExtras()) {
     for (const auto& list : extras->Lists) list->NodeUnlinked(child);
   }
@@ -326,7 +335,7 @@ Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
 
 Ref<TQzDOMNode> TQzDOMNode::CloneTree() const {
   Ref<TQzDOMNode> clone = CreateClone();
-  for (const TQzDOMNode* child : FChildren) clone->Link(*child->CloneTree(), nullptr);
+  for (const TQzDOMNode* child : Children()) clone->Link(*child->CloneTree(), nullptr);
   return clone;
 }
 

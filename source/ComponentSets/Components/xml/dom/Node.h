@@ -22,6 +22,9 @@ class TQzDOMNodeImpl;
 using TQzDOMParseError = Event<IQzSAXLocator*, std::string_view, bool&>;
 class TQzDOMNodeListBase;
 struct TQzSAXInput;
+namespace detail {
+class TBranchNode;
+}
 
 /// A class that descends from TQzDOMNode, such as `TypeOf<TQzDOMText>()`.
 using TQzDOMNodeClass = TClass;
@@ -54,7 +57,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   TQzDOMNode() : TQzDOMNode(ntUnknown, Constant<"">()) {}
   [[gnu::always_inline]] ~TQzDOMNode() override {
-    if (FChildren.First()) DropChildren();
+    if (FirstChild()) DropChildren();
     if (FName->Owned) delete FName;
     if (FHasExtras) DropExtras();
   }
@@ -101,13 +104,13 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   TQzDOMDocument* Document() const { return GetDocument(); }
   TQzDOMNode* ParentNode() const { return FParent; }
-  TQzDOMNode* FirstChild() const { return FChildren.First(); }
-  TQzDOMNode* LastChild() const { return FChildren.Last(); }
+  TQzDOMNode* FirstChild() const { return Children().First(); }
+  TQzDOMNode* LastChild() const { return Children().Last(); }
   TQzDOMNode* NextSibling() const { return FSiblings.Next; }
-  TQzDOMNode* PreviousSibling() const { return FParent ? FParent->FChildren.Previous(this) : nullptr; }
+  TQzDOMNode* PreviousSibling() const { return FParent ? FParent->Children().Previous(this) : nullptr; }
   /// Counts them.
   int NodeCount() const;
-  bool HasChilds() const { return FChildren.First(); }
+  bool HasChilds() const { return FirstChild(); }
   virtual bool HasAttributes() const { return false; }
   /// A list that follows the changes of the tree. It is made when first asked for.
   TQzDOMNodeList* GetChildNodes();
@@ -164,7 +167,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   Ref<TQzDOMDocument> Transform(std::string_view stylesheetFileName) const;
 
   /// The children for a range-based loop, which may remove the one it stands on. Costs nothing.
-  const auto& EachChild() const { return FChildren; }
+  const auto& EachChild() const { return Children(); }
 
  protected:
   /// Raises EQzDomInvalidCharacter for a character that no XML document can hold, such as U+0001, standing in `text`
@@ -244,8 +247,41 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   Ref<TQzDOMNode> CloneTree() const;
 
   detail::ChainLinks<TQzDOMNode> FSiblings;
-  detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings> FChildren;
   const TName* FName;
+
+ protected:
+  using TChildren = detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings>;
+
+ private:
+  friend class detail::TBranchNode;
+
+  // Elements and documents hold their children's chain in place. The other kinds seldom have children, so they keep
+  // it with their extras, which saves a pointer in most of the nodes of a tree.
+  const TChildren& Children() const;
+  TChildren& ChildrenToChange();
+  const TChildren& ChildrenAside() const;
 };
+
+namespace detail {
+
+/// The kinds of node that hold their chain of children in place.
+class TBranchNode : public TQzDOMNode {
+ protected:
+  [[gnu::always_inline]] TBranchNode(TQzDOMNodeType type, const TName& name) : TQzDOMNode(type, name) {
+    FHoldsChildren = true;
+  }
+  TBranchNode(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, name) { FHoldsChildren = true; }
+
+  TChildren FChildren;
+
+ private:
+  friend class qz::TQzDOMNode;
+};
+
+}  // namespace detail
+
+inline const TQzDOMNode::TChildren& TQzDOMNode::Children() const {
+  return FHoldsChildren ? static_cast<const detail::TBranchNode*>(this)->FChildren : ChildrenAside();
+}
 
 }  // namespace qz

@@ -13,6 +13,9 @@
 namespace qz {
 
 struct TQzDOMNode::TExtras {
+  /// Those of a node that holds none in place.
+  TChildren Children;
+
   /// The lists that somebody has asked for.
   std::vector<std::unique_ptr<TQzDOMNodeListBase>> Lists;
   /// The node's face to the generic DOM interfaces while one is referenced; it holds the node.

@@ -36,6 +36,8 @@ class TQzDOMObject : public TQzObject {
   // A node's, here in the bytes after the count, where they take no room of their own. An element's xml:space state.
   bool FPreserveSpace : 1 = DefaultPreserveCase;
   mutable bool FHasExtras : 1 = false;
+  // Whether a node is a detail::TBranchNode. Set by its constructor.
+  bool FHoldsChildren : 1 = false;
   TQzDOMNodeType FNodeType = ntUnknown;
   /// A node's parent, or the node that a list belongs to.
   TQzDOMNode* FParent = nullptr;
