@@ -87,14 +87,12 @@ void TQzDOMElement::RemoveChild(TQzDOMNode* child) {
 }
 
 void TQzDOMElement::ChildAdded(TQzDOMNode& child) {
-  if (child.GetNodeType() == ntElement) ++FElementCount;
   if (child.GetNodeType() != ntAttribute) return;
 
   auto& attribute = static_cast<TQzDOMAttribute&>(child);
   TQzDOMNode* next = child.NextSibling();
   while (next && next->GetNodeType() != ntAttribute) next = next->NextSibling();
   if (!next) FLastAttribute = &attribute;
-  ++FAttributeCount;
   if (FHasExtras && attribute.IsNamespace()) DeclarationsChanged();
 }
 
@@ -107,25 +105,35 @@ void TQzDOMElement::LinkLoaded(TQzDOMNode& child) {
 void TQzDOMElement::LinkLoaded(TQzDOMAttribute& attribute) {
   LinkLoaded(static_cast<TQzDOMNode&>(attribute));
   FLastAttribute = &attribute;
-  ++FAttributeCount;
 }
 
 void TQzDOMElement::LinkLoaded(TQzDOMElement& element, const TQzDOMAttribute* ownSpace) {
   LinkLoaded(static_cast<TQzDOMNode&>(element));
-  ++FElementCount;
   // It has no child elements yet to pass its state on to.
   element.FPreserveSpace = ownSpace ? SameText(ownSpace->GetStoredValue(), "preserve") : FPreserveSpace;
 }
 
 void TQzDOMElement::ChildRemoved(TQzDOMNode& child) {
-  if (child.GetNodeType() == ntElement) --FElementCount;
   if (child.GetNodeType() != ntAttribute) return;
 
   auto& attribute = static_cast<TQzDOMAttribute&>(child);
   if (&attribute == FLastAttribute) FLastAttribute = EachAttribute().Previous(&attribute);
-  --FAttributeCount;
   if (attribute.IsNamespace()) DeclarationsChanged();
 }
+
+int TQzDOMElement::ElementCount() const {
+  int count = 0;
+  for (const TQzDOMNode* child : EachChild()) count += child->GetNodeType() == ntElement;
+  return count;
+}
+
+int TQzDOMElement::AttributeCount() const {
+  int count = 0;
+  for ([[maybe_unused]] const TQzDOMAttribute* attribute : EachAttribute()) ++count;
+  return count;
+}
+
+bool TQzDOMElement::HasChildElements() const { return SeekElement(FirstChild(), &TQzDOMNode::NextSibling); }
 
 TQzDOMElement* TQzDOMElement::FirstElement() const {
   return Required(SeekElement(FirstChild(), &TQzDOMNode::NextSibling));

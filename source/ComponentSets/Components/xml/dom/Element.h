@@ -117,10 +117,11 @@ class TQzDOMElement : public detail::TBranchNode {
 
   // Navigation. First... and Last... raise EQzDomNotFound when there is none; the others give null.
 
-  int ElementCount() const { return FElementCount; }
-  int AttributeCount() const { return FAttributeCount; }
-  bool HasChildElements() const { return FElementCount > 0; }
-  bool HasAttributes() const override { return FAttributeCount > 0; }
+  /// These two count by walking the children.
+  int ElementCount() const;
+  int AttributeCount() const;
+  bool HasChildElements() const;
+  bool HasAttributes() const override { return FLastAttribute; }
   bool HasCharacterData() const;
   TQzDOMElement* FirstElement() const;
   TQzDOMElement* LastElement() const;
@@ -294,8 +295,6 @@ class TQzDOMElement : public detail::TBranchNode {
   std::optional<std::string> SchemaTypeName() const;
   void SetTypedValue(std::string escaped, const TTypeInfo* type);
 
-  int FAttributeCount = 0;
-  int FElementCount = 0;
   // The attributes stand among the children, so they need no chain of their own: the last tells a walk where to stop.
   TQzDOMAttribute* FLastAttribute = nullptr;
 };

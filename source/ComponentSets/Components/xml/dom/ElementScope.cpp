@@ -20,12 +20,13 @@ TQzDOMAttribute* TQzDOMElement::FindOwnDeclaration(std::string_view prefix) cons
     if (declared == prefix || (SameText(declared, prefix) && !GetCaseSensitive())) found = declaration;
   };
 
-  if (FAttributeCount <= MaxAttributesToSearch) {
-    for (TQzDOMAttribute* attribute : EachAttribute()) {
-      if (attribute->IsNamespace()) consider(attribute);
-    }
-    return found;
+  int searched = 0;
+  for (TQzDOMAttribute* attribute : EachAttribute()) {
+    if (++searched > MaxAttributesToSearch) break;
+    if (attribute->IsNamespace()) consider(attribute);
   }
+  if (searched <= MaxAttributesToSearch) return found;
+  found = nullptr;
   auto& index = Extras().Declarations;
   if (!index) {
     index.emplace();

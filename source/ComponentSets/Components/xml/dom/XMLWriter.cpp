@@ -78,7 +78,7 @@ void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
   }
   FText += '<';
   WriteVerbatim(element.GetQualifiedName());
-  if (element.AttributeCount() > 1) CheckDistinctAttributes(element);
+  if (element.EachAttribute().First() != element.EachAttribute().Last()) CheckDistinctAttributes(element);
   for (const TQzDOMAttribute* attribute : element.EachAttribute()) WriteAttribute(*attribute);
   if (!HasContent(element)) {
     FText += " />";
@@ -102,11 +102,12 @@ void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
 void TQzDOMXMLWriter::CheckDistinctAttributes(const TQzDOMElement& element) {
   constexpr int fewAttributes = 16;
   const auto& attributes = element.EachAttribute();
+  const bool few = element.AttributeCount() <= fewAttributes;
   FNames.clear();
   for (const TQzDOMAttribute* attribute : attributes) {
     const std::string& name = attribute->GetQualifiedName();
     bool repeated = false;
-    if (element.AttributeCount() <= fewAttributes) {
+    if (few) {
       for (const TQzDOMAttribute* other = attributes.First(); other != attribute && !repeated;
            other = attributes.Next(other)) {
         repeated = other->GetQualifiedName() == name;
