@@ -641,7 +641,7 @@ TEST(DOMText, EditsCountUtf16UnitsOfThePlainValue) {
 // Short values stand in the node and long ones elsewhere; each way a value must read back whole, also when it is set
 // from itself.
 TEST(DOMText, ValuesOfEveryLengthReadBackLoadedAndSet) {
-  for (const size_t length : {0, 1, 14, 15, 16, 40, 9000}) {
+  for (const size_t length : {0, 1, 6, 7, 8, 14, 15, 16, 40, 126, 127, 128, 9000}) {
     const std::string value(length, 'v');
     const auto root = Root(Format(R"(<r a="%s"><!--%s-->%s</r>)", value, value, value));
     auto* const comment = static_cast<TQzDOMComment*>(root->FirstAttribute()->NextSibling());
