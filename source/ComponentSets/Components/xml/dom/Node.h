@@ -57,7 +57,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   TQzDOMNode() : TQzDOMNode(ntUnknown, Constant<"">()) {}
   [[gnu::always_inline]] ~TQzDOMNode() override {
-    if (FirstChild()) DropChildren();
+    if (!FHoldsChildren && FirstChild()) DropChildren();
     if (FName->Owned) delete FName;
     if (FHasExtras) DropExtras();
   }
@@ -271,6 +271,10 @@ class TBranchNode : public TQzDOMNode {
     FHoldsChildren = true;
   }
   TBranchNode(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, name) { FHoldsChildren = true; }
+  // Here, while the chain is still part of the node.
+  [[gnu::always_inline]] ~TBranchNode() override {
+    if (FChildren.First()) DropChildren();
+  }
 
   TChildren FChildren;
 
