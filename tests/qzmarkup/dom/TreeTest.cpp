@@ -503,6 +503,28 @@ TEST(DOMTree, ARenamedNodeLeavesItsNamesakesAlone) {
   EXPECT_EQ(first->GetPrefix(), "p");
 }
 
+// Kinds whose nodes are named after the kind take names of their own too.
+TEST(DOMTree, ANodeNamedAfterItsKindTakesANameOfItsOwn) {
+  const auto root = Root("<r>t<!--c--><![CDATA[d]]><e/>u</r>");
+  const auto free = MakeRef<TQzDOMNode>();
+  std::vector<TQzDOMNode*> nodes;
+  for (TQzDOMNode* child : root->EachChild()) nodes.push_back(child);
+  nodes.push_back(free.get());
+  for (TQzDOMNode* node : nodes) {
+    const std::string kindName = node->GetNodeName();
+    node->SetQualifiedName("p:n");
+    EXPECT_EQ(node->GetQualifiedName(), "p:n");
+    EXPECT_EQ(node->GetLocalName(), "n");
+    EXPECT_EQ(node->GetPrefix(), "p");
+    EXPECT_EQ(node->CloneNode(false)->GetNodeName(), "p:n");
+    node->SetQualifiedName(kindName);
+    EXPECT_EQ(node->GetNodeName(), kindName);
+  }
+  root->FirstChild()->SetQualifiedName("x");
+  EXPECT_EQ(Names(*root->GetChildNodes()), "x #comment #cdata-section e #text");
+  EXPECT_EQ(free->GetNodeName(), "");
+}
+
 // However a node came by its name, shared by a load, its own, or renamed again, it splits at the first colon.
 TEST(DOMTree, ANameSplitsAtTheFirstColonHoweverItWasGiven) {
   const std::string longName = "p:" + std::string(40, 'n');

@@ -9,12 +9,12 @@
 namespace qz {
 
 /// An attribute, or a namespace declaration. Unlike in the W3C's DOM, one without a prefix is in the default namespace.
-class TQzDOMAttribute : public TQzDOMNode {
+class TQzDOMAttribute : public detail::TNamedNode {
  public:
   static constexpr std::string_view IID = "{EBFBBD41-12CF-4A7A-8435-F65508FE0FFF}";
   QZ_DECLARE_CLASS(TQzDOMAttribute);
 
-  explicit TQzDOMAttribute(std::string_view name = {}) : TQzDOMNode(ntAttribute, name) {}
+  explicit TQzDOMAttribute(std::string_view name = {}) : TNamedNode(ntAttribute, name) {}
 
   /// Plain text in and out.
   std::string GetNodeValue() const override;
@@ -53,7 +53,7 @@ class TQzDOMAttribute : public TQzDOMNode {
   friend class TQzDOMNode;
   friend class TQzDOMParser;
 
-  explicit TQzDOMAttribute(const TName& name) : TQzDOMNode(ntAttribute, name) {}
+  explicit TQzDOMAttribute(const TName& name) : TNamedNode(ntAttribute, name) {}
 
   TQzDOMElement* Owner() const;
   /// A declaration in scope at `owner` whose prefix this attribute can take for the namespace, or null.

@@ -81,12 +81,7 @@ TQzDOMNode::TName& TQzDOMParser::KeepName(std::string_view name) {
 
 template <class Node>
 void TQzDOMParser::AppendData(std::string_view stored) {
-  std::unique_ptr<Node> node;
-  if constexpr (std::is_same_v<Node, TQzDOMText>) {
-    node = Make<Node>(ntText, std::cref(FTextName));
-  } else {
-    node = Make<Node>();
-  }
+  std::unique_ptr<Node> node = Make<Node>();
   node->FNodeValue.Keep(*FArena, stored);
   Append(*FCurrent, std::move(node));
 }

@@ -56,9 +56,6 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   TQzDOMNode::TName& KeepName(std::string_view name);
 
   TArena* const FArena = TArena::Create();
-  // Looked up once rather than for each text node, where the guard of the lookup would keep the compiler from folding
-  // the set-up of the node's virtual bases.
-  const TQzDOMNode::TName& FTextName = TQzDOMNode::Constant<"#text">();
   TQzDOMNode& FTarget;
   TQzDOMNode* FCurrent;
   // Names kept for the arena, in slots chosen from a few of their bytes. A name that finds its slot taken by another

@@ -14,7 +14,7 @@ class TQzDOMCharacterData : public TQzDOMNode {
   static constexpr std::string_view IID = "{6DB6C03E-1155-4BC2-A344-86F1285423BE}";
   QZ_DECLARE_CLASS(TQzDOMCharacterData);
 
-  TQzDOMCharacterData() : TQzDOMNode(ntText, Constant<"#text">()) {}
+  TQzDOMCharacterData() : TQzDOMNode(ntText) {}
 
   /// Plain text in and out.
   std::string GetNodeValue() const override;
@@ -31,7 +31,7 @@ class TQzDOMCharacterData : public TQzDOMNode {
   void ReplaceStr(int offset, int count, std::string_view data);
 
  protected:
-  TQzDOMCharacterData(TQzDOMNodeType type, const TName& name) : TQzDOMNode(type, name) {}
+  explicit TQzDOMCharacterData(TQzDOMNodeType type) : TQzDOMNode(type) {}
 
   Ref<TQzDOMNode> CreateClone() const override;
 
@@ -61,7 +61,7 @@ class TQzDOMText : public TQzDOMCharacterData {
   TQzDOMText* SplitTxt(int offset) { return SplitText(offset); }
 
  protected:
-  TQzDOMText(TQzDOMNodeType type, const TName& name) : TQzDOMCharacterData(type, name) {}
+  explicit TQzDOMText(TQzDOMNodeType type) : TQzDOMCharacterData(type) {}
 
  private:
   friend class TQzDOMParser;
@@ -72,7 +72,7 @@ class TQzDOMCDATA : public TQzDOMText {
   static constexpr std::string_view IID = "{E619A337-648C-4CAB-BC08-6E2FC36DA606}";
   QZ_DECLARE_CLASS(TQzDOMCDATA);
 
-  TQzDOMCDATA() : TQzDOMText(ntCDATA, Constant<"#cdata-section">()) {}
+  TQzDOMCDATA() : TQzDOMText(ntCDATA) {}
 };
 
 class TQzDOMComment : public TQzDOMCharacterData {
@@ -80,17 +80,17 @@ class TQzDOMComment : public TQzDOMCharacterData {
   static constexpr std::string_view IID = "{DA0D0710-A101-49D2-9D82-B30B63B9096F}";
   QZ_DECLARE_CLASS(TQzDOMComment);
 
-  TQzDOMComment() : TQzDOMCharacterData(ntComment, Constant<"#comment">()) {}
+  TQzDOMComment() : TQzDOMCharacterData(ntComment) {}
 };
 
 /// Its name is the target. It has data, but no node value.
-class TQzDOMProcessingInstruction : public TQzDOMNode {
+class TQzDOMProcessingInstruction : public detail::TNamedNode {
  public:
   static constexpr std::string_view IID = "{85F62362-3762-47D2-A308-1F1368E68150}";
   QZ_DECLARE_CLASS(TQzDOMProcessingInstruction);
 
   explicit TQzDOMProcessingInstruction(std::string_view target = {}, std::string_view data = {})
-      : TQzDOMNode(ntProcessingInstruction, target), FData(data) {}
+      : TNamedNode(ntProcessingInstruction, target), FData(data) {}
 
   const std::string& GetData() const { return FData; }
   void SetData(std::string_view data) {

@@ -42,7 +42,7 @@ template TQzDOMElement* TQzDOMParser::New(TArena*, std::reference_wrapper<const 
 template TQzDOMElement* TQzDOMParser::New(TArena*, std::string_view);
 template TQzDOMAttribute* TQzDOMParser::New(TArena*, std::reference_wrapper<const TQzDOMNode::TName>);
 template TQzDOMAttribute* TQzDOMParser::New(TArena*, std::string_view);
-template TQzDOMText* TQzDOMParser::New(TArena*, TQzDOMNodeType, std::reference_wrapper<const TQzDOMNode::TName>);
+template TQzDOMText* TQzDOMParser::New(TArena*);
 template TQzDOMCDATA* TQzDOMParser::New(TArena*);
 template TQzDOMComment* TQzDOMParser::New(TArena*);
 template TQzDOMProcessingInstruction* TQzDOMParser::New(TArena*, std::string_view, std::string_view);

@@ -141,13 +141,35 @@ void TQzDOMNode::SetQualifiedName(std::string_view name) {
   SetName(name);
 }
 
+const TQzDOMNode::TName& TQzDOMNode::KindName(TQzDOMNodeType type) {
+  switch (type) {
+    case ntText: return Constant<"#text">();
+    case ntCDATA: return Constant<"#cdata-section">();
+    case ntComment: return Constant<"#comment">();
+    default: return Constant<"">();
+  }
+}
+
+const TQzDOMNode::TName& TQzDOMNode::UnnamedName() const { return FRenamed ? *Extras().Name : KindName(FNodeType); }
+
 void TQzDOMNode::SetName(std::string_view name) {
-  if (FName->Owned) {
-    auto& own = const_cast<TName&>(*FName);
-    own.Text = name;
-    own.LocalNameStart = LocalNameStartOf(own.Text);
-  } else if (FName->Text != name) {
-    FName = new TName{std::string(name), LocalNameStartOf(name), true};
+  if (!FHasName) {
+    const bool renamed = name != KindName(FNodeType).Text;
+    if (renamed) {
+      Extras().Name = TName{std::string(name), LocalNameStartOf(name), true};
+    } else if (FRenamed) {
+      Extras().Name.reset();
+    }
+    FRenamed = renamed;
+    return;
+  }
+  const TName*& own = static_cast<detail::TNamedNode*>(this)->FName;
+  if (own->Owned) {
+    auto& owned = const_cast<TName&>(*own);
+    owned.Text = name;
+    owned.LocalNameStart = LocalNameStartOf(owned.Text);
+  } else if (own->Text != name) {
+    own = new TName{std::string(name), LocalNameStartOf(name), true};
     PinArena();
   }
 }
@@ -155,7 +177,7 @@ void TQzDOMNode::SetName(std::string_view name) {
 std::string TQzDOMNode::NodePath(bool localNames, std::string_view idAttribName) const {
   if (FNodeType == ntDocument) return {};
   std::string path = FParent ? FParent->NodePath(localNames) + "/" : "";
-  path.append(FNodeType == ntAttribute ? "@" : "").append(localNames ? GetLocalName() : FName->Text);
+  path.append(FNodeType == ntAttribute ? "@" : "").append(localNames ? GetLocalName() : GetQualifiedName());
   if (FNodeType == ntElement && !idAttribName.empty()) {
     TQzDOMSelectOptions options = {soCaseInsensitive};
     if (localNames) options.Include(soLocalName);
@@ -252,7 +274,7 @@ void TQzDOMNode::DropChildren() noexcept {
 }
 
 bool TQzDOMNode::OwnsNothing() const {
-  if (!FInArena || FHasExtras || FName->Owned) return false;
+  if (!FInArena || FHasExtras || Name().Owned) return false;
   switch (FNodeType) {
     case ntElement: return true;
     case ntAttribute: return static_cast<const TQzDOMAttribute*>(this)->FNodeValue.Borrowed();
@@ -286,7 +308,7 @@ void TQzDOMNode::CheckCanAdopt(const TQzDOMNode* node) const {
     if (ancestor == node) throw EQzDomHierarchyRequest("A node cannot be added to itself or to its descendant!");
   }
   QZ_ASSERT(node->GetAutoDestroy(), "A child node must be made with MakeRef");
-  node->CheckName(node->FName->Text);
+  node->CheckName(node->GetQualifiedName());
 }
 
 TQzDOMNode* TQzDOMNode::AddChild(TQzDOMNode* node, TQzDOMNode* refNode, TQzDOMPosition position) {
@@ -329,7 +351,7 @@ Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) {
 
 Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
   Ref<TQzDOMNode> clone = CreateNode(ClassInfo());
-  clone->SetName(FName->Text);  // A copy keeps what the original was given, even by a load.
+  clone->SetName(GetQualifiedName());  // A copy keeps what the original was given, even by a load.
   return clone;
 }
 

@@ -23,8 +23,9 @@ using TQzDOMParseError = Event<IQzSAXLocator*, std::string_view, bool&>;
 class TQzDOMNodeListBase;
 struct TQzSAXInput;
 namespace detail {
+class TNamedNode;
 class TBranchNode;
-}
+}  // namespace detail
 
 /// A class that descends from TQzDOMNode, such as `TypeOf<TQzDOMText>()`.
 using TQzDOMNodeClass = TClass;
@@ -55,10 +56,9 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   static constexpr std::string_view IID = "{5BA39F9D-B914-4685-9D31-0C7D618FF832}";
   QZ_DECLARE_CLASS(TQzDOMNode);
 
-  TQzDOMNode() : TQzDOMNode(ntUnknown, Constant<"">()) {}
+  TQzDOMNode() : TQzDOMNode(ntUnknown) {}
   [[gnu::always_inline]] ~TQzDOMNode() override {
     if (!FHoldsChildren && FirstChild()) DropChildren();
-    if (FName->Owned) delete FName;
     if (FHasExtras) DropExtras();
   }
 
@@ -73,11 +73,11 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   // renamed, or that joins a parent through any of the operations below, must have a name that the reader would take
   // back whole (QzIsXMLName), or EQzDomInvalidCharacter is raised. What a load builds is not checked.
 
-  const std::string& GetQualifiedName() const { return FName->Text; }
-  const std::string& GetNodeName() const { return FName->Text; }
-  std::string_view GetLocalName() const { return std::string_view(FName->Text).substr(FName->LocalNameStart); }
+  const std::string& GetQualifiedName() const { return Name().Text; }
+  const std::string& GetNodeName() const { return Name().Text; }
+  std::string_view GetLocalName() const { return std::string_view(Name().Text).substr(Name().LocalNameStart); }
   std::string_view GetPrefix() const {
-    return {FName->Text.data(), FName->LocalNameStart > 0 ? FName->LocalNameStart - 1 : 0};
+    return {Name().Text.data(), Name().LocalNameStart > 0 ? Name().LocalNameStart - 1 : 0};
   }
   virtual void SetQualifiedName(std::string_view name);
   virtual void SetPrefix(std::string_view prefix) { SetQualifiedName(JoinQualifiedName(prefix, GetLocalName())); }
@@ -194,9 +194,10 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
     static const TName& name = *new TName{Text.Text, LocalNameStartOf(Text.Text), false};
     return name;
   }
-  // Inlined, so that a load's constructors fold the set-up of the virtual bases into one.
-  [[gnu::always_inline]] TQzDOMNode(TQzDOMNodeType type, const TName& name) : FName(&name) { FNodeType = type; }
-  TQzDOMNode(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, Constant<"">()) { SetName(name); }
+  // Inlined, so that a load's constructors fold the set-up of the virtual bases into one. A node made without a name
+  // has that of its kind, such as "#text".
+  [[gnu::always_inline]] explicit TQzDOMNode(TQzDOMNodeType type) { FNodeType = type; }
+  TQzDOMNode(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type) { SetName(name); }
 
   /// Raises EInvalidCast for a class that is no node's.
   static Ref<TQzDOMNode> CreateNode(TQzDOMNodeClass nodeClass);
@@ -247,13 +248,19 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   Ref<TQzDOMNode> CloneTree() const;
 
   detail::ChainLinks<TQzDOMNode> FSiblings;
-  const TName* FName;
 
  protected:
   using TChildren = detail::Chain<TQzDOMNode, &TQzDOMNode::FSiblings>;
 
  private:
+  friend class detail::TNamedNode;
   friend class detail::TBranchNode;
+
+  // Elements, attributes, processing instructions and documents hold their name in place. Those of the other kinds
+  // follow from the kind, unless they are renamed, which few are: they keep the new one with their extras.
+  const TName& Name() const;
+  const TName& UnnamedName() const;
+  static const TName& KindName(TQzDOMNodeType type);
 
   // Elements and documents hold their children's chain in place. The other kinds seldom have children, so they keep
   // it with their extras, which saves a pointer in most of the nodes of a tree.
@@ -264,13 +271,30 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
 namespace detail {
 
-/// The kinds of node that hold their chain of children in place.
-class TBranchNode : public TQzDOMNode {
+/// The kinds of node that hold their name in place.
+class TNamedNode : public TQzDOMNode {
  protected:
-  [[gnu::always_inline]] TBranchNode(TQzDOMNodeType type, const TName& name) : TQzDOMNode(type, name) {
+  [[gnu::always_inline]] TNamedNode(TQzDOMNodeType type, const TName& name) : TQzDOMNode(type), FName(&name) {
+    FHasName = true;
+  }
+  TNamedNode(TQzDOMNodeType type, std::string_view name) : TNamedNode(type, Constant<"">()) { SetName(name); }
+  [[gnu::always_inline]] ~TNamedNode() override {
+    if (FName->Owned) delete FName;
+  }
+
+ private:
+  friend class qz::TQzDOMNode;
+
+  const TName* FName;
+};
+
+/// The kinds of node that hold their chain of children in place.
+class TBranchNode : public TNamedNode {
+ protected:
+  [[gnu::always_inline]] TBranchNode(TQzDOMNodeType type, const TName& name) : TNamedNode(type, name) {
     FHoldsChildren = true;
   }
-  TBranchNode(TQzDOMNodeType type, std::string_view name) : TQzDOMNode(type, name) { FHoldsChildren = true; }
+  TBranchNode(TQzDOMNodeType type, std::string_view name) : TNamedNode(type, name) { FHoldsChildren = true; }
   // Here, while the chain is still part of the node.
   [[gnu::always_inline]] ~TBranchNode() override {
     if (FChildren.First()) DropChildren();
@@ -283,6 +307,10 @@ class TBranchNode : public TQzDOMNode {
 };
 
 }  // namespace detail
+
+inline const TQzDOMNode::TName& TQzDOMNode::Name() const {
+  return FHasName ? *static_cast<const detail::TNamedNode*>(this)->FName : UnnamedName();
+}
 
 inline const TQzDOMNode::TChildren& TQzDOMNode::Children() const {
   return FHoldsChildren ? static_cast<const detail::TBranchNode*>(this)->FChildren : ChildrenAside();

@@ -15,6 +15,8 @@ namespace qz {
 struct TQzDOMNode::TExtras {
   /// Those of a node that holds none in place.
   TChildren Children;
+  /// The name of a renamed node that holds none in place.
+  std::optional<TName> Name;
 
   /// The lists that somebody has asked for.
   std::vector<std::unique_ptr<TQzDOMNodeListBase>> Lists;

@@ -36,8 +36,11 @@ class TQzDOMObject : public TQzObject {
   // A node's, here in the bytes after the count, where they take no room of their own. An element's xml:space state.
   bool FPreserveSpace : 1 = DefaultPreserveCase;
   mutable bool FHasExtras : 1 = false;
-  // Whether a node is a detail::TBranchNode. Set by its constructor.
+  // Whether a node is a detail::TNamedNode, and a detail::TBranchNode. Set by their constructors.
+  bool FHasName : 1 = false;
   bool FHoldsChildren : 1 = false;
+  // Whether a node of a kind without a name in place has one aside.
+  bool FRenamed : 1 = false;
   TQzDOMNodeType FNodeType = ntUnknown;
   /// A node's parent, or the node that a list belongs to.
   TQzDOMNode* FParent = nullptr;
