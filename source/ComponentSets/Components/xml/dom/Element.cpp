@@ -87,13 +87,14 @@ void TQzDOMElement::RemoveChild(TQzDOMNode* child) {
 }
 
 void TQzDOMElement::ChildAdded(TQzDOMNode& child) {
-  if (child.GetNodeType() != ntAttribute) return;
-
-  auto& attribute = static_cast<TQzDOMAttribute&>(child);
-  TQzDOMNode* next = child.NextSibling();
-  while (next && next->GetNodeType() != ntAttribute) next = next->NextSibling();
-  if (!next) FLastAttribute = &attribute;
-  if (FHasExtras && attribute.IsNamespace()) DeclarationsChanged();
+  const auto isAttribute = [](const TQzDOMNode* node) { return node->GetNodeType() == ntAttribute; };
+  if (!isAttribute(&child)) {
+    if (child.NextSibling() && isAttribute(child.NextSibling())) FAttributesLead = false;
+    return;
+  }
+  const TQzDOMNode* const previous = FChildren.Previous(&child);
+  if (previous && !isAttribute(previous)) FAttributesLead = false;
+  if (FHasExtras && static_cast<TQzDOMAttribute&>(child).IsNamespace()) DeclarationsChanged();
 }
 
 void TQzDOMElement::LinkLoaded(TQzDOMNode& child) {
@@ -103,8 +104,8 @@ void TQzDOMElement::LinkLoaded(TQzDOMNode& child) {
 }
 
 void TQzDOMElement::LinkLoaded(TQzDOMAttribute& attribute) {
+  // Before any other child.
   LinkLoaded(static_cast<TQzDOMNode&>(attribute));
-  FLastAttribute = &attribute;
 }
 
 void TQzDOMElement::LinkLoaded(TQzDOMElement& element, const TQzDOMAttribute* ownSpace) {
@@ -116,9 +117,7 @@ void TQzDOMElement::LinkLoaded(TQzDOMElement& element, const TQzDOMAttribute* ow
 void TQzDOMElement::ChildRemoved(TQzDOMNode& child) {
   if (child.GetNodeType() != ntAttribute) return;
 
-  auto& attribute = static_cast<TQzDOMAttribute&>(child);
-  if (&attribute == FLastAttribute) FLastAttribute = EachAttribute().Previous(&attribute);
-  if (attribute.IsNamespace()) DeclarationsChanged();
+  if (static_cast<TQzDOMAttribute&>(child).IsNamespace()) DeclarationsChanged();
 }
 
 int TQzDOMElement::ElementCount() const {
@@ -144,7 +143,7 @@ TQzDOMElement* TQzDOMElement::LastElement() const {
 }
 
 TQzDOMAttribute* TQzDOMElement::FirstAttribute() const { return Required(EachAttribute().First()); }
-TQzDOMAttribute* TQzDOMElement::LastAttribute() const { return Required(FLastAttribute); }
+TQzDOMAttribute* TQzDOMElement::LastAttribute() const { return Required(EachAttribute().Last()); }
 
 TQzDOMElement* TQzDOMElement::NextElement() const {
   return ParentElement() ? SeekElement(NextSibling(), &TQzDOMNode::NextSibling) : nullptr;

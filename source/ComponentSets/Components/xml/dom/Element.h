@@ -121,7 +121,7 @@ class TQzDOMElement : public detail::TBranchNode {
   int ElementCount() const;
   int AttributeCount() const;
   bool HasChildElements() const;
-  bool HasAttributes() const override { return FLastAttribute; }
+  bool HasAttributes() const override { return EachAttribute().First(); }
   bool HasCharacterData() const;
   TQzDOMElement* FirstElement() const;
   TQzDOMElement* LastElement() const;
@@ -206,7 +206,8 @@ class TQzDOMElement : public detail::TBranchNode {
   const TTypeInfo* GetSchemaType() const;
 
   /// The attributes, in the order in which they stand among the children: a range, for a loop that may remove the one
-  /// it stands on, that walks the children up to the last attribute. In a loaded element they come first.
+  /// it stands on, that walks the children. Where the attributes come first, as in a loaded element, it stops at the
+  /// first other child.
   class TAttributeRange {
    public:
     class iterator {
@@ -227,11 +228,14 @@ class TQzDOMElement : public detail::TBranchNode {
     iterator begin() const { return iterator(FElement, First()); }
     iterator end() const { return iterator(FElement, nullptr); }
 
-    TQzDOMAttribute* First() const { return FElement.FLastAttribute ? Seek(FElement.FirstChild(), true) : nullptr; }
-    TQzDOMAttribute* Last() const { return FElement.FLastAttribute; }
-    TQzDOMAttribute* Next(const TQzDOMAttribute* item) const {
-      return item == FElement.FLastAttribute ? nullptr : Seek(item->NextSibling(), true);
+    TQzDOMAttribute* First() const { return Seek(FElement.FirstChild(), true); }
+    TQzDOMAttribute* Last() const {
+      if (!FElement.FAttributesLead) return Seek(FElement.LastChild(), false);
+      TQzDOMAttribute* last = First();
+      for (TQzDOMAttribute* next = last; next; next = Next(next)) last = next;
+      return last;
     }
+    TQzDOMAttribute* Next(const TQzDOMAttribute* item) const { return Seek(item->NextSibling(), true); }
     TQzDOMAttribute* Previous(const TQzDOMAttribute* item) const {
       return Seek(FElement.FChildren.Previous(item), false);
     }
@@ -240,6 +244,7 @@ class TQzDOMElement : public detail::TBranchNode {
     /// The first attribute from `node` on, forwards or backwards.
     TQzDOMAttribute* Seek(TQzDOMNode* node, bool forwards) const {
       while (node && node->GetNodeType() != ntAttribute) {
+        if (forwards && FElement.FAttributesLead) return nullptr;
         node = forwards ? node->NextSibling() : FElement.FChildren.Previous(node);
       }
       return static_cast<TQzDOMAttribute*>(node);
@@ -294,9 +299,6 @@ class TQzDOMElement : public detail::TBranchNode {
 
   std::optional<std::string> SchemaTypeName() const;
   void SetTypedValue(std::string escaped, const TTypeInfo* type);
-
-  // The attributes stand among the children, so they need no chain of their own: the last tells a walk where to stop.
-  TQzDOMAttribute* FLastAttribute = nullptr;
 };
 
 /// The node as an element; null when it is null or of another kind.

@@ -41,6 +41,9 @@ class TQzDOMObject : public TQzObject {
   bool FHoldsChildren : 1 = false;
   // Whether a node of a kind without a name in place has one aside.
   bool FRenamed : 1 = false;
+  // An element's attributes stand among its children, so they need no chain of their own. While none stands after a
+  // child of another kind, as in a loaded element, a walk of them stops at the first such child.
+  bool FAttributesLead : 1 = true;
   TQzDOMNodeType FNodeType = ntUnknown;
   /// A node's parent, or the node that a list belongs to.
   TQzDOMNode* FParent = nullptr;

@@ -78,7 +78,8 @@ void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
   }
   FText += '<';
   WriteVerbatim(element.GetQualifiedName());
-  if (element.EachAttribute().First() != element.EachAttribute().Last()) CheckDistinctAttributes(element);
+  const auto* const first = element.EachAttribute().First();
+  if (first && element.EachAttribute().Next(first)) CheckDistinctAttributes(element);
   for (const TQzDOMAttribute* attribute : element.EachAttribute()) WriteAttribute(*attribute);
   if (!HasContent(element)) {
     FText += " />";
