@@ -30,8 +30,12 @@ void TQzDOMAttribute::SetQualifiedName(std::string_view name) {
   if (Owner()) Owner()->DeclarationsChanged();
 }
 
+// Asked of every attribute that a path selects.
 bool TQzDOMAttribute::IsNamespace() const {
-  return SameText(GetPrefix().empty() ? GetLocalName() : GetPrefix(), "xmlns");
+  const TName& name = OwnName();
+  const std::string_view text = name.Text;
+  const std::string_view prefix = text.substr(0, name.LocalNameStart > 0 ? name.LocalNameStart - 1 : 0);
+  return SameText(prefix.empty() ? text.substr(name.LocalNameStart) : prefix, "xmlns");
 }
 
 std::string_view TQzDOMAttribute::NamespacePrefix() const {

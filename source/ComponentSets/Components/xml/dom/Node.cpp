@@ -142,12 +142,16 @@ void TQzDOMNode::SetQualifiedName(std::string_view name) {
 }
 
 const TQzDOMNode::TName& TQzDOMNode::KindName(TQzDOMNodeType type) {
-  switch (type) {
-    case ntText: return Constant<"#text">();
-    case ntCDATA: return Constant<"#cdata-section">();
-    case ntComment: return Constant<"#comment">();
-    default: return Constant<"">();
-  }
+  // One look-up of a table rather than one of each constant: text nodes are named often.
+  static const auto& names = *[] {
+    auto* table = new std::array<const TName*, static_cast<size_t>(ntNotation) + 1>;
+    table->fill(&Constant<"">());
+    (*table)[static_cast<size_t>(ntText)] = &Constant<"#text">();
+    (*table)[static_cast<size_t>(ntCDATA)] = &Constant<"#cdata-section">();
+    (*table)[static_cast<size_t>(ntComment)] = &Constant<"#comment">();
+    return table;
+  }();
+  return *names[static_cast<size_t>(type)];
 }
 
 const TQzDOMNode::TName& TQzDOMNode::UnnamedName() const { return FRenamed ? *Extras().Name : KindName(FNodeType); }

@@ -75,9 +75,13 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   const std::string& GetQualifiedName() const { return Name().Text; }
   const std::string& GetNodeName() const { return Name().Text; }
-  std::string_view GetLocalName() const { return std::string_view(Name().Text).substr(Name().LocalNameStart); }
+  std::string_view GetLocalName() const {
+    const TName& name = Name();
+    return std::string_view(name.Text).substr(name.LocalNameStart);
+  }
   std::string_view GetPrefix() const {
-    return {Name().Text.data(), Name().LocalNameStart > 0 ? Name().LocalNameStart - 1 : 0};
+    const TName& name = Name();
+    return {name.Text.data(), name.LocalNameStart > 0 ? name.LocalNameStart - 1 : 0};
   }
   virtual void SetQualifiedName(std::string_view name);
   virtual void SetPrefix(std::string_view prefix) { SetQualifiedName(JoinQualifiedName(prefix, GetLocalName())); }
@@ -281,6 +285,8 @@ class TNamedNode : public TQzDOMNode {
   [[gnu::always_inline]] ~TNamedNode() override {
     if (FName->Owned) delete FName;
   }
+  /// The node's name, without asking which kind of node this is.
+  const TName& OwnName() const { return *FName; }
 
  private:
   friend class qz::TQzDOMNode;
@@ -290,6 +296,13 @@ class TNamedNode : public TQzDOMNode {
 
 /// The kinds of node that hold their chain of children in place.
 class TBranchNode : public TNamedNode {
+ public:
+  // The same as the node's, without asking which kind of node this is.
+  TQzDOMNode* FirstChild() const { return FChildren.First(); }
+  TQzDOMNode* LastChild() const { return FChildren.Last(); }
+  bool HasChilds() const { return FChildren.First(); }
+  const TChildren& EachChild() const { return FChildren; }
+
  protected:
   [[gnu::always_inline]] TBranchNode(TQzDOMNodeType type, const TName& name) : TNamedNode(type, name) {
     FHoldsChildren = true;

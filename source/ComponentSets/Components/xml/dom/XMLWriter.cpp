@@ -78,9 +78,12 @@ void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
   }
   FText += '<';
   WriteVerbatim(element.GetQualifiedName());
-  const auto* const first = element.EachAttribute().First();
-  if (first && element.EachAttribute().Next(first)) CheckDistinctAttributes(element);
-  for (const TQzDOMAttribute* attribute : element.EachAttribute()) WriteAttribute(*attribute);
+  const auto attributes = element.EachAttribute();
+  const TQzDOMAttribute* const first = attributes.First();
+  if (first && attributes.Next(first)) CheckDistinctAttributes(element);
+  for (const TQzDOMAttribute* attribute = first; attribute; attribute = attributes.Next(attribute)) {
+    WriteAttribute(*attribute);
+  }
   if (!HasContent(element)) {
     FText += " />";
     return;
