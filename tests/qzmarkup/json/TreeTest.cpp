@@ -403,13 +403,18 @@ TEST(JSONTree, KeepsARemovedNodeUntilItsReleaseEndsOnAnotherThread) {
 
 // Long texts lie in the load's own memory, which grows chunk by chunk: one larger than the next chunk must still fit.
 TEST(JSONDocument, KeepsLongNamesAndTextsWhole) {
-  for (const size_t size : {16, 5000, 9000, 10'240, 16'370, 40'000}) {
+  // 127 and 128 bytes are where a text's size stops fitting in one byte in front of it.
+  for (const size_t size : {16, 127, 128, 5000, 9000, 10'240, 16'370, 40'000}) {
     const std::string name(size, 'n'), text(size, 't');
     const auto document = Load(R"({")" + name + R"(":[")" + text + R"(", ")" + text + R"("]})");
     const TQzJSONMember* member = document->FindMember(name);
     ASSERT_TRUE(member) << size;
     EXPECT_EQ(member->GetValueObj()->Item(0)->GetAsString(), text) << size;
     EXPECT_EQ(member->GetValueObj()->Item(1)->GetAsString(), text) << size;
+    const std::string other(size, 'o');
+    member->GetValueObj()->Item(1)->SetAsString(other);
+    EXPECT_EQ(member->GetValueObj()->Item(1)->GetAsString(), other) << size;
+    EXPECT_EQ(member->GetValueObj()->Item(0)->GetAsString(), text) << size;
   }
 }
 

@@ -91,10 +91,7 @@ std::string_view JSONScalar::Unpack(Buffer& buffer) const {
 }
 
 void JSONScalar::StoreLong(std::string_view text, TArena* arena) {
-  const size_t size = sizeof(Long) + text.size();
-  auto* copy = new (arena ? arena->Keep(size) : ::operator new(size)) Long{text.size()};
-  text.copy(reinterpret_cast<char*>(copy + 1), text.size());
-  FWord = reinterpret_cast<uintptr_t>(copy) | (arena ? ArenaTag : HeapTag);
+  FWord = reinterpret_cast<uintptr_t>(SizedText::Make(text, arena)) << 8 | (arena ? ArenaTag : HeapTag);
 }
 
 void JSONScalar::SetVariant(const Variant& value) {
@@ -105,7 +102,7 @@ void JSONScalar::SetVariant(const Variant& value) {
 }
 
 void JSONScalar::Free() {
-  if (Tag() == HeapTag) ::operator delete(const_cast<Long*>(GetLong()));
+  if (Tag() == HeapTag) SizedText::Free(GetLong());
   if (Tag() == TypedTag) delete GetTyped();
   FWord = TypedTag;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Platform/rtl/Arena.h"
+#include "Platform/rtl/SizedText.h"
 #include "Platform/rtl/Variant.h"
 
 namespace qz::detail {
@@ -15,7 +16,7 @@ namespace qz::detail {
 ///
 /// A loaded tree consists mostly of these, and all hold text. So it takes one word, which holds a text of up to 7 bytes
 /// itself, and one of up to 15 digits, signs, points and exponents packed four bits a character: most numbers. A
-/// longer text that a load made lies in the load's arena.
+/// longer text lies behind its size in the load's arena, or on the heap.
 class JSONScalar {
  public:
   /// Room for a text that the word holds packed.
@@ -34,7 +35,7 @@ class JSONScalar {
     switch (Tag()) {
       case ShortTag: return {reinterpret_cast<const char*>(&FWord) + 1, (FWord & 0xFF) >> TagBits};
       case NumberTag: return Unpack(buffer);
-      default: return GetLong()->GetText();
+      default: return SizedText::Read(GetLong());
     }
   }
   Variant GetVariant() const;
@@ -51,14 +52,10 @@ class JSONScalar {
   static_assert(std::endian::native == std::endian::little, "A short text follows its tag");
   static_assert(sizeof(uintptr_t) == 8, "A packed text takes all 64 bits of the word");
 
-  struct Long {
-    size_t Size;
-
-    std::string_view GetText() const { return {reinterpret_cast<const char*>(this + 1), Size}; }
-  };
-
   uintptr_t Tag() const { return FWord & ((1 << TagBits) - 1); }
-  const Long* GetLong() const { return reinterpret_cast<const Long*>(FWord & ~uintptr_t{(1 << TagBits) - 1}); }
+  // A long text needs no alignment, so its address stands above the tag's byte, which a user-space address leaves
+  // room for.
+  const char* GetLong() const { return reinterpret_cast<const char*>(FWord >> 8); }
   Variant* GetTyped() const { return reinterpret_cast<Variant*>(FWord); }
 
   void Store(std::string_view text, TArena* arena) {
