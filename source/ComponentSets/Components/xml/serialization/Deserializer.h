@@ -166,7 +166,7 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   void StoreMember();
   void EndHooks();
   void Abandon() noexcept;
-  bool StoreCommon(const TTypeInfo& type, const TValueRef& variable, std::string_view value);
+  bool StoreCommon(const TValueRef& variable, std::string_view value);
   int64_t ValueToOrdinal(const TTypeInfo& type, std::string_view value, std::string_view qualifiedTypeName);
   double ValueToNumber(const TTypeInfo& type, std::string_view value);
 
