@@ -52,7 +52,7 @@ struct TQzXMLDeserializer::TParse {
   const TTypeInfo* FindSchemaType(std::string_view name) {
     if (name.empty()) return nullptr;
     auto& [recent, type] = FRecentTypes[(name.size() * 7 + name.back() + name[name.size() / 2]) % FRecentTypes.size()];
-    if (recent != name) {
+    if (recent.size() != name.size() || !SameBytes(recent.data(), name.data(), name.size())) {
       type = FindType(name, tnkSchema);
       recent = name;
     }
