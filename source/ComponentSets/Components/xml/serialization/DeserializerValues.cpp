@@ -113,9 +113,8 @@ void TQzDeserializer::ValueToVariable(const TValueRef& variable, std::string_vie
   ValueToVariable(*variable.Type(), variable, value, qualifiedTypeName);
 }
 
-void TQzDeserializer::ValueToVariable(const TTypeInfo& type, const TValueRef& variable, std::string_view value,
-                                      std::string_view qualifiedTypeName) {
-  if (StoreCommon(variable, value)) return;
+void TQzDeserializer::StoreOther(const TTypeInfo& type, const TValueRef& variable, std::string_view value,
+                                 std::string_view qualifiedTypeName) {
   if (type.PlainType) {
     const TValue plain = TValue::Make(type.PlainType);
     ValueToVariable(plain, value, qualifiedTypeName);
