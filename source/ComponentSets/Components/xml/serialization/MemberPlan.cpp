@@ -57,7 +57,9 @@ void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
     const bool isIgnored = IsHidden(member) || (!member.IsWritable && member.Type()->Kind != tkClass);
     const SerializerHint* helper = GetSerializerHint(member, shoDeserializerHelper);
     const bool takesText = !isIgnored && !helper && TakesText(member);
-    const bool isOwnField = takesText && type.Kind == tkRecord && member.Parent == &type;
+    // Finding the offset takes a record of the type, which not every type can make.
+    const bool isOwnField =
+        takesText && type.Kind == tkRecord && member.Parent == &type && type.Storage && type.Storage->New;
     plan.Read.push_back({name, &member, member.Type(), helper, isIgnored, takesText, LowerCase(name),
                          isOwnField ? static_cast<ptrdiff_t>(member.Offset()) : -1});
   };
