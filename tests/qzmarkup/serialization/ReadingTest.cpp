@@ -143,6 +143,22 @@ TEST(ReadingJSON, QuietNamesArePassedOver) {
   EXPECT_THROW(Read<TPoint>(sfJSON, R"({"types":1})"), EQzSerializeException);
 }
 
+// A record that only its owner can make.
+struct TFixed {
+  explicit TFixed(int id) : Id(id) {}
+  int Id, Count = 0;
+};
+void Describe(Type<TFixed>& t) { t.Name("Shop.TFixed").Field<&TFixed::Id>("Id").Field<&TFixed::Count>("Count"); }
+
+TEST(Reading, ARecordThatCannotBeMadeIsFilledInPlace) {
+  for (const auto& [format, text] :
+       {std::pair{sfJSON, R"({"Id":2,"Count":3})"}, std::pair{sfXML, "<TFixed><Id>2</Id><Count>3</Count></TFixed>"}}) {
+    TFixed fixed(1);
+    QzDeserialize(format, fixed, text);
+    EXPECT_EQ(std::tie(fixed.Id, fixed.Count), std::tuple(2, 3)) << text;
+  }
+}
+
 TEST(Reading, EnumerationsAndSetsComeInManyForms) {
   for (const char* json : {"1", R"("Green")", R"("CLGREEN")", R"({"asString":"Red","asInt":1})"}) {
     EXPECT_EQ(Read<TColor>(sfJSON, json), TColor::clGreen) << json;

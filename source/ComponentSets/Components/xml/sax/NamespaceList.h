@@ -61,7 +61,10 @@ class TQzSAXNamespaceList {
   // Documents use few prefixes, each many times over, so the last answer is kept until the declarations change.
   PQzSAXNamespace FindPrefixed(std::string_view prefix) const {
     if (FPrefixed.empty()) return nullptr;
-    return prefix == FLastPrefix ? FLastFound : Look(prefix);
+    // Compared inline: a call of memcmp for a prefix of a few letters costs more than the compare.
+    const bool isLast =
+        prefix.size() == FLastPrefix.size() && SameBytes(prefix.data(), FLastPrefix.data(), prefix.size());
+    return isLast ? FLastFound : Look(prefix);
   }
   PQzSAXNamespace Look(std::string_view prefix) const;
   PQzSAXNamespace& Innermost(const std::string& prefix);

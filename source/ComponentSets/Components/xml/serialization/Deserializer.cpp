@@ -242,7 +242,7 @@ TValueRef TQzDeserializer::FindTextField(std::string_view name) {
   ClearMember();
   FMember = planned->Member;
   FMemberTypeInfo = planned->Type;
-  return FMember->Place(FInstance);
+  return planned->Place(FInstance);
 }
 
 bool TQzDeserializer::IsQuietMember(std::string_view name) {

@@ -121,9 +121,12 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   /// the common member the steps that helpers, hooks and descendants may change. Only a class that overrides none of
   /// them may use it.
   TValueRef FindTextField(std::string_view name);
-  /// ValueToVariable where the variable's type is known already, which spares asking its storage.
+  /// ValueToVariable where the variable's type is known already, which spares asking its storage. Inline, as the text
+  /// of nearly every member passes here.
   void ValueToVariable(const TTypeInfo& type, const TValueRef& variable, std::string_view value,
-                       std::string_view qualifiedTypeName = {});
+                       std::string_view qualifiedTypeName = {}) {
+    if (!StoreCommon(variable, value)) StoreOther(type, variable, value, qualifiedTypeName);
+  }
 
   /// Whether FindMember would pass the name over, being a quiet one that the type does not know, and nothing but the
   /// core would have a say in it; the format may then skip the value at once. The same rule as for FindTextField holds.
@@ -166,7 +169,9 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   void StoreMember();
   void EndHooks();
   void Abandon() noexcept;
-  bool StoreCommon(const TTypeInfo& type, const TValueRef& variable, std::string_view value);
+  bool StoreCommon(const TValueRef& variable, std::string_view value);
+  void StoreOther(const TTypeInfo& type, const TValueRef& variable, std::string_view value,
+                  std::string_view qualifiedTypeName);
   int64_t ValueToOrdinal(const TTypeInfo& type, std::string_view value, std::string_view qualifiedTypeName);
   double ValueToNumber(const TTypeInfo& type, std::string_view value);
 

@@ -25,7 +25,8 @@ struct TPlainNumber {
   bool IsNegative = false;
 };
 
-std::optional<TPlainNumber> ReadPlainNumber(std::string_view text, bool allowDecimals) {
+// Inlined in its two callers, where it runs for every number.
+[[gnu::always_inline]] inline std::optional<TPlainNumber> ReadPlainNumber(std::string_view text, bool allowDecimals) {
   TPlainNumber number{.IsNegative = text.starts_with('-')};
   const char* at = text.data() + number.IsNegative;
   const char* const end = text.data() + text.size();
@@ -112,14 +113,13 @@ void TQzDeserializer::ValueToVariable(const TValueRef& variable, std::string_vie
   ValueToVariable(*variable.Type(), variable, value, qualifiedTypeName);
 }
 
-void TQzDeserializer::ValueToVariable(const TTypeInfo& type, const TValueRef& variable, std::string_view value,
-                                      std::string_view qualifiedTypeName) {
+void TQzDeserializer::StoreOther(const TTypeInfo& type, const TValueRef& variable, std::string_view value,
+                                 std::string_view qualifiedTypeName) {
   if (type.PlainType) {
     const TValue plain = TValue::Make(type.PlainType);
     ValueToVariable(plain, value, qualifiedTypeName);
     return variable.Assign(plain);
   }
-  if (StoreCommon(type, variable, value)) return;
   switch (type.MainTypeKind()) {
     case mtkInteger: return variable.SetOrdinal(ValueToOrdinal(type, value, qualifiedTypeName));
     case mtkBoolean: return variable.SetOrdinal(ValueToBool(value));
@@ -134,32 +134,32 @@ void TQzDeserializer::ValueToVariable(const TTypeInfo& type, const TValueRef& va
   }
 }
 
-// The commonest types, stored without the generic setters.
-bool TQzDeserializer::StoreCommon(const TTypeInfo& type, const TValueRef& variable, std::string_view value) {
-  const size_t size = variable.Storage()->Size;
-  const auto store = [&variable, size](auto number) {
-    if (size != sizeof number) return false;
-    std::memcpy(variable.Data(), &number, sizeof number);
-    return true;
-  };
+// The commonest types, which their storage tells at once, stored without the generic setters.
+bool TQzDeserializer::StoreCommon(const TValueRef& variable, std::string_view value) {
+  const TStorage* const storage = variable.Storage();
+  void* const data = variable.Data();
   // A small integer that does not fit is left to SetOrdinal, which raises for it as for any ordinal.
   const auto storeSmall = [&]<class T>(T) {
+    if (storage != &StorageOf<T>) return false;
     const int number = ValueToInt(value);
-    if (static_cast<T>(number) != number || !store(static_cast<T>(number))) variable.SetOrdinal(number);
+    static_cast<T>(number) == number ? void(*static_cast<T*>(data) = static_cast<T>(number))
+                                     : variable.SetOrdinal(number);
     return true;
   };
-  const bool isInteger = type.Kind == tkInteger;
-  switch (type.TypeKind) {
-    case qtkByte: return isInteger && storeSmall(uint8_t{});
-    case qtkShortInt: return isInteger && storeSmall(int8_t{});
-    case qtkWord: return isInteger && storeSmall(uint16_t{});
-    case qtkSmallInt: return isInteger && storeSmall(int16_t{});
-    case qtkInteger: return isInteger && store(ValueToInt(value));
-    case qtkInt64: return type.Kind == tkInt64 && store(ValueToInt64(value));
-    case qtkDouble: return type.Kind == tkFloat && store(ValueToFloat(value));
-    case qtkBoolean: return type.Kind == tkEnumeration && store(static_cast<uint8_t>(ValueToBool(value)));
-    default: return false;
+  if (storage == &StorageOf<std::string>) {
+    *static_cast<std::string*>(data) = ValueToStr(value);
+  } else if (storage == &StorageOf<int>) {
+    *static_cast<int*>(data) = ValueToInt(value);
+  } else if (storage == &StorageOf<int64_t>) {
+    *static_cast<int64_t*>(data) = ValueToInt64(value);
+  } else if (storage == &StorageOf<double>) {
+    *static_cast<double*>(data) = ValueToFloat(value);
+  } else if (storage == &StorageOf<bool>) {
+    *static_cast<bool*>(data) = ValueToBool(value);
+  } else {
+    return storeSmall(uint8_t{}) || storeSmall(int8_t{}) || storeSmall(uint16_t{}) || storeSmall(int16_t{});
   }
+  return true;
 }
 
 int64_t TQzDeserializer::ValueToOrdinal(const TTypeInfo& type, std::string_view value,

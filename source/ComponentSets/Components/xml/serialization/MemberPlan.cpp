@@ -56,8 +56,12 @@ void PlanReading(TMemberPlan& plan, const TTypeInfo& type) {
     // The object behind a read-only property can still be filled.
     const bool isIgnored = IsHidden(member) || (!member.IsWritable && member.Type()->Kind != tkClass);
     const SerializerHint* helper = GetSerializerHint(member, shoDeserializerHelper);
-    plan.Read.push_back(
-        {name, &member, member.Type(), helper, isIgnored, !isIgnored && !helper && TakesText(member), LowerCase(name)});
+    const bool takesText = !isIgnored && !helper && TakesText(member);
+    // Finding the offset takes a record of the type, which not every type can make.
+    const bool isOwnField =
+        takesText && type.Kind == tkRecord && member.Parent == &type && type.Storage && type.Storage->New;
+    plan.Read.push_back({name, &member, member.Type(), helper, isIgnored, takesText, LowerCase(name),
+                         isOwnField ? static_cast<ptrdiff_t>(member.Offset()) : -1});
   };
   const auto addRenamed = [&](const std::vector<const TRttiProperty*>& members) {
     for (const TRttiProperty* member : members) {

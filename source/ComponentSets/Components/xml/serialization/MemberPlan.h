@@ -72,6 +72,13 @@ struct TPlannedMember {
   bool TakesText = false;
   /// The name in lower case, against which names are matched when read.
   std::string LowerName = {};
+  /// Where a record's own field that takes text lies in it, which spares calling the accessor for every value; else -1.
+  ptrdiff_t Offset = -1;
+
+  TValueRef Place(TInstance instance) const {
+    if (Offset < 0) return Member->Place(instance);
+    return {Member->Storage, static_cast<char*>(instance.Address) + Offset};
+  }
 
   /// Whether that is its name, ignoring case.
   bool IsNamed(std::string_view name) const {

@@ -36,7 +36,9 @@ struct TQzXMLDeserializer::TParse {
   bool InCDATA = false;
 
   const TTypeInfo* AnnouncedType(const IQzSAXAttributes& attributes) {
-    const auto matches = [](std::string_view a, std::string_view b) { return a == b || SameText(a, b); };
+    const auto matches = [](std::string_view a, std::string_view b) {
+      return a.size() == b.size() && (SameBytes(a.data(), b.data(), a.size()) || SameText(a, b));
+    };
     for (auto* attribute = attributes.FirstAttribute(); attribute; attribute = attribute->Next) {
       if (matches(attribute->LocalName, "type") && matches(attribute->URI, XMLNamespace::SchemaInstance)) {
         return FindSchemaType(attribute->Value);
@@ -50,7 +52,7 @@ struct TQzXMLDeserializer::TParse {
   const TTypeInfo* FindSchemaType(std::string_view name) {
     if (name.empty()) return nullptr;
     auto& [recent, type] = FRecentTypes[(name.size() * 7 + name.back() + name[name.size() / 2]) % FRecentTypes.size()];
-    if (recent != name) {
+    if (recent.size() != name.size() || !SameBytes(recent.data(), name.data(), name.size())) {
       type = FindType(name, tnkSchema);
       recent = name;
     }
