@@ -4,10 +4,17 @@ namespace qz::test {
 namespace {
 
 TEST(DOMNamespaces, PrefixesFollowTheDeclarationsAsTheyChange) {
-  // The padding takes the root beyond the size at which its declarations are indexed.
-  for (const int padding : {0, 40}) {
+  // The padding takes the root beyond the size at which its declarations are indexed: many attributes, or many other
+  // children before them.
+  for (const std::string_view padding : {"", "attributes", "comments"}) {
     const auto root = Root("<r xmlns='d' xmlns:p='u'><a x='' xml:lang='' p:y=''><p:b xmlns='e'/></a></r>");
-    for (int i = 0; i < padding; ++i) root->AddAttribute(Format("n%d", i));
+    for (int i = 0; i < 40 && !padding.empty(); ++i) {
+      if (padding == "attributes") {
+        root->AddAttribute(Format("n%d", i));
+      } else {
+        root->InsertComment("c", rdpFirst, nullptr);
+      }
+    }
     TQzDOMElement* const a = root->FirstElement();
     TQzDOMElement* const b = a->FirstElement();
     // A child without a prefix is in its parent's default namespace, as XML says.
@@ -29,6 +36,14 @@ TEST(DOMNamespaces, PrefixesFollowTheDeclarationsAsTheyChange) {
     EXPECT_EQ(b->GetNamespaceURI(), "");
     b->SetPrefix("q");
     EXPECT_EQ(b->GetNamespaceURI(), "v");
+
+    // Of two declarations of one namespace, the one that stands first counts, wherever they moved.
+    TQzDOMAttribute* const other = root->AddAttribute("xmlns:o");
+    other->SetNodeValue("v");
+    EXPECT_EQ(b->FindNamespace("v"), declaration);
+    root->InsertBefore(other, declaration);
+    EXPECT_EQ(b->FindNamespace("v"), other);
+    EXPECT_EQ(Names(inScope), "xmlns:o xmlns:q xmlns");
   }
 }
 

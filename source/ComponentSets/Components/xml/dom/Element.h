@@ -285,6 +285,11 @@ class TQzDOMElement : public detail::TBranchNode {
   /// Nothing for a prefix that is not declared.
   std::optional<std::string> ResolvePrefix(std::string_view prefix) const;
   TQzDOMAttribute* FindOwnDeclaration(std::string_view prefix) const;
+  /// The first of its own declarations, in order, that `test` takes.
+  template <class Test>
+  TQzDOMAttribute* FirstOwnDeclaration(const Test& test) const;
+  /// Null where a walk of the children finds the declarations soon.
+  const TDeclarations* DeclarationIndex() const;
   std::vector<TQzDOMAttribute*> DeclarationsInScope() const;
   TQzDOMAttribute* FindNamespaceInScope(std::string_view namespaceURI) const;
   void Declare(std::string_view prefix, std::string_view namespaceURI, TQzDOMNode* before = nullptr);

@@ -3,15 +3,51 @@
 // A prefix is resolved whenever somebody asks, by a walk up the tree, so editing never has anything to refresh. Only
 // the top of a subtree that is cut loose or copied keeps a note of the namespaces it leaves behind.
 
+#include <algorithm>
+
 #include "xml/dom/Element.h"
 #include "xml/dom/NodeExtras.h"
 
 namespace qz {
 namespace {
 
-constexpr int MaxAttributesToSearch = 32;
+constexpr int MaxChildrenToSearch = 32;
 
 }  // namespace
+
+// Every descendant that resolves a prefix asks each of its ancestors, so none may walk many children for it: not
+// many attributes, nor attributes that stand after many other children.
+const TQzDOMNode::TDeclarations* TQzDOMElement::DeclarationIndex() const {
+  int walked = 0;
+  for (const TQzDOMNode* child = FirstChild(); child && walked <= MaxChildrenToSearch; child = child->NextSibling()) {
+    if (FAttributesLead && child->GetNodeType() != ntAttribute) return nullptr;
+    ++walked;
+  }
+  if (walked <= MaxChildrenToSearch) return nullptr;
+  auto& index = Extras().Declarations;
+  if (!index) {
+    index.emplace();
+    for (TQzDOMAttribute* attribute : EachAttribute()) {
+      if (!attribute->IsNamespace()) continue;
+      index->InOrder.push_back(attribute);
+      index->ByPrefix.emplace(attribute->NamespacePrefix(), attribute);
+    }
+  }
+  return &*index;
+}
+
+template <class Test>
+TQzDOMAttribute* TQzDOMElement::FirstOwnDeclaration(const Test& test) const {
+  if (const TDeclarations* index = DeclarationIndex()) {
+    const auto found =
+        std::ranges::find_if(index->InOrder, [&](TQzDOMAttribute* declaration) { return test(*declaration); });
+    return found != index->InOrder.end() ? *found : nullptr;
+  }
+  for (TQzDOMAttribute* attribute : EachAttribute()) {
+    if (attribute->IsNamespace() && test(*attribute)) return attribute;
+  }
+  return nullptr;
+}
 
 TQzDOMAttribute* TQzDOMElement::FindOwnDeclaration(std::string_view prefix) const {
   TQzDOMAttribute* found = nullptr;
@@ -20,22 +56,15 @@ TQzDOMAttribute* TQzDOMElement::FindOwnDeclaration(std::string_view prefix) cons
     if (declared == prefix || (SameText(declared, prefix) && !GetCaseSensitive())) found = declaration;
   };
 
-  int searched = 0;
-  for (TQzDOMAttribute* attribute : EachAttribute()) {
-    if (++searched > MaxAttributesToSearch) break;
-    if (attribute->IsNamespace()) consider(attribute);
-  }
-  if (searched <= MaxAttributesToSearch) return found;
-  found = nullptr;
-  auto& index = Extras().Declarations;
-  if (!index) {
-    index.emplace();
-    for (TQzDOMAttribute* attribute : EachAttribute()) {
-      if (attribute->IsNamespace()) index->emplace(attribute->NamespacePrefix(), attribute);
+  if (const TDeclarations* index = DeclarationIndex()) {
+    const auto& byPrefix = index->ByPrefix;
+    for (auto first = byPrefix.lower_bound(prefix), last = byPrefix.upper_bound(prefix); !found && last != first;) {
+      consider((--last)->second);
     }
+    return found;
   }
-  for (auto first = index->lower_bound(prefix), last = index->upper_bound(prefix); !found && last != first;) {
-    consider((--last)->second);
+  for (TQzDOMAttribute* attribute : EachAttribute()) {
+    if (attribute->IsNamespace()) consider(attribute);
   }
   return found;
 }
@@ -81,10 +110,11 @@ void TQzDOMElement::Declare(std::string_view prefix, std::string_view namespaceU
 }
 
 TQzDOMAttribute* TQzDOMElement::FindNamespace(std::string_view namespaceURI) const {
+  const auto declares = [namespaceURI](const TQzDOMAttribute& declaration) {
+    return declaration.Declares(namespaceURI);
+  };
   for (const TQzDOMElement* element = this; element; element = element->ParentElement()) {
-    for (TQzDOMAttribute* attribute : element->EachAttribute()) {
-      if (attribute->Declares(namespaceURI)) return attribute;
-    }
+    if (TQzDOMAttribute* declaration = element->FirstOwnDeclaration(declares)) return declaration;
   }
   return nullptr;
 }
@@ -93,9 +123,11 @@ std::vector<TQzDOMAttribute*> TQzDOMElement::DeclarationsInScope() const {
   std::vector<TQzDOMAttribute*> declarations;
   if (ParentElement()) declarations = ParentElement()->DeclarationsInScope();
   std::erase_if(declarations, [this](auto* inherited) { return FindOwnDeclaration(inherited->NamespacePrefix()); });
-  for (TQzDOMAttribute* attribute : EachAttribute()) {
-    if (attribute->IsNamespace()) declarations.push_back(attribute);
-  }
+  // Takes none, so as to meet them all.
+  FirstOwnDeclaration([&](TQzDOMAttribute& declaration) {
+    declarations.push_back(&declaration);
+    return false;
+  });
   return declarations;
 }
 

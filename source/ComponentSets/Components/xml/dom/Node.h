@@ -231,6 +231,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   // Kept aside, by node, for the few nodes that have them: a pointer in every node would cost a tree more than all of
   // them together. FHasExtras tells which nodes have them.
   struct TExtras;
+  struct TDeclarations;
   TExtras& Extras() const;
   /// Null for a node without them.
   TExtras* FindExtras() const { return FHasExtras ? &Extras() : nullptr; }

@@ -12,6 +12,13 @@
 
 namespace qz {
 
+/// An element's own namespace declarations, for one whose children are too many to walk for them.
+struct TQzDOMNode::TDeclarations {
+  /// In the order in which they stand.
+  std::vector<TQzDOMAttribute*> InOrder;
+  std::multimap<std::string, TQzDOMAttribute*, TextLess> ByPrefix;
+};
+
 struct TQzDOMNode::TExtras {
   /// Those of a node that holds none in place.
   TChildren Children;
@@ -33,8 +40,7 @@ struct TQzDOMNode::TExtras {
   /// OnParseWarning, OnParseError and OnParseFatalError.
   std::array<TQzDOMParseError, 3> ParseEvents;
 
-  /// The declarations by prefix, for an element with too many attributes to search.
-  std::optional<std::multimap<std::string, TQzDOMAttribute*, TextLess>> Declarations;
+  std::optional<TDeclarations> Declarations;
 };
 
 }  // namespace qz
