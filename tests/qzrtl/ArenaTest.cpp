@@ -98,6 +98,31 @@ TEST(Arena, FreesWhatAThreadKeptWhenTheThreadEnds) {
   }
 }
 
+// What a block leaves at the end of a page, or of a chunk, takes the texts that fit, apart from every block.
+TEST(Arena, KeepsTextsWhereBlocksLeftRoom) {
+  TArena* arena = TArena::Create();
+  std::vector<char*> blocks;
+  size_t inRoomLeft = 0;
+  for (int i = 0; i < 3000; ++i) {
+    auto* const block = static_cast<char*>(arena->AllocateUnmarked(72));
+    std::memset(block, 0x11, 72);
+    const auto page = [](const char* at) { return reinterpret_cast<uintptr_t>(at) / TArena::PageSize; };
+    if (!blocks.empty() && page(block) != page(blocks.back())) {
+      char* const text = arena->KeepText(20);
+      std::memset(text, 0x22, 20);
+      inRoomLeft += text >= blocks.back() + 72 && page(text) == page(blocks.back());
+    }
+    blocks.push_back(block);
+  }
+  for (char* block : blocks) {
+    ASSERT_EQ(std::count(block, block + 72, 0x11), 72);
+  }
+  // Most pages hold 56 blocks and 56 bytes more, which a chunk's first page lacks.
+  EXPECT_GT(inRoomLeft, 40u);
+  arena->Release();
+  for (char* block : blocks) TArena::FreeUnmarked(block);
+}
+
 TEST(Arena, GoesWithItsHolderWhenNothingWasCut) {
   TArena::Create()->Release();
   TArena::Free(nullptr);

@@ -64,6 +64,7 @@ void* TArena::CutElsewhere(size_t size) {
     const auto next = reinterpret_cast<uintptr_t>(FNext);
     char* const page = FNext + (((next + PageSize - 1) & ~(PageSize - 1)) - next);
     if (page < FEnd && static_cast<size_t>(FEnd - page) >= HeaderSize + size) {
+      Spare(FNext, FPageEnd);
       *reinterpret_cast<TArena**>(page) = this;
       FNext = page + HeaderSize + size;
       FPageEnd = std::min(page + PageSize, FEnd);
@@ -87,6 +88,7 @@ void* TArena::Grow(size_t size, bool forBlock) {
     }
     return chunk->Begin();
   }
+  if (FChunks) Spare(FNext, FEnd);
   FChunks = Chunk::Create(this, FChunks, chunkSize);
   FNext = FChunks->Begin();
   FEnd = FChunks->End();

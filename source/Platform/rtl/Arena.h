@@ -119,8 +119,9 @@ class TArena {
     if (static_cast<size_t>(FEnd - FNext) < size + unaligned) return Grow(size, false);
     return TakeFromEnd(size + unaligned);
   }
-  /// The same for text, which needs no alignment.
+  /// The same for text, which needs no alignment. It goes first where a block did not fit.
   char* KeepText(size_t size) {
+    if (FSpare && static_cast<size_t>(FSpareEnd - FSpare) >= size) return std::exchange(FSpare, FSpare + size);
     if (static_cast<size_t>(FEnd - FNext) < size) return static_cast<char*>(Grow(size, false));
     return TakeFromEnd(size);
   }
@@ -157,6 +158,13 @@ class TArena {
     return FEnd;
   }
   void Destroy() noexcept;
+  // Keeps the larger of `begin` to `end` and what is left of the spare room, for texts.
+  void Spare(char* begin, char* end) {
+    if (end - begin > FSpareEnd - FSpare) {
+      FSpare = begin;
+      FSpareEnd = end;
+    }
+  }
 
   // While the holder holds on, the count starts from Held, which no block count reaches, and the blocks cut are only
   // added when it lets go: the loader's thread counts them without a locked instruction.
@@ -170,6 +178,9 @@ class TArena {
   // The end of the page of FNext, and the start of what was kept.
   char* FPageEnd = nullptr;
   char* FEnd = nullptr;
+  // Room that the blocks left behind at the end of a page or a chunk.
+  char* FSpare = nullptr;
+  char* FSpareEnd = nullptr;
   void (*FFinalize)(void*) = nullptr;
   void* FFinalizeData = nullptr;
 };

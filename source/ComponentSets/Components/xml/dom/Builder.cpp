@@ -9,12 +9,6 @@
 namespace qz {
 namespace {
 
-// The reader lets through two characters that cannot stand between the double quotes in which values are written.
-void KeepAttributeValue(detail::TStoredText& value, TArena& arena, std::string_view raw) {
-  if (std::ranges::none_of(raw, [](char c) { return c == '"' || c == '<'; })) return value.Keep(arena, raw);
-  value.Keep(arena, ReplaceAll(ReplaceAll(raw, "\"", "&quot;"), "<", "&lt;"));
-}
-
 bool MentionsSchemaInstance(const IQzSAXAttributes& attributes) {
   for (PQzSAXXMAttribute attribute = attributes.FirstAttribute(); attribute; attribute = attribute->Next) {
     if (SameText(attribute->Value, XMLNamespace::SchemaInstance)) return true;
@@ -79,10 +73,33 @@ TQzDOMNode::TName& TQzDOMParser::KeepName(std::string_view name) {
   return FLongNames->emplace_back(TName{std::string(name), TQzDOMNode::LocalNameStartOf(name), false});
 }
 
+// A load keeps each long text once where it can: many values and texts repeat. Two texts that meet in one slot are
+// both kept, the later taking the slot.
+void TQzDOMParser::KeepText(detail::TStoredText& stored, std::string_view text) {
+  const size_t size = text.size();
+  if (size < 8) return stored.Keep(*FArena, text);
+  uint64_t head, tail;
+  std::memcpy(&head, text.data(), 8);
+  std::memcpy(&tail, text.data() + size - 8, 8);
+  const uint64_t hash = ((head ^ size) * 0x9E3779B97F4A7C15 ^ tail) * 0xC2B2AE3D27D4EB4F;
+  if (!FTexts) FTexts = std::make_unique<detail::TStoredText[]>(size_t{1} << TextBits);
+  detail::TStoredText& slot = FTexts[hash >> (64 - TextBits)];
+  if (const std::string_view kept = slot; kept.size() != size || !SameBytes(kept.data(), text.data(), size)) {
+    slot.Keep(*FArena, text);
+  }
+  stored.Share(slot);
+}
+
+// The reader lets through two characters that cannot stand between the double quotes in which values are written.
+void TQzDOMParser::KeepAttributeValue(detail::TStoredText& value, std::string_view raw) {
+  if (std::ranges::none_of(raw, [](char c) { return c == '"' || c == '<'; })) return KeepText(value, raw);
+  KeepText(value, ReplaceAll(ReplaceAll(raw, "\"", "&quot;"), "<", "&lt;"));
+}
+
 template <class Node>
 void TQzDOMParser::AppendData(std::string_view stored) {
   std::unique_ptr<Node> node = Make<Node>();
-  node->FNodeValue.Keep(*FArena, stored);
+  KeepText(node->FNodeValue, stored);
   Append(*FCurrent, std::move(node));
 }
 
@@ -95,7 +112,7 @@ void TQzDOMParser::StartElement(std::string_view, std::string_view, std::string_
   const TQzDOMAttribute* ownSpace = nullptr;
   for (PQzSAXXMAttribute record = attributes.FirstAttribute(); record; record = record->Next) {
     auto attribute = MakeNamed<TQzDOMAttribute>(record->QName);
-    KeepAttributeValue(attribute->FNodeValue, *FArena, record->Value);
+    KeepAttributeValue(attribute->FNodeValue, record->Value);
     if (TQzDOMElement::IsSpaceAttribute(record->QName)) ownSpace = attribute.get();
     attribute->TQzDOMObject::SetAutoDestroy(true);
     element->LinkLoaded(*attribute.release());

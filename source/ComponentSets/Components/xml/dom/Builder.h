@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "xml/dom/Node.h"
+#include "xml/dom/StoredText.h"
 #include "xml/sax/Handlers.h"
 #include "xml/sax/Input.h"
 
@@ -54,6 +55,8 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   }
   const TQzDOMNode::TName& Share(std::string_view name);
   TQzDOMNode::TName& KeepName(std::string_view name);
+  void KeepText(detail::TStoredText& stored, std::string_view text);
+  void KeepAttributeValue(detail::TStoredText& value, std::string_view raw);
 
   TArena* const FArena = TArena::Create();
   TQzDOMNode& FTarget;
@@ -63,6 +66,9 @@ class TQzDOMParser final : public IQzSAXContentHandler, public IQzSAXLexicalHand
   std::array<const TQzDOMNode::TName*, 256> FNames{};
   // Those too long to stand in place, which go with the arena.
   std::deque<TQzDOMNode::TName>* FLongNames = nullptr;
+  // The last long text kept in each slot, chosen from its size and ends; the table is made with the first of them.
+  static constexpr int TextBits = 10;
+  std::unique_ptr<detail::TStoredText[]> FTexts;
   int FDepth = 0;
   bool FInCDATA = false;
   bool FIsJSON = false;
