@@ -34,7 +34,11 @@ class TStoredText {
   /// A copy on the heap where it does not stand in place.
   void Assign(std::string_view text) { Store(text, nullptr); }
   /// A copy in `arena`, which outlives the node that holds it, where it does not stand in place.
-  void Keep(TArena& arena, std::string_view text) { Store(text, &arena); }
+  void Keep(TArena& arena, std::string_view text) {
+    // A load's usual case, short of the heap's.
+    if (text.size() <= Tag && Borrowed()) return PutInPlace(text);
+    Store(text, &arena);
+  }
   /// The text that `kept` holds in place or in an arena, without a copy. The two may share a record as no text is
   /// ever changed where it is kept: every change stores a new one.
   void Share(const TStoredText& kept) {
@@ -61,9 +65,7 @@ class TStoredText {
   void Store(std::string_view text, TArena* arena) {
     char* const old = Borrowed() ? nullptr : OwnBlock();
     if (text.size() <= Tag) {
-      // An empty view may have no data, which memmove must not be given.
-      if (!text.empty()) std::memmove(FBytes, text.data(), text.size());
-      FBytes[Tag] = static_cast<char>(Short | text.size());
+      PutInPlace(text);
     } else {
       const uint64_t owned = arena ? 0 : uint64_t{Owned} << 56;
       char* block = text.size() <= MaxSized ? Allocate(text.size(), arena) : nullptr;
@@ -82,6 +84,11 @@ class TStoredText {
       std::memcpy(FBytes, &word, sizeof word);
     }
     delete[] old;
+  }
+  void PutInPlace(std::string_view text) {
+    // An empty view may have no data, which memmove must not be given.
+    if (!text.empty()) std::memmove(FBytes, text.data(), text.size());
+    FBytes[Tag] = static_cast<char>(Short | text.size());
   }
   static char* Allocate(size_t size, TArena* arena) { return arena ? arena->KeepText(size) : new char[size]; }
   void Drop() {
