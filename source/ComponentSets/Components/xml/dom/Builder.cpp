@@ -75,13 +75,13 @@ TQzDOMNode::TName& TQzDOMParser::KeepName(std::string_view name) {
 
 // A load keeps each long text once where it can: many values and texts repeat. Two texts that meet in one slot are
 // both kept, the later taking the slot.
-void TQzDOMParser::KeepText(detail::TStoredText& stored, std::string_view text) {
+[[gnu::always_inline]] inline void TQzDOMParser::KeepText(detail::TStoredText& stored, std::string_view text) {
   const size_t size = text.size();
   if (size < 8) return stored.Keep(*FArena, text);
   uint64_t head, tail;
   std::memcpy(&head, text.data(), 8);
   std::memcpy(&tail, text.data() + size - 8, 8);
-  const uint64_t hash = ((head ^ size) * 0x9E3779B97F4A7C15 ^ tail) * 0xC2B2AE3D27D4EB4F;
+  const uint64_t hash = (head ^ tail << 1 ^ size) * 0x9E3779B97F4A7C15;
   if (!FTexts) FTexts = std::make_unique<detail::TStoredText[]>(size_t{1} << TextBits);
   detail::TStoredText& slot = FTexts[hash >> (64 - TextBits)];
   if (const std::string_view kept = slot; kept.size() != size || !SameBytes(kept.data(), text.data(), size)) {

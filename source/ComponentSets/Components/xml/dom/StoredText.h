@@ -61,8 +61,8 @@ class TStoredText {
   static constexpr uint64_t MaxSized = (uint64_t{1} << (56 - SizeShift + 5)) - 1;
   static constexpr uint64_t SizedAddressMask = (uint64_t{1} << SizeShift) - 1;
 
-  // Frees the old text last, as `text` may be part of it.
-  void Store(std::string_view text, TArena* arena) {
+  // Frees the old text last, as `text` may be part of it. Out of line, so that the short case of Keep stays small.
+  [[gnu::noinline]] void Store(std::string_view text, TArena* arena) {
     char* const old = Borrowed() ? nullptr : OwnBlock();
     if (text.size() <= Tag) {
       PutInPlace(text);
