@@ -123,6 +123,46 @@ TEST(Arena, KeepsTextsWhereBlocksLeftRoom) {
   for (char* block : blocks) TArena::FreeUnmarked(block);
 }
 
+// Blocks, kept memory and texts of every size, cut in a mixed order, never share a byte with each other nor with the
+// arena's mark at the start of each page that a block starts in.
+TEST(Arena, NoTwoPiecesOverlap) {
+  TArena* arena = TArena::Create();
+  std::vector<std::pair<uintptr_t, uintptr_t>> pieces;
+  std::vector<void*> blocks;
+  const auto add = [&](const void* start, size_t size) {
+    pieces.emplace_back(reinterpret_cast<uintptr_t>(start), reinterpret_cast<uintptr_t>(start) + size);
+  };
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    switch (random() % 4) {
+      case 0:
+      case 1: {
+        const size_t size = 8 + random() % 120;
+        blocks.push_back(arena->AllocateUnmarked(size));
+        add(blocks.back(), size);
+        add(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(blocks.back()) & ~(TArena::PageSize - 1)),
+            sizeof(void*));
+        break;
+      }
+      case 2: {
+        // Now and then one that needs a chunk of its own, or none at all.
+        const size_t size = random() % 7 ? 1 + random() % 200 : random() % 30000;
+        add(arena->KeepText(size), size);
+        break;
+      }
+      case 3: add(arena->Keep(24), 24); break;
+    }
+  }
+  std::sort(pieces.begin(), pieces.end());
+  // A page's mark is added once for each block that starts in it.
+  pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    ASSERT_LE(pieces[i - 1].second, pieces[i].first) << i;
+  }
+  arena->Release();
+  for (void* block : blocks) TArena::FreeUnmarked(block);
+}
+
 TEST(Arena, GoesWithItsHolderWhenNothingWasCut) {
   TArena::Create()->Release();
   TArena::Free(nullptr);
