@@ -56,6 +56,25 @@ inline bool SameBytes(const char* a, const char* b, size_t size) {
   }
   return true;
 }
+/// A hash of a text's size and its first and last eight bytes, without a loop, for the tables in which a load keeps
+/// each name or text once: they tell most texts apart, and a text that meets another in a slot is simply kept again.
+inline uint64_t HashOfEnds(std::string_view text) {
+  const size_t size = text.size();
+  const char* const at = text.data();
+  uint64_t head = 0, tail = 0;
+  if (size >= 8) {
+    std::memcpy(&head, at, 8);
+    std::memcpy(&tail, at + size - 8, 8);
+  } else if (size >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, at, 4);
+    std::memcpy(&last, at + size - 4, 4);
+    head = uint64_t{last} << 32 | first;
+  } else {
+    for (size_t i = 0; i < size; ++i) head = head << 8 | static_cast<unsigned char>(at[i]);
+  }
+  return (head ^ tail << 1 ^ size) * 0x9E3779B97F4A7C15;
+}
 /// Negative, zero or positive, ignoring case.
 int CompareText(std::string_view a, std::string_view b);
 constexpr bool StartsText(std::string_view text, std::string_view start) {

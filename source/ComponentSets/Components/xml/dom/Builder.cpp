@@ -78,10 +78,7 @@ TQzDOMNode::TName& TQzDOMParser::KeepName(std::string_view name) {
 [[gnu::always_inline]] inline void TQzDOMParser::KeepText(detail::TStoredText& stored, std::string_view text) {
   const size_t size = text.size();
   if (size < 8) return stored.Keep(*FArena, text);
-  uint64_t head, tail;
-  std::memcpy(&head, text.data(), 8);
-  std::memcpy(&tail, text.data() + size - 8, 8);
-  const uint64_t hash = (head ^ tail << 1 ^ size) * 0x9E3779B97F4A7C15;
+  const uint64_t hash = HashOfEnds(text);
   if (!FTexts) FTexts = std::make_unique<detail::TStoredText[]>(size_t{1} << TextBits);
   detail::TStoredText& slot = FTexts[hash >> (64 - TextBits)];
   if (const std::string_view kept = slot; kept.size() != size || !SameBytes(kept.data(), text.data(), size)) {

@@ -1,7 +1,5 @@
 #include "xml/json/Handler.h"
 
-#include <cstring>
-
 #include "Platform/rtl/Text.h"
 #include "xml/json/Array.h"
 #include "xml/json/Escape.h"
@@ -98,24 +96,8 @@ std::string_view TQzJSONHandler::Unescape(std::string_view json) {
 }
 
 inline const detail::JSONName::Record* TQzJSONHandler::Name(std::string_view name) {
-  const size_t size = name.size();
-  const char* const text = name.data();
-  // From the size and the first and last eight bytes, which tell most names apart.
-  uint64_t head = 0, tail = 0;
-  if (size >= 8) {
-    std::memcpy(&head, text, 8);
-    std::memcpy(&tail, text + size - 8, 8);
-  } else if (size >= 4) {
-    uint32_t first = 0, last = 0;
-    std::memcpy(&first, text, 4);
-    std::memcpy(&last, text + size - 4, 4);
-    head = uint64_t{last} << 32 | first;
-  } else {
-    for (size_t i = 0; i < size; ++i) head = head << 8 | static_cast<unsigned char>(text[i]);
-  }
-  const uint64_t hash = ((head ^ size) * 0x9E3779B97F4A7C15 ^ tail) * 0xC2B2AE3D27D4EB4F;
-  const detail::JSONName::Record*& slot = FNames[hash >> (64 - NameBits)];
-  if (!slot || slot->Size != size || !SameBytes(slot->GetText().data(), text, size)) {
+  const detail::JSONName::Record*& slot = FNames[HashOfEnds(name) >> (64 - NameBits)];
+  if (!slot || slot->Size != name.size() || !SameBytes(slot->GetText().data(), name.data(), name.size())) {
     slot = detail::JSONName::Record::Make(name, FArena);
   }
   return slot;
