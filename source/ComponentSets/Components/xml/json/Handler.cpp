@@ -37,7 +37,7 @@ TQzJSONHandler::~TQzJSONHandler() {
 // Made in their classes' files.
 extern template TQzJSONObject* TQzJSONHandler::New(TArena*);
 extern template TQzJSONArray* TQzJSONHandler::New(TArena*);
-extern template TQzJSONMember* TQzJSONHandler::New(TArena*, const detail::JSONName::Record*);
+extern template TQzJSONMember* TQzJSONHandler::New(TArena*, detail::JSONName::Shared);
 extern template TQzJSONSimpleType* TQzJSONHandler::New(TArena*);
 extern template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, std::string_view, TArena*);
 
@@ -95,10 +95,11 @@ std::string_view TQzJSONHandler::Unescape(std::string_view json) {
   return FUnescaped;
 }
 
-inline const detail::JSONName::Record* TQzJSONHandler::Name(std::string_view name) {
-  const detail::JSONName::Record*& slot = FNames[HashOfEnds(name) >> (64 - NameBits)];
-  if (!slot || slot->Size != name.size() || !SameBytes(slot->GetText().data(), name.data(), name.size())) {
-    slot = detail::JSONName::Record::Make(name, FArena);
+inline detail::JSONName::Shared TQzJSONHandler::Name(std::string_view name) {
+  detail::JSONName::Shared& slot = FNames[HashOfEnds(name) >> (64 - NameBits)];
+  if (const std::string_view kept = slot ? detail::SizedText::Read(slot) : std::string_view();
+      !slot || kept.size() != name.size() || !SameBytes(kept.data(), name.data(), name.size())) {
+    slot = detail::JSONName::Keep(name, *FArena);
   }
   return slot;
 }

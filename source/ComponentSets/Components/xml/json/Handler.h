@@ -48,7 +48,7 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   std::string_view Unescaped(std::string_view json) { return detail::HasBackslash(json) ? Unescape(json) : json; }
   std::string_view Unescape(std::string_view json);
   /// The record of a name, which the members of this load share.
-  const detail::JSONName::Record* Name(std::string_view name);
+  detail::JSONName::Shared Name(std::string_view name);
   void Open(TQzJSONDataType type);
   void Close();
 
@@ -63,10 +63,10 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   TQzJSONNodeList FEntries;
   std::vector<size_t> FFirstEntries;
   std::string FUnescaped;
-  /// The records of the names met, by a hash of their text. Names that meet in one slot are kept again, which costs a
+  /// The copies of the names met, by a hash of their text. Names that meet in one slot are kept again, which costs a
   /// few bytes where a search would cost time at every member.
   static constexpr int NameBits = 8;
-  std::array<const detail::JSONName::Record*, size_t{1} << NameBits> FNames{};
+  std::array<detail::JSONName::Shared, size_t{1} << NameBits> FNames{};
 };
 
 // Not inline, so that the extern templates keep it out of the loader.

@@ -51,6 +51,6 @@ void TQzJSONMember::AppendJSON(std::string& json, bool formatted, int depth) con
 }
 
 // A load's members, made here beside the vtable (see TQzJSONHandler::New).
-template TQzJSONMember* TQzJSONHandler::New(TArena*, const detail::JSONName::Record*);
+template TQzJSONMember* TQzJSONHandler::New(TArena*, detail::JSONName::Shared);
 
 }  // namespace qz

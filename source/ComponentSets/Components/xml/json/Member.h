@@ -50,8 +50,8 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
  private:
   friend class TQzJSONHandler;
 
-  // A load's members share its records of their names.
-  TQzJSONMember(TQzJSONBase* owner, const detail::JSONName::Record* name) : FName(name) { AttachTo(owner); }
+  // A load's members share its copies of their names.
+  TQzJSONMember(TQzJSONBase* owner, detail::JSONName::Shared name) : FName(name) { AttachTo(owner); }
 
   bool Dissolve(Sweep& sweep) override { return !FName.OwnsMemory() && TQzJSONValueHolder::Dissolve(sweep); }
 
