@@ -61,28 +61,12 @@ class IQzJSONSimpleType : public virtual IQzJSONBase {
   static constexpr std::string_view IID = "{DD48E68D-2C8D-4946-ACB8-B8781173009C}";
 };
 
-class IQzJSONMember : public virtual IQzObject {
+/// It derives from IQzJSONBase, whose operations it shares, so that a member, which is also a node, holds one
+/// interface table rather than two.
+class IQzJSONMember : public virtual IQzJSONBase {
  public:
   static constexpr std::string_view IID = "{F93249D2-95EC-46CC-A0AF-11253F2BCDD3}";
 
-  virtual Ref<IQzJSONBase> GetValue() const = 0;
-  virtual std::string GetName() const = 0;
-  virtual int GetAsInteger() const = 0;
-  virtual double GetAsDouble() const = 0;
-  virtual std::string GetAsString() const = 0;
-  virtual bool GetAsBoolean() const = 0;
-  virtual int64_t GetAsLargeInt() const = 0;
-  virtual Variant GetAsVariant() const = 0;
-  virtual Ref<IQzJSONObject> GetAsObjectIntf() = 0;
-  virtual Ref<IQzJSONArray> GetAsArrayIntf() = 0;
-
-  virtual void SetName(std::string_view name) = 0;
-  virtual void SetAsInteger(int value) = 0;
-  virtual void SetAsDouble(double value) = 0;
-  virtual void SetAsString(std::string_view value) = 0;
-  virtual void SetAsBoolean(bool value) = 0;
-  virtual void SetAsLargeInt(int64_t value) = 0;
-  virtual void SetAsVariant(const Variant& value) = 0;
   virtual Ref<IQzJSONBase> CreateValueIntf(TQzJSONDataType valueType) = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Platform/rtl/Ref.h"
 #include "common/uQzDataFormats.h"
+#include "common/uQzObject.h"
 
 // For objects that write or read their whole text themselves.
 
@@ -17,7 +18,10 @@ using TQzSerializeFormat = TQzDataSerializationFormatType;
 using TQzSerializedData = std::string;
 
 /// A member of interface type that supports this is written as the text that Serialize returns.
-class IQzSerializable : public virtual IInterface {
+///
+/// It derives from IQzObject, not straight from IInterface, so that an object that is both, as every DOM node is,
+/// holds one interface table rather than two. A caller may therefore ask any serializable object for its Implementor.
+class IQzSerializable : public virtual IQzObject {
  public:
   static constexpr std::string_view IID = "{FECAA297-A72F-4A54-A230-249C52259587}";
 
