@@ -225,8 +225,11 @@ TEST_F(JSONInvoker, AMimeTypeParameterChoosesTheTypeOfTheAnswer) {
   const TAnswer text = CallJSON("Download", {.Query = "text=PNG", .Accept = "text/plain"});
   EXPECT_EQ(text.ContentType, "text/plain");
   EXPECT_EQ(text.Text, "UE5H");
-  EXPECT_RAISES(CallJSON("Opaque"),
-                "Exception: A MimeType argument has been specified, but no compatible resulttype was found!");
+  for (const std::string_view member : {"Opaque", "SelfWriting"}) {
+    EXPECT_RAISES(CallJSON(member),
+                  "Exception: A MimeType argument has been specified, but no compatible resulttype was found!")
+        << member;
+  }
   // Without that parameter a stream is written in Base64.
   EXPECT_EQ(CallJSON("Bytes").Text, R"({"data":"aGk="})");
   EXPECT_TRUE(CallJSON("Bytes", {.Accept = "text/xml"}).Text.ends_with(">aGk=</Bytes>"));

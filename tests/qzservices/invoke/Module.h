@@ -157,6 +157,15 @@ struct TShop : TComponent {
     mimeType = "application/json";
     return MakeRef<TInterfacedObject>();
   }
+  /// Writes itself, but is no object of the suite.
+  struct TSelfWriting : TInterfacedObject, virtual IQzSerializable {
+    bool CanSerialize(TQzSerializeFormat) override { return true; }
+    TQzSerializedData Serialize(TQzSerializeFormat, const TStringList*) override { return R"("own":1)"; }
+  };
+  Ref<IQzSerializable> SelfWriting(std::string& mimeType) {
+    mimeType = "application/json";
+    return MakeRef<TSelfWriting>();
+  }
 
   // Resources of the REST protocol.
   std::string GetItem(int id) { return FItems.at(id); }
@@ -216,6 +225,7 @@ struct TShop : TComponent {
     t.Method<&T::Wear>("Wear", {"Text", "Badge"}).Method<&T::Broken>("Broken", QzInvokableMethodHeader(shdOut));
     t.Method<&T::Fragment>("Fragment").Method<&T::Child>("Child").Method<&T::UpdatePrice>("UpdatePrice", {"Price"});
     t.Method<&T::Kind>("Kind", {"Object"}).Method<&T::Opaque>("Opaque", {Out("MimeType")});
+    t.Method<&T::SelfWriting>("SelfWriting", {Out("MimeType")});
     t.Method<&T::GetItem>("GetItem", {"Id"}).Method<&T::CreateItem>("CreateItem", {"Id", "Name"});
     t.Method<&T::UpdateStock>("UpdateStock", {"Count"}).Method<&T::SetStock>("SetStock", {"Count"});
     t.Method<&T::DeleteItem>("DeleteItem", {"Id"}, QzInvokableMethod({invJSON, invSOAP}, false));

@@ -47,6 +47,15 @@ std::string RestOf(TStream& stream) {
 
 bool HasData(TStream* stream) { return stream && stream->GetPosition() < stream->GetSize(); }
 
+// Whether an interface result is behind IQzObject, as a "mimeType" method's must be. Every serializable object is,
+// since IQzSerializable derives from IQzObject; such an object only counts when it is one of the suite's counted
+// objects, as before, and is not written as its bare class.
+bool StandsBehindIQzObject(TObject& object) {
+  if (!dynamic_cast<IQzObject*>(&object)) return false;
+  return !dynamic_cast<IQzSerializable*>(&object) || dynamic_cast<TQzObject*>(&object) ||
+         dynamic_cast<TQzComponent*>(&object);
+}
+
 }  // namespace
 
 TQzJSONInvoker::TQzJSONInvoker(TComponent* appServer, TComponent* module, std::string_view moduleName)
@@ -224,7 +233,7 @@ void TQzJSONInvoker::WriteMimeTypeResult(TValue& result, std::string contentType
   if (SameText(subtype, QzDataSerializationFormatType[1])) format = sfXML;
   const std::string requested = std::exchange(FResultMimeType, std::move(contentType));
   TObject* object = result.AsObject();
-  if (result.Kind() == tkInterface && object && !dynamic_cast<IQzObject*>(object)) {
+  if (result.Kind() == tkInterface && object && !StandsBehindIQzObject(*object)) {
     throw Exception("A MimeType argument has been specified, but no compatible resulttype was found!");
   }
   if (!object) return;

@@ -20,7 +20,8 @@ using TQzSerializedData = std::string;
 /// A member of interface type that supports this is written as the text that Serialize returns.
 ///
 /// It derives from IQzObject, not straight from IInterface, so that an object that is both, as every DOM node is,
-/// holds one interface table rather than two. A caller may therefore ask any serializable object for its Implementor.
+/// holds one interface table rather than two. So any serializable object answers IQzObject, and its Implementor is null
+/// for one that is no TObject.
 class IQzSerializable : public virtual IQzObject {
  public:
   static constexpr std::string_view IID = "{FECAA297-A72F-4A54-A230-249C52259587}";
