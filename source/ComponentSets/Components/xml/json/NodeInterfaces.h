@@ -62,7 +62,7 @@ class IQzJSONSimpleType : public virtual IQzJSONBase {
 };
 
 /// It derives from IQzJSONBase, whose operations it shares, so that a member, which is also a node, holds one
-/// interface table rather than two.
+/// interface table rather than two. So it offers every node operation, answering as the member does: `Count` raises.
 class IQzJSONMember : public virtual IQzJSONBase {
  public:
   static constexpr std::string_view IID = "{F93249D2-95EC-46CC-A0AF-11253F2BCDD3}";
