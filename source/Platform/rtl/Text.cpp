@@ -11,8 +11,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QZ_UTF8_BLOCKS 1
 #endif
 
 namespace qz {
@@ -117,6 +122,157 @@ size_t TwoByteRun(const char* at) {
 #endif
 }
 
+#if defined(QZ_UTF8_BLOCKS)
+// The same rules, judged 32 bytes at a time by looking up the classes of each byte and the one before it, on processors
+// that have AVX2. Each bit of a class names a way in which a pair of bytes is malformed; a pair is malformed when a bit
+// is in all three of its lookups. A continuation after another is right only as the third or fourth byte of a
+// sequence, which the lead two or three bytes back tells.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace Utf8Blocks {
+using Block = __m256i;
+
+enum : uint8_t {
+  TooShort = 1 << 0,      // A lead byte or ASCII where a continuation is due.
+  TooLong = 1 << 1,       // A continuation after ASCII.
+  Overlong3 = 1 << 2,     // E0 80-9F
+  TooLarge = 1 << 3,      // F4 90-BF, or F5 and above
+  Surrogate = 1 << 4,     // ED A0-BF
+  Overlong2 = 1 << 5,     // C0 or C1
+  TooLarge1000 = 1 << 6,  // F5 and above with 80-8F
+  Overlong4 = 1 << 6,     // F0 80-8F
+  TwoConts = 1 << 7,      // A continuation after another.
+};
+using Table = std::array<uint8_t, 16>;
+struct Classes {
+  int Low, High;
+  uint8_t Bits;
+};
+// Indexed by half a byte.
+constexpr Table ByHalf(std::initializer_list<Classes> ranges) {
+  Table table{};
+  for (const Classes& range : ranges) {
+    for (int half = range.Low; half <= range.High; ++half) table[half] |= range.Bits;
+  }
+  return table;
+}
+// By the high half of the first byte of a pair, its low half, and the high half of the second byte.
+constexpr Table FirstHigh = ByHalf({{0x0, 0x7, TooLong},
+                                    {0x8, 0xB, TwoConts},
+                                    {0xC, 0xF, TooShort},
+                                    {0xC, 0xC, Overlong2},
+                                    {0xE, 0xE, Overlong3 | Surrogate},
+                                    {0xF, 0xF, TooLarge | TooLarge1000 | Overlong4}});
+constexpr Table FirstLow = ByHalf({{0x0, 0xF, TooShort | TooLong | TwoConts},
+                                   {0x0, 0x0, Overlong3 | Overlong4},
+                                   {0x0, 0x1, Overlong2},
+                                   {0x4, 0xF, TooLarge},
+                                   {0x5, 0xF, TooLarge1000},
+                                   {0xD, 0xD, Surrogate}});
+constexpr Table SecondHigh = ByHalf({{0x0, 0x7, TooShort},
+                                     {0x8, 0xB, TooLong | Overlong2 | TwoConts},
+                                     {0x8, 0x8, Overlong3 | TooLarge1000 | Overlong4},
+                                     {0x9, 0x9, Overlong3 | TooLarge},
+                                     {0xA, 0xB, Surrogate | TooLarge},
+                                     {0xC, 0xF, TooShort}});
+// A lead byte this close to the end of a block, above these, wants bytes of the next.
+constexpr std::array<uint8_t, 32> LastAllowed = [] {
+  std::array<uint8_t, 32> allowed{};
+  allowed.fill(0xFF);
+  allowed[29] = 0xF0 - 1;
+  allowed[30] = 0xE0 - 1;
+  allowed[31] = 0xC0 - 1;
+  return allowed;
+}();
+
+inline Block Lookup(const Table& table, Block halves) {
+  return _mm256_shuffle_epi8(
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data()))), halves);
+}
+
+// The block shifted by `N` bytes, with the end of the one before coming in.
+template <int N>
+inline Block Before(Block input, Block previous) {
+  return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(previous, input, 0x21), 16 - N);
+}
+
+struct Validator {
+  Validator() : Errors(_mm256_setzero_si256()), Previous(Errors), Incomplete(Errors) {}
+
+  Block Errors;
+  Block Previous;
+  Block Incomplete;
+
+  void Add(Block input) {
+    if (_mm256_movemask_epi8(input) == 0) return AddAscii();
+    const Block lowHalves = _mm256_set1_epi8(0x0F);
+    const Block first = Before<1>(input, Previous);
+    const Block firstHigh = _mm256_and_si256(_mm256_srli_epi16(first, 4), lowHalves);
+    const Block secondHigh = _mm256_and_si256(_mm256_srli_epi16(input, 4), lowHalves);
+    const Block special = _mm256_and_si256(
+        _mm256_and_si256(Lookup(FirstHigh, firstHigh), Lookup(FirstLow, _mm256_and_si256(first, lowHalves))),
+        Lookup(SecondHigh, secondHigh));
+    const Block third = _mm256_subs_epu8(Before<2>(input, Previous), _mm256_set1_epi8(char(0xE0 - 0x80)));
+    const Block fourth = _mm256_subs_epu8(Before<3>(input, Previous), _mm256_set1_epi8(char(0xF0 - 0x80)));
+    const Block due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
+    Errors = _mm256_or_si256(Errors, _mm256_xor_si256(due, special));
+    Incomplete = _mm256_subs_epu8(input, _mm256_loadu_si256(reinterpret_cast<const Block*>(LastAllowed.data())));
+    Previous = input;
+  }
+  // A sequence left open before ASCII is cut short; after it, nothing is open.
+  void AddAscii() {
+    Errors = _mm256_or_si256(Errors, Incomplete);
+    Previous = Incomplete = _mm256_setzero_si256();
+  }
+  bool Valid() {
+    AddAscii();
+    return _mm256_testz_si256(Errors, Errors);
+  }
+};
+
+bool IsValid(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  Validator validator;
+  for (; end - at >= 64; at += 64) {
+    const Block low = _mm256_loadu_si256(reinterpret_cast<const Block*>(at));
+    const Block high = _mm256_loadu_si256(reinterpret_cast<const Block*>(at + 32));
+    if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0) {
+      validator.AddAscii();
+      continue;
+    }
+    validator.Add(low);
+    validator.Add(high);
+  }
+  for (; end - at >= 32; at += 32) validator.Add(_mm256_loadu_si256(reinterpret_cast<const Block*>(at)));
+  if (at != end) {
+    // Padded with ASCII, which cuts short a sequence left open.
+    std::array<char, 32> last{};
+    std::memcpy(last.data(), at, static_cast<size_t>(end - at));
+    validator.Add(_mm256_loadu_si256(reinterpret_cast<const Block*>(last.data())));
+  }
+  return validator.Valid();
+}
+
+}  // namespace Utf8Blocks
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace Utf8Blocks {
+bool Available() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+}  // namespace Utf8Blocks
+#endif
+
 }  // namespace
 
 std::string LowerCase(std::string_view text) {
@@ -201,6 +357,9 @@ char32_t DecodeUtf8(std::string_view text, size_t& offset) {
 }
 
 bool IsValidUtf8(std::string_view text) {
+#if defined(QZ_UTF8_BLOCKS)
+  if (text.size() >= 32 && Utf8Blocks::Available()) return Utf8Blocks::IsValid(text);
+#endif
   uint64_t state = Utf8::Accept;
   size_t i = 0;
   while (true) {

@@ -1,5 +1,8 @@
 #include "Platform/rtl/Text.h"
 
+#include <random>
+#include <vector>
+
 #include "Platform/rtl/CodePage.h"
 #include "Platform/rtl/Unicode.h"
 #include "support/Testing.h"
@@ -18,15 +21,15 @@ TEST(Text, RefusesMalformedUtf8) {
   EXPECT_EQ(ToUtf8(u"😀"s + u'\xD83D' + u'a'), "😀\uFFFDa");
 }
 
-// Every lead byte with every second byte and a few of the rest, behind ASCII of every length up to and past a block
-// of sixteen bytes, judged against decoding, which replaces what is malformed.
+// Every lead byte with every second byte and a few of the rest, behind ASCII of lengths that put it across the ends
+// of blocks of sixteen, 32 and 64 bytes, judged against decoding, which replaces what is malformed.
 TEST(Text, ValidatesUtf8AsDecodingDoes) {
-  const std::string ascii(19, 'a');
+  const std::string ascii(63, 'a');
   for (int lead = 0x80; lead < 0x100; ++lead) {
     for (int second = 0; second < 0x100; ++second) {
       for (const char* rest : {"", "\x80", "\xBF\xBF", "\x80\x80-", "\xC0"}) {
         const std::string sequence = std::string{char(lead), char(second)} + rest;
-        for (const size_t before : {0, 7, 15, 19}) {
+        for (const size_t before : {0, 7, 15, 19, 29, 31, 61, 63}) {
           const std::string text = ascii.substr(0, before) + sequence;
           ASSERT_EQ(IsValidUtf8(text), ToUtf8(ToUtf16(text)) == text) << before << ' ' << lead << ' ' << second;
         }
@@ -46,6 +49,38 @@ TEST(Text, ValidatesTwoByteRunsAsDecodingDoes) {
     }
     const std::string cut = run.substr(0, at);
     ASSERT_EQ(IsValidUtf8(cut), ToUtf8(ToUtf16(cut)) == cut) << at;
+  }
+}
+
+// Long texts of every kind of sequence, some cut or changed, with ASCII runs long enough to leave a sequence open
+// across a block that holds no other.
+TEST(Text, ValidatesMixedTextAsDecodingDoes) {
+  const std::vector<std::string> pieces = {std::string(70, 'x'),
+                                           "a",
+                                           "é",
+                                           "€",
+                                           "😀",
+                                           "\u07FF",
+                                           "\uFFFD",
+                                           "\U0010FFFF",
+                                           "\xC2",
+                                           "\xE2\x82",
+                                           "\xF0\x9F\x98",
+                                           "\x80",
+                                           "\xED\xA0\x80",
+                                           "\xF4\x90\x80\x80",
+                                           "\xC0\xAF",
+                                           "\xFF"};
+  std::mt19937 random(20261229);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const size_t count = random() % 40;
+    for (size_t i = 0; i < count; ++i) {
+      // Mostly well-formed pieces, so that a fault is not hidden behind an earlier one.
+      const size_t piece = random() % 8 == 0 ? random() % pieces.size() : random() % 8;
+      text += pieces[piece].substr(0, piece == 0 ? random() % 71 : std::string::npos);
+    }
+    ASSERT_EQ(IsValidUtf8(text), ToUtf8(ToUtf16(text)) == text) << testing::PrintToString(text);
   }
 }
 
