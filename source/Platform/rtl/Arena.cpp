@@ -96,6 +96,17 @@ void* TArena::Grow(size_t size, bool forBlock) {
   return forBlock ? std::exchange(FNext, FNext + size) : TakeFromEnd(size);
 }
 
+void* TArena::AllocateUnmarkedLate(size_t size) {
+  while (FLateCut.test_and_set(std::memory_order_acquire)) FLateCut.wait(true, std::memory_order_relaxed);
+  // Once the holder has let go, the count is of the blocks themselves, and takes this one at once; before, every
+  // block cut is added when the holder lets go.
+  if (FHolders.load(std::memory_order_relaxed) < Held / 2) FHolders.fetch_add(1, std::memory_order_relaxed);
+  void* const block = Cut(size);
+  FLateCut.clear(std::memory_order_release);
+  FLateCut.notify_one();
+  return block;
+}
+
 void TArena::Release() noexcept {
   Unpin();
   if (FHolders.fetch_add(FCut - Held, std::memory_order_acq_rel) + FCut - Held == 0) Destroy();

@@ -44,6 +44,8 @@ class TArena {
 
   /// A block without that mark, for a class that knows by itself whether its objects come from an arena.
   void* AllocateUnmarked(size_t size) { return Cut(size); }
+  /// The same after the holder has let go, on any thread that holds one of the arena's blocks, or on the holder's.
+  void* AllocateUnmarkedLate(size_t size);
   /// The arena of an unmarked block, which it finds from the block's address.
   static TArena* Of(const void* block) {
     return *reinterpret_cast<TArena* const*>(reinterpret_cast<uintptr_t>(block) & ~(PageSize - 1));
@@ -183,6 +185,8 @@ class TArena {
   char* FSpareEnd = nullptr;
   void (*FFinalize)(void*) = nullptr;
   void* FFinalizeData = nullptr;
+  // Taken by late blocks alone: nodes of one load that have been parted may be used by two threads.
+  std::atomic_flag FLateCut;
 };
 
 }  // namespace qz

@@ -401,6 +401,96 @@ TEST(JSONTree, KeepsARemovedNodeUntilItsReleaseEndsOnAnotherThread) {
   }
 }
 
+// A member of a load keeps a simple value as its text until the value's node is asked for: every kind must read and
+// be written the same before and after, and the node, once made, must be the member's for good, also past its document.
+TEST(JSONTree, MakesAMembersLoadedValueOnlyWhenAskedFor) {
+  const std::string longText = "a text too long to be held inside its node";
+  struct Case {
+    std::string Json;
+    TQzJSONDataType Type;
+    std::string Text;
+  };
+  const Case cases[] = {
+      {R"("")", jdtString, ""},
+      {R"("short")", jdtString, "short"},
+      {R"("tab\there")", jdtString, "tab\there"},
+      {'"' + longText + '"', jdtString, longText},
+      {"-12.5E+10", jdtNumber, "-12.5E+10"},
+      {"123456789012345678", jdtNumber, "123456789012345678"},
+      {"true", jdtBoolean, "true"},
+      {"null", jdtNull, "null"},
+  };
+  for (const Case& c : cases) {
+    auto document = Load(R"({"m":)" + c.Json + R"(,"n":)" + c.Json + R"(,"o":[)" + c.Json + "]}");
+    const std::string json = R"({"m": )" + c.Json + R"(, "n": )" + c.Json + R"(, "o": [)" + c.Json + "]}";
+    ASSERT_EQ(document->GetAsJSON(), json) << c.Json;
+    TQzJSONMember* const member = document->FindMember("m");
+    TQzJSONBase* const value = member->GetValueObj();
+    ASSERT_TRUE(value) << c.Json;
+    EXPECT_EQ(member->GetValueObj(), value) << c.Json;
+    EXPECT_EQ(value->GetOwner(), member) << c.Json;
+    EXPECT_EQ(value->GetJSONType(), c.Type) << c.Json;
+    EXPECT_EQ(value->GetAsString(), c.Text) << c.Json;
+    EXPECT_EQ(document->FindMember("n")->GetAsVariant(), document->SelectSingleNode("$.o[0]")->GetAsVariant());
+    EXPECT_EQ(document->GetAsJSON(), json) << c.Json;
+
+    const Ref<IQzJSONBase> held = value;
+    document->FindMember("n")->CreateValue(jdtArray);
+    EXPECT_EQ(document->FindMember("n")->GetAsJSON(), R"("n": [])") << c.Json;
+    document.reset();
+    EXPECT_EQ(held->GetAsJSON(), c.Json) << c.Json;
+  }
+}
+
+// Reading makes nodes, so two threads that read one tree at once may both make a member's: one must stand, the same for
+// both. Under the thread sanitizer a race fails this test; under the address sanitizer a node that goes too soon or
+// never.
+TEST(JSONTree, LetsTwoThreadsReadOneTreeAtOnce) {
+  std::string json = "{";
+  for (int i = 0; i < 3000; ++i) json += R"("m)" + std::to_string(i) + R"(":)" + std::to_string(i) + ',';
+  json.back() = '}';
+  const auto document = Load(json);
+  const TQzJSONBase* const object = document->GetRootValue();
+  std::vector<std::vector<TQzJSONBase*>> seen(2);
+  std::atomic<int> ready = 0;
+  std::vector<std::thread> threads;
+  for (auto& values : seen) {
+    threads.emplace_back([&, &values = values] {
+      for (++ready; ready < 2;) {
+      }
+      for (int i = 0; i < 3000; ++i) {
+        values.push_back(object->Item(i)->GetValueObj());
+        EXPECT_EQ(values.back()->GetAsInteger(), i);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(seen[0], seen[1]);
+}
+
+// Parts of one load that two threads hold make their values' nodes at once, in memory that the parts share. Under the
+// thread sanitizer a race fails this test; under the address sanitizer a node freed too soon, or never.
+TEST(JSONTree, MakesTheValuesOfPartsOfOneLoadOnTwoThreads) {
+  std::string json = "{";
+  for (const char* part : {"a", "b"}) {
+    json += '"' + std::string(part) + R"(":{)";
+    for (int i = 0; i < 2000; ++i) json += R"("m)" + std::to_string(i) + R"(":)" + std::to_string(i) + ',';
+    json += R"("last":"a text too long to be held inside its node"},)";
+  }
+  json.back() = '}';
+  auto document = Load(json);
+  std::vector<Ref<IQzJSONBase>> parts = {document->FindMember("a")->GetValue(), document->FindMember("b")->GetValue()};
+  document.reset();
+  std::vector<std::thread> threads;
+  for (Ref<IQzJSONBase>& part : parts) {
+    threads.emplace_back([part = std::move(part)] {
+      auto* object = dynamic_cast<TQzJSONObject*>(part->Implementor());
+      for (int i = 0; i < 2000; ++i) EXPECT_EQ(object->Item(i)->GetValueObj()->GetAsInteger(), i);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+}
+
 // Long texts lie in the load's own memory, which grows chunk by chunk: one larger than the next chunk must still fit.
 TEST(JSONDocument, KeepsLongNamesAndTextsWhole) {
   // 127 and 128 bytes are where a text's size stops fitting in one byte in front of it.

@@ -15,6 +15,7 @@ class TQzJSONBase;
 class TQzJSONDocument;
 class TQzJSONMember;
 class TQzJSONObject;
+class TQzJSONSimpleType;
 
 /// A plain list of nodes, which neither owns nor counts them.
 using TQzJSONNodeList = std::vector<TQzJSONBase*>;
@@ -23,7 +24,8 @@ using TQzJSONNodeList = std::vector<TQzJSONBase*>;
 /// the node's kind lacks raises EQzJSONException (MethodNotSupported).
 ///
 /// A parent owns its children, and a pointer to one is good until it is removed or the tree is freed. A node to which
-/// a Ref is held outlives that, without a parent. One thread uses a tree at a time.
+/// a Ref is held outlives that, without a parent. One thread changes a tree at a time, while no other uses it; threads
+/// that only read it may do so at once.
 class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
  public:
   QZ_DECLARE_CLASS(TQzJSONBase);
@@ -185,14 +187,20 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   [[noreturn]] void RaiseNotSupported(std::string_view method) const;
 
   TQzJSONDataType FJSONType;
-  /// An object's: the member added last has been removed. Here, where the flags leave room, it costs no memory.
-  bool FLastMemberGone = false;
+  /// A byte of each kind's own, here where the flags leave room, so that it costs no memory. An object's says that the
+  /// member added last has been removed; a member's, the type of the value that it keeps as text (see
+  /// TQzJSONValueHolder).
+  uint8_t FKindByte = 0;
 
  private:
   friend class TQzJSONHandler;
 
   static void* operator new(size_t size, TArena* arena) { return arena->AllocateUnmarked(size); }
   static void operator delete(void* node, TArena*) noexcept { TArena::FreeUnmarked(node); }
+  // For a node of a load made after it.
+  enum class Late {};
+  static void* operator new(size_t size, TArena* arena, Late) { return arena->AllocateUnmarkedLate(size); }
+  static void operator delete(void* node, TArena*, Late) noexcept { TArena::FreeUnmarked(node); }
 
   // Set by the loader, which alone makes nodes in an arena.
   bool FInArena = false;

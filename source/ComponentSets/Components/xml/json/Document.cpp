@@ -30,8 +30,9 @@ Ref<TQzJSONDocument> TQzJSONDocument::CreateFromStream(TStream& stream, TCodePag
 }
 
 TQzJSONBase& TQzJSONDocument::RequiredRoot() const {
-  if (!FValue) throw EQzJSONParseError(std::string(cQzJSONNoRoot), JSONErrorCode::NoRoot);
-  return *FValue;
+  TQzJSONBase* const root = Value();
+  if (!root) throw EQzJSONParseError(std::string(cQzJSONNoRoot), JSONErrorCode::NoRoot);
+  return *root;
 }
 
 TQzJSONMember* TQzJSONDocument::FindMember(std::string_view name, bool caseInsensitive) const {
@@ -60,7 +61,7 @@ void TQzJSONDocument::SaveToStream(TStream& stream, bool formatted, TCodePage co
 }
 
 void TQzJSONDocument::AppendJSON(std::string& json, bool formatted, int depth) const {
-  if (FValue) FValue->AppendJSON(json, formatted, depth);
+  AppendValue(json, formatted, depth);
 }
 
 std::string QzFormatJSON(std::string_view json) { return TQzJSONDocument::CreateFromJSON(json)->GetAsJSON(); }

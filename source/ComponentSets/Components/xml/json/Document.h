@@ -18,7 +18,7 @@ class TQzJSONDocument : public TQzJSONValueHolder, public virtual IQzJSONDocumen
                                                bool isUrlFormEncoded = false);
 
   /// Null for an empty document, whose text is empty too.
-  TQzJSONBase* GetRootValue() const { return FValue; }
+  TQzJSONBase* GetRootValue() const { return Value(); }
   TQzJSONBase* CreateRootValue(TQzJSONDataType valueType) { return CreateValue(valueType); }
 
   /// Those of the root value. Without one they raise EQzJSONParseError (NoRoot).
@@ -42,7 +42,7 @@ class TQzJSONDocument : public TQzJSONValueHolder, public virtual IQzJSONDocumen
   void LoadFromStream(TStream& stream, TCodePage codePage = cpDefault, bool isUrlFormEncoded = false) override {
     TQzJSONBase::LoadFromStream(stream, codePage, isUrlFormEncoded);
   }
-  Ref<IQzJSONBase> GetRootValueIntf() const override { return FValue; }
+  Ref<IQzJSONBase> GetRootValueIntf() const override { return Value(); }
   Ref<IQzJSONBase> CreateRootValueIntf(TQzJSONDataType valueType) override { return CreateRootValue(valueType); }
   Ref<IQzJSONMember> FindMemberIntf(std::string_view name, bool caseInsensitive = false) const override {
     return TQzJSONBase::FindMemberIntf(name, caseInsensitive);

@@ -48,8 +48,8 @@ Node* TQzJSONHandler::Add(TQzJSONBase* parent, Arguments... arguments) {
     parent->InsertObject(node);
   } else if (parent == FCurrValue) {
     FEntries.push_back(node);
-  } else if (auto* member = static_cast<TQzJSONMember*>(parent); !member->FValue) {
-    member->FValue = node;  // The first value of a member of this load, which InsertObject would only check.
+  } else if (auto* member = static_cast<TQzJSONMember*>(parent); !member->HasValue()) {
+    member->SetLoaded(node);  // The first value of a member of this load, which InsertObject would only check.
   } else {
     member->InsertObject(node);
   }
@@ -122,14 +122,30 @@ void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
     Add<TQzJSONSimpleType>(parent);  // A value whose text fails still takes its place, as a null.
     throw;
   }
+  // A member of this load that has no value yet keeps a simple one as its text.
+  if (auto* member = static_cast<TQzJSONMember*>(parent); parent != FCurrValue && !member->HasValue()) {
+    return member->SetLoaded(valueType, detail::JSONScalar(text, FArena).TakeLoaded());
+  }
   Add<TQzJSONSimpleType>(parent, valueType, text, FArena);
+}
+
+TQzJSONSimpleType* TQzJSONHandler::Unfold(TQzJSONBase& holder, TQzJSONDataType type, detail::JSONScalar::Loaded text) {
+  auto* const node = new (TArena::Of(&holder), TQzJSONBase::Late{}) TQzJSONSimpleType(nullptr, type, text);
+  node->FInArena = true;
+  node->FOwner = &holder;
+  return node;
+}
+
+void TQzJSONHandler::Discard(TQzJSONBase* node) {
+  node->FOwner = nullptr;
+  delete node;
 }
 
 // A member whose value never came is left with a null, so that all members of a loaded tree have one.
 void TQzJSONHandler::FatalError(IQzJSONLocator*, std::string_view) {
   if (FOuterValues.empty() || FCurrValue->GetJSONType() != jdtObject) return;
   TQzJSONMember* member = LastMember();
-  if (member && !member->GetValueObj()) member->CreateValue(jdtNull);
+  if (member && !member->HasValue()) member->CreateValue(jdtNull);
 }
 
 }  // namespace qz

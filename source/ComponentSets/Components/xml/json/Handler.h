@@ -5,6 +5,7 @@
 #include "xml/json/Base.h"
 #include "xml/json/Name.h"
 #include "xml/json/Reader.h"
+#include "xml/json/Scalar.h"
 #include "xml/json/Scan.h"
 
 namespace qz {
@@ -26,6 +27,11 @@ class TQzJSONHandler : public TQzObject, public virtual IQzJSONErrorHandler, pub
   void EndMember() override {}
   void EndObject() override { Close(); }
   void EndDocument() override {}
+
+  /// The node of a simple value that `holder`, a member of a load, kept as its text until now.
+  static TQzJSONSimpleType* Unfold(TQzJSONBase& holder, TQzJSONDataType type, detail::JSONScalar::Loaded text);
+  /// Frees such a node that another thread made first, without telling the holder.
+  static void Discard(TQzJSONBase* node);
 
   void Warning(IQzJSONLocator*, std::string_view) override {}
   void Error(IQzJSONLocator*, std::string_view) override {}

@@ -18,8 +18,9 @@ bool TQzJSONMember::HasName(std::string_view name, bool caseInsensitive) const {
 }
 
 TQzJSONBase& TQzJSONMember::Readable(std::string_view method) const {
-  if (!dynamic_cast<TQzJSONSimpleType*>(FValue)) RaiseNotSupported(method);
-  return *FValue;
+  TQzJSONBase* const value = Value();
+  if (!dynamic_cast<TQzJSONSimpleType*>(value)) RaiseNotSupported(method);
+  return *value;
 }
 
 TQzJSONBase& TQzJSONMember::Writable(std::string_view method, TQzJSONDataType valueType) {
@@ -32,21 +33,21 @@ void TQzJSONMember::SetAsVariant(const Variant& value) {
 }
 
 TQzJSONObject* TQzJSONMember::GetAsObject() {
-  return ValueOrNew(jdtObject).GetJSONType() == jdtObject ? FValue->GetAsObject() : TQzJSONBase::GetAsObject();
+  return ValueOrNew(jdtObject).GetJSONType() == jdtObject ? Value()->GetAsObject() : TQzJSONBase::GetAsObject();
 }
 
 TQzJSONArray* TQzJSONMember::GetAsArray() {
-  return ValueOrNew(jdtArray).GetJSONType() == jdtArray ? FValue->GetAsArray() : TQzJSONBase::GetAsArray();
+  return ValueOrNew(jdtArray).GetJSONType() == jdtArray ? Value()->GetAsArray() : TQzJSONBase::GetAsArray();
 }
 
 TQzJSONBase* TQzJSONMember::AddValue(TQzJSONDataType valueType) {
-  return FValue ? TQzJSONBase::AddValue(valueType) : CreateValue(valueType);
+  return HasValue() ? TQzJSONBase::AddValue(valueType) : CreateValue(valueType);
 }
 
 void TQzJSONMember::AppendJSON(std::string& json, bool formatted, int depth) const {
   QzAppendJSONString(json, FName.GetText());
   (json += ':') += ' ';
-  if (FValue) return FValue->AppendJSON(json, formatted, depth);
+  if (HasValue()) return AppendValue(json, formatted, depth);
   json += "null";
 }
 

@@ -16,8 +16,8 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
   std::string GetName() const override { return std::string(FName.GetText()); }
   void SetName(std::string_view name) override;
   bool HasName(std::string_view name, bool caseInsensitive) const;
-  /// Null while there is no value.
-  TQzJSONBase* GetValueObj() const final { return FValue; }
+  /// Null while there is no value. A loaded simple value's node is made at the first call, and stays.
+  TQzJSONBase* GetValueObj() const final { return Value(); }
 
   bool GetAsBoolean() const override { return Readable("GetAsBoolean").GetAsBoolean(); }
   double GetAsDouble() const override { return Readable("GetAsDouble").GetAsDouble(); }
@@ -42,7 +42,7 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
 
   void AppendJSON(std::string& json, bool formatted, int depth) const override;
 
-  Ref<IQzJSONBase> GetValue() const override { return FValue; }
+  Ref<IQzJSONBase> GetValue() const override { return Value(); }
   Ref<IQzJSONObject> GetAsObjectIntf() override { return TQzJSONBase::GetAsObjectIntf(); }
   Ref<IQzJSONArray> GetAsArrayIntf() override { return TQzJSONBase::GetAsArrayIntf(); }
   Ref<IQzJSONBase> CreateValueIntf(TQzJSONDataType valueType) override { return CreateValue(valueType); }
@@ -57,7 +57,7 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
 
   TQzJSONBase& Readable(std::string_view method) const;
   TQzJSONBase& Writable(std::string_view method, TQzJSONDataType valueType = jdtNull);
-  TQzJSONBase& ValueOrNew(TQzJSONDataType valueType) { return FValue ? *FValue : *CreateValue(valueType); }
+  TQzJSONBase& ValueOrNew(TQzJSONDataType valueType) { return HasValue() ? *Value() : *CreateValue(valueType); }
 
   detail::JSONName FName;
 };

@@ -73,11 +73,11 @@ void TQzJSONObject::InsertObject(TQzJSONBase* child) {
   // Even in a descendant, a member joins its object while TQzJSONMember's constructor runs.
   QZ_ASSERT(typeid(*child) == typeid(TQzJSONMember), "The children of a JSON object are members");
   TQzJSONContainer::InsertObject(child);
-  FLastMemberGone = false;
+  FKindByte = false;
 }
 
 void TQzJSONObject::RemoveObject(TQzJSONBase* child) {
-  if (!FObjects.empty() && child == FObjects[FObjects.size() - 1]) FLastMemberGone = true;
+  if (!FObjects.empty() && child == FObjects[FObjects.size() - 1]) FKindByte = true;
   TQzJSONContainer::RemoveObject(child);
 }
 

@@ -32,7 +32,7 @@ class TQzJSONObject : public TQzJSONContainer, public virtual IQzJSONObject {
   TQzJSONMember* GetMember(std::string_view name, TQzJDOCSelectOptions options = {}) override;
   /// The member that was added last; null once it has been removed.
   TQzJSONMember* GetLastMember() const {
-    return FObjects.empty() || FLastMemberGone ? nullptr : static_cast<TQzJSONMember*>(FObjects[FObjects.size() - 1]);
+    return FObjects.empty() || FKindByte ? nullptr : static_cast<TQzJSONMember*>(FObjects[FObjects.size() - 1]);
   }
 
   Ref<IQzJSONMember> AddMemberIntf1(std::string_view name) override { return AddMember(name); }

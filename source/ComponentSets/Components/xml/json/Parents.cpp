@@ -1,6 +1,8 @@
 #include "xml/json/Parents.h"
 
 #include "Platform/rtl/Text.h"
+#include "xml/json/Handler.h"
+#include "xml/json/SimpleType.h"
 
 namespace qz {
 namespace {
@@ -10,19 +12,47 @@ constexpr size_t Ahead = 4;
 
 }  // namespace
 
+// Threads that read the tree at once may each make a node: the first to take the text's place is the value.
+TQzJSONBase* TQzJSONValueHolder::Unfold(uintptr_t text) const {
+  auto& self = const_cast<TQzJSONValueHolder&>(*this);
+  TQzJSONBase* const node =
+      TQzJSONHandler::Unfold(self, static_cast<TQzJSONDataType>(FKindByte), detail::JSONScalar::Loaded{text});
+  uintptr_t seen = text;
+  if (self.FValue.compare_exchange_strong(seen, reinterpret_cast<uintptr_t>(node), std::memory_order_acq_rel)) {
+    return node;
+  }
+  TQzJSONHandler::Discard(node);
+  return reinterpret_cast<TQzJSONBase*>(seen);
+}
+
+void TQzJSONValueHolder::AppendValue(std::string& json, bool formatted, int depth) const {
+  const uintptr_t value = Word();
+  if (!detail::JSONScalar::IsLoaded(value)) {
+    if (value) Value()->AppendJSON(json, formatted, depth);
+    return;
+  }
+  detail::JSONScalar::Buffer buffer;
+  const detail::JSONScalar text(detail::JSONScalar::Loaded{value});
+  TQzJSONSimpleType::AppendJSON(json, static_cast<TQzJSONDataType>(FKindByte), text.GetText(buffer));
+}
+
 void TQzJSONValueHolder::InsertObject(TQzJSONBase* child) {
   Takes(*child);
   FreeValue();
-  FValue = child;
+  SetLoaded(child);
 }
 
+// A text kept in the word owns nothing.
 bool TQzJSONValueHolder::Dissolve(Sweep& sweep) {
-  if (FValue) sweep.Free(FValue);
+  if (const uintptr_t value = Word(); value && !detail::JSONScalar::IsLoaded(value)) {
+    sweep.Free(reinterpret_cast<TQzJSONBase*>(value));
+  }
   return true;
 }
 
 void TQzJSONValueHolder::FreeValue() {
-  if (FValue) FreeChild(std::exchange(FValue, nullptr));
+  const uintptr_t value = FValue.exchange(0, std::memory_order_relaxed);
+  if (value && !detail::JSONScalar::IsLoaded(value)) FreeChild(reinterpret_cast<TQzJSONBase*>(value));
 }
 
 TQzJSONBase* TQzJSONContainer::Item(int index) const {

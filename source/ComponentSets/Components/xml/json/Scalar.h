@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "Platform/rtl/Arena.h"
+#include "Platform/rtl/Exception.h"
 #include "Platform/rtl/SizedText.h"
 #include "Platform/rtl/Variant.h"
 
@@ -22,7 +24,12 @@ class JSONScalar {
   /// Room for a text that the word holds packed.
   using Buffer = std::array<char, 15>;
 
+  /// The word of a loaded text, which owns no memory, so that its holder may keep it for a time in place of this.
+  enum class Loaded : uintptr_t {};
+  static bool IsLoaded(uintptr_t word) { return word & TagMask; }
+
   JSONScalar() = default;
+  explicit JSONScalar(Loaded word) : FWord(static_cast<uintptr_t>(word)) {}
   /// A long text goes into `arena` where one is given, else on the heap.
   explicit JSONScalar(std::string_view text, TArena* arena = nullptr) { Store(text, arena); }
   JSONScalar(const JSONScalar&) = delete;
@@ -43,6 +50,11 @@ class JSONScalar {
   bool OwnsMemory() const { return Tag() == HeapTag || (Tag() == TypedTag && FWord); }
 
   void SetText(std::string_view text, TArena* arena = nullptr);
+  /// Gives up a text that a load keeps in `arena`, or that fits in the word, leaving Null.
+  Loaded TakeLoaded() {
+    QZ_ASSERT(IsText() && !OwnsMemory(), "Only a loaded text leaves the word");
+    return Loaded{std::exchange(FWord, TypedTag)};
+  }
   void SetVariant(const Variant& value);
 
  private:
@@ -52,7 +64,9 @@ class JSONScalar {
   static_assert(std::endian::native == std::endian::little, "A short text follows its tag");
   static_assert(sizeof(uintptr_t) == 8, "A packed text takes all 64 bits of the word");
 
-  uintptr_t Tag() const { return FWord & ((1 << TagBits) - 1); }
+  static constexpr uintptr_t TagMask = (1 << TagBits) - 1;
+
+  uintptr_t Tag() const { return FWord & TagMask; }
   // A long text needs no alignment, so its address stands above the tag's byte, which a user-space address leaves
   // room for.
   const char* GetLong() const { return reinterpret_cast<const char*>(FWord >> 8); }

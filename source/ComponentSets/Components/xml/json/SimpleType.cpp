@@ -49,8 +49,11 @@ void TQzJSONSimpleType::SetText(TQzJSONSimpleDataType type, std::string_view tex
 void TQzJSONSimpleType::AppendJSON(std::string& json, bool, int) const {
   detail::JSONScalar::Buffer buffer;
   std::string converted;
-  const std::string_view text = FValue.IsText() ? FValue.GetText(buffer) : converted = GetAsString();
-  switch (FJSONType) {
+  AppendJSON(json, FJSONType, FValue.IsText() ? FValue.GetText(buffer) : converted = GetAsString());
+}
+
+void TQzJSONSimpleType::AppendJSON(std::string& json, TQzJSONDataType type, std::string_view text) {
+  switch (type) {
     case jdtNull: json += "null"; break;
     case jdtString: QzAppendJSONString(json, text); break;
     case jdtNumber:
@@ -67,5 +70,6 @@ TQzJSONSimpleType& TQzJSONSimpleType::Cast(TQzJSONBase& node) {
 // A load's simple values, made here beside the vtable (see TQzJSONHandler::New).
 template TQzJSONSimpleType* TQzJSONHandler::New(TArena*);
 template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, std::string_view, TArena*);
+template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, detail::JSONScalar::Loaded);
 
 }  // namespace qz

@@ -39,13 +39,22 @@ class TQzJSONSimpleType : public TQzJSONBase, public virtual IQzJSONSimpleType {
 
   /// The node as a simple value. Raises EInvalidCast for any other kind.
   static TQzJSONSimpleType& Cast(TQzJSONBase& node);
+  /// Appends a value of that type and text as JSON.
+  static void AppendJSON(std::string& json, TQzJSONDataType type, std::string_view text);
 
  private:
   friend class TQzJSONHandler;
+  friend class TQzJSONValueHolder;
 
   // A load keeps a long text in its arena.
   TQzJSONSimpleType(TQzJSONBase* owner, TQzJSONDataType type, std::string_view text, TArena* texts)
       : TQzJSONBase(type), FValue(text, texts) {
+    AttachTo(owner);
+  }
+
+  // A value that its holder kept as text until now.
+  TQzJSONSimpleType(TQzJSONBase* owner, TQzJSONDataType type, detail::JSONScalar::Loaded text)
+      : TQzJSONBase(type), FValue(text) {
     AttachTo(owner);
   }
 
