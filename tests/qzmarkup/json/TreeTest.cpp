@@ -491,6 +491,37 @@ TEST(JSONTree, MakesTheValuesOfPartsOfOneLoadOnTwoThreads) {
   for (auto& thread : threads) thread.join();
 }
 
+// A list of entries keeps its count beside its address until the count reaches 65535, and before the entries from
+// there on: lists loaded, grown and cut across that mark must keep every entry.
+TEST(JSONTree, KeepsEveryEntryOfLongLists) {
+  constexpr int mark = 65535;
+  std::string json = "[";
+  for (int i = 0; i < mark + 1; ++i) json += std::to_string(i) + ',';
+  json.back() = ']';
+  const auto document = Load(R"({"list":)" + json + R"(,"object":{"a":1}})");
+  TQzJSONBase* const list = document->FindMember("list")->GetValueObj();
+  ASSERT_EQ(list->Count(), mark + 1);
+  EXPECT_EQ(list->Item(mark)->GetAsInteger(), mark);
+  for (const int count : {mark, mark - 1}) {
+    list->DeleteValue(list->Count() - 1);
+    ASSERT_EQ(list->Count(), count);
+    EXPECT_EQ(list->Item(count - 1)->GetAsInteger(), count - 1);
+  }
+  list->AddValue(jdtNumber, "7");
+  list->AddValue(jdtNumber, "8");
+  ASSERT_EQ(list->Count(), mark + 1);
+  EXPECT_EQ(list->Item(mark)->GetAsInteger(), 8);
+
+  TQzJSONArray grown;
+  for (int i = 0; i < mark + 3; ++i) grown.AddValue(i);
+  grown.DeleteValue(0);
+  grown.Compact();
+  ASSERT_EQ(grown.Count(), mark + 2);
+  EXPECT_EQ(grown.Item(0)->GetAsInteger(), 1);
+  EXPECT_EQ(grown.Item(mark + 1)->GetAsInteger(), mark + 2);
+  EXPECT_EQ(document->SelectSingleNode("$.object.a")->GetAsInteger(), 1);
+}
+
 // Long texts lie in the load's own memory, which grows chunk by chunk: one larger than the next chunk must still fit.
 TEST(JSONDocument, KeepsLongNamesAndTextsWhole) {
   // 127 and 128 bytes are where a text's size stops fitting in one byte in front of it.

@@ -1,58 +1,88 @@
 #include "xml/json/Entries.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 
+#include "Platform/rtl/Exception.h"
+
 namespace qz::detail {
+namespace {
+
+// The words before an owned list's entries: its capacity and its count.
+constexpr size_t OwnedHeader = 2;
+
+}  // namespace
+
+void JSONEntries::Set(TQzJSONBase** entries, bool owned, size_t size) {
+  const auto address = reinterpret_cast<uintptr_t>(entries);
+  QZ_ASSERT(address >> (64 - AddressShift) == 0, "User-space addresses leave 16 bits free");
+  FWord = address << AddressShift | (owned ? OwnedBit : 0);
+  SetSize(size);
+}
+
+void JSONEntries::Keep(TArena& arena, std::span<TQzJSONBase* const> entries) {
+  Free();
+  const size_t header = NeedsCount(entries.size()) ? 1 : 0;
+  auto** const kept = static_cast<TQzJSONBase**>(arena.Keep((header + entries.size()) * sizeof(TQzJSONBase*))) + header;
+  // Most containers hold a few entries, for which a call of memcpy costs more than the copy.
+  for (size_t i = 0; i < entries.size(); ++i) kept[i] = entries[i];
+  Set(kept, false, entries.size());
+}
 
 void JSONEntries::Assign(const std::vector<TQzJSONBase*>& entries) {
-  FSize = 0;
-  if (entries.size() > FCapacity) Reallocate(entries.size());
-  std::copy(entries.begin(), entries.end(), FEntries);
-  FSize = static_cast<uint32_t>(entries.size());
+  SetSize(0);
+  if (entries.size() > Capacity()) Reallocate(entries.size());
+  std::copy(entries.begin(), entries.end(), Entries());
+  SetSize(entries.size());
 }
 
 void JSONEntries::erase(size_t index) {
-  std::copy(FEntries + index + 1, FEntries + FSize, FEntries + index);
-  --FSize;
+  const size_t count = size();
+  std::copy(Entries() + index + 1, Entries() + count, Entries() + index);
+  SetSize(count - 1);
 }
 
 size_t JSONEntries::erase(const TQzJSONBase* entry) {
-  const size_t before = FSize;
-  FSize = static_cast<uint32_t>(std::remove(FEntries, FEntries + FSize, entry) - FEntries);
-  return before - FSize;
+  const size_t before = size();
+  SetSize(static_cast<size_t>(std::remove(Entries(), Entries() + before, entry) - Entries()));
+  return before - size();
 }
 
 void JSONEntries::erase_last(const TQzJSONBase* entry) {
-  for (size_t i = FSize; i-- > 0;) {
-    if (FEntries[i] == entry) return erase(i);
+  for (size_t i = size(); i-- > 0;) {
+    if (Entries()[i] == entry) return erase(i);
   }
 }
 
 void JSONEntries::shrink() {
+  if (!OwnsMemory()) return;
   // A list doubles as it grows, so a long one may have as much room again unused.
-  const size_t unused = FCapacity - FSize;
-  if (FCapacity > 0 && unused > 16 && unused > FSize / 8) Reallocate(FSize);
+  const size_t unused = Capacity() - size();
+  if (unused > 16 && unused > size() / 8) Reallocate(size());
 }
 
 void JSONEntries::Grow() {
-  if (FSize == std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
-  // Three at first: what the allocator's smallest block holds anyway.
-  Reallocate(std::min<size_t>(std::max<size_t>(3, 2 * size_t{FSize}), std::numeric_limits<uint32_t>::max()));
+  // Two at first, which the allocator's smallest block holds with the header.
+  Reallocate(std::max<size_t>(2, 2 * size()));
 }
 
 void JSONEntries::Reallocate(size_t capacity) {
-  auto** entries = capacity ? static_cast<TQzJSONBase**>(::operator new(capacity * sizeof(TQzJSONBase*))) : nullptr;
-  std::copy(FEntries, FEntries + FSize, entries);
+  const size_t count = size();
+  if (capacity == 0) {
+    Free();
+    return;
+  }
+  auto* const block = static_cast<size_t*>(::operator new((OwnedHeader + capacity) * sizeof(TQzJSONBase*)));
+  block[0] = capacity;
+  auto** const entries = reinterpret_cast<TQzJSONBase**>(block + OwnedHeader);
+  std::copy(Entries(), Entries() + count, entries);
   Free();
-  FEntries = entries;
-  FCapacity = static_cast<uint32_t>(capacity);
+  Set(entries, true, count);
 }
 
 void JSONEntries::Free() {
-  if (FCapacity) ::operator delete(FEntries);
-  FCapacity = 0;
+  if (OwnsMemory()) ::operator delete(Header() - OwnedHeader);
+  FWord = 0;
 }
 
 }  // namespace qz::detail

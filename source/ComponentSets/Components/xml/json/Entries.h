@@ -4,14 +4,16 @@
 #include <span>
 #include <vector>
 
+#include "Platform/rtl/Arena.h"
+
 namespace qz {
 
 class TQzJSONBase;
 
 namespace detail {
 
-/// The entries of an object or array, in order. Those of a loaded container lie in the load's arena, which this never
-/// frees: they move to the heap when the list grows.
+/// The entries of an object or array, in order, in one word. Those of a loaded container lie in the load's arena, which
+/// this never frees: they move to the heap when the list grows.
 class JSONEntries {
  public:
   JSONEntries() = default;
@@ -19,29 +21,34 @@ class JSONEntries {
   JSONEntries& operator=(const JSONEntries&) = delete;
   ~JSONEntries() { Free(); }
 
-  /// Takes up, in an empty list, `count` entries that last longer than it.
-  void Borrow(TQzJSONBase** entries, size_t count) {
-    if (FCapacity) Free();
-    FEntries = entries;
-    FSize = static_cast<uint32_t>(count);
-  }
+  /// Copies `entries` into `arena`, which outlives the list, in place of what it held.
+  void Keep(TArena& arena, std::span<TQzJSONBase* const> entries);
   void Assign(const std::vector<TQzJSONBase*>& entries);
   /// Whether it holds memory of its own, which only its destructor gives back.
-  bool OwnsMemory() const { return FCapacity != 0; }
+  bool OwnsMemory() const { return FWord & OwnedBit; }
 
-  size_t size() const { return FSize; }
-  bool empty() const { return FSize == 0; }
-  TQzJSONBase* operator[](size_t index) const { return FEntries[index]; }
-  TQzJSONBase*& operator[](size_t index) { return FEntries[index]; }
-  TQzJSONBase* const* begin() const { return FEntries; }
-  TQzJSONBase* const* end() const { return FEntries + FSize; }
-  operator std::span<TQzJSONBase* const>() const { return {FEntries, FSize}; }
+  size_t size() const {
+    const size_t small = FWord & Many;
+    return small != Many ? small : Header()[-1];
+  }
+  bool empty() const { return (FWord & Many) == 0; }
+  TQzJSONBase* operator[](size_t index) const { return Entries()[index]; }
+  TQzJSONBase*& operator[](size_t index) { return Entries()[index]; }
+  TQzJSONBase* const* begin() const { return Entries(); }
+  TQzJSONBase* const* end() const { return Entries() + size(); }
+  operator std::span<TQzJSONBase* const>() const { return {begin(), size()}; }
 
   void push_back(TQzJSONBase* entry) {
-    if (FSize >= FCapacity) Grow();  // Always for borrowed entries.
-    FEntries[FSize++] = entry;
+    const size_t count = size();
+    if (count >= Capacity()) Grow();  // Always for kept entries.
+    Entries()[count] = entry;
+    SetSize(count + 1);
   }
-  TQzJSONBase* pop_back() { return FEntries[--FSize]; }
+  TQzJSONBase* pop_back() {
+    const size_t count = size() - 1;
+    SetSize(count);
+    return Entries()[count];
+  }
   void erase(size_t index);
   /// Removes every entry that is `entry`, and says how many there were.
   size_t erase(const TQzJSONBase* entry);
@@ -51,14 +58,28 @@ class JSONEntries {
   void shrink();
 
  private:
+  // The entries' address stands above the count, which takes the low 16 bits unless it is Many or more: the words
+  // before the entries then hold it. Below the count, the address's low bit, always clear, says whether the list owns
+  // them; an owned list also has its capacity before them, ahead of the count.
+  static constexpr uintptr_t Many = 0xFFFF;
+  static constexpr int AddressShift = 16;
+  static constexpr uintptr_t OwnedBit = uintptr_t{1} << AddressShift;
+
+  TQzJSONBase** Entries() const { return reinterpret_cast<TQzJSONBase**>((FWord >> AddressShift) & ~uintptr_t{7}); }
+  size_t* Header() const { return reinterpret_cast<size_t*>(Entries()); }
+  size_t Capacity() const { return OwnsMemory() ? Header()[-2] : 0; }
+  void SetSize(size_t size) {
+    if (size >= Many) Header()[-1] = size;
+    FWord = (FWord & ~Many) | (size < Many ? size : Many);
+  }
+  // Room for the count before the entries, where a kept list is that long.
+  static bool NeedsCount(size_t size) { return size >= Many; }
+  void Set(TQzJSONBase** entries, bool owned, size_t size);
   void Grow();
   void Reallocate(size_t capacity);
   void Free();
 
-  TQzJSONBase** FEntries = nullptr;
-  uint32_t FSize = 0;
-  // Zero while the entries are borrowed.
-  uint32_t FCapacity = 0;
+  uintptr_t FWord = 0;
 };
 
 }  // namespace detail

@@ -73,12 +73,7 @@ void TQzJSONHandler::Close() {
   if (FOuterValues.empty()) return;
   const auto first = FEntries.begin() + static_cast<ptrdiff_t>(FFirstEntries.back());
   const auto count = static_cast<size_t>(FEntries.end() - first);
-  if (count > 0) {
-    auto* const entries = static_cast<TQzJSONBase**>(FArena->Keep(count * sizeof(TQzJSONBase*)));
-    // Most containers hold a few entries, for which a call of memcpy costs more than the copy.
-    for (size_t i = 0; i < count; ++i) entries[i] = first[static_cast<ptrdiff_t>(i)];
-    static_cast<TQzJSONContainer*>(FCurrValue)->FObjects.Borrow(entries, count);
-  }
+  if (count > 0) static_cast<TQzJSONContainer*>(FCurrValue)->FObjects.Keep(*FArena, {&*first, count});
   FEntries.erase(first, FEntries.end());
   FFirstEntries.pop_back();
   FCurrValue = FOuterValues.back();
