@@ -118,8 +118,10 @@ void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
     throw;
   }
   // A member of this load that has no value yet keeps a simple one as its text.
-  if (auto* member = static_cast<TQzJSONMember*>(parent); parent != FCurrValue && !member->HasValue()) {
-    return member->SetLoaded(valueType, detail::JSONScalar(text, FArena).TakeLoaded());
+  if (parent != FCurrValue) {
+    if (auto* member = static_cast<TQzJSONMember*>(parent); !member->HasValue()) {
+      return member->SetLoaded(valueType, detail::JSONScalar(text, FArena).TakeLoaded());
+    }
   }
   Add<TQzJSONSimpleType>(parent, valueType, text, FArena);
 }
