@@ -1,13 +1,37 @@
 #include "Platform/rtl/Arena.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <new>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "support/Testing.h"
+
+namespace {
+
+// Set, the heap refuses the next chunk that an arena asks for.
+std::atomic<bool> gRefuseChunk = false;
+
+}  // namespace
+
+// Chunks are the only memory aligned beyond the usual that the arena takes.
+void* operator new(size_t size, std::align_val_t alignment) {
+  void* block = nullptr;
+  if (gRefuseChunk.exchange(false) ||
+      posix_memalign(&block, std::max(static_cast<size_t>(alignment), sizeof(void*)), size) != 0) {
+    throw std::bad_alloc();
+  }
+  return block;
+}
+void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, size_t, std::align_val_t) noexcept { std::free(block); }
 
 namespace qz {
 namespace {
@@ -161,6 +185,35 @@ TEST(Arena, NoTwoPiecesOverlap) {
   }
   arena->Release();
   for (void* block : blocks) TArena::FreeUnmarked(block);
+}
+
+// A late block for which the heap has no chunk must leave the arena as it was: the next one is cut, on another thread
+// too, and the arena goes with the last block.
+TEST(Arena, StaysSoundWhenALateBlockFindsNoMemory) {
+  bool gone = false;
+  TArena* arena = TArena::Create();
+  arena->OnDestroy([](void* flag) { *static_cast<bool*>(flag) = true; }, &gone);
+  std::vector<void*> blocks{arena->AllocateUnmarked(64)};
+  arena->Release();
+  gRefuseChunk = true;
+  while (blocks.size() < 1000) {
+    try {
+      blocks.push_back(arena->AllocateUnmarkedLate(64));
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
+  ASSERT_FALSE(gRefuseChunk) << "The first chunk never filled";
+  std::promise<void*> next;
+  std::thread([&] { next.set_value(arena->AllocateUnmarkedLate(64)); }).detach();
+  auto cut = next.get_future();
+  ASSERT_EQ(cut.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "The late blocks stay locked";
+  blocks.push_back(cut.get());
+  for (void* block : blocks) {
+    EXPECT_FALSE(gone);
+    TArena::FreeUnmarked(block);
+  }
+  EXPECT_TRUE(gone);
 }
 
 TEST(Arena, GoesWithItsHolderWhenNothingWasCut) {
