@@ -98,12 +98,18 @@ void* TArena::Grow(size_t size, bool forBlock) {
 
 void* TArena::AllocateUnmarkedLate(size_t size) {
   while (FLateCut.test_and_set(std::memory_order_acquire)) FLateCut.wait(true, std::memory_order_relaxed);
-  // Once the holder has let go, the count is of the blocks themselves, and takes this one at once; before, every
-  // block cut is added when the holder lets go.
-  if (FHolders.load(std::memory_order_relaxed) < Held / 2) FHolders.fetch_add(1, std::memory_order_relaxed);
+  // Also when the heap has no chunk to give.
+  const struct Unlock {
+    std::atomic_flag& Lock;
+    ~Unlock() {
+      Lock.clear(std::memory_order_release);
+      Lock.notify_one();
+    }
+  } unlock{FLateCut};
   void* const block = Cut(size);
-  FLateCut.clear(std::memory_order_release);
-  FLateCut.notify_one();
+  // Once the holder has let go, the count is of the blocks themselves, and takes this one at once; before, every
+  // block cut is added when the holder lets go. The caller's own block keeps the count above zero meanwhile.
+  if (FHolders.load(std::memory_order_relaxed) < Held / 2) FHolders.fetch_add(1, std::memory_order_relaxed);
   return block;
 }
 
