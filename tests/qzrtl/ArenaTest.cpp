@@ -187,33 +187,42 @@ TEST(Arena, NoTwoPiecesOverlap) {
   for (void* block : blocks) TArena::FreeUnmarked(block);
 }
 
-// A late block for which the heap has no chunk must leave the arena as it was: the next one is cut, on another thread
-// too, and the arena goes with the last block.
-TEST(Arena, StaysSoundWhenALateBlockFindsNoMemory) {
-  bool gone = false;
-  TArena* arena = TArena::Create();
-  arena->OnDestroy([](void* flag) { *static_cast<bool*>(flag) = true; }, &gone);
-  std::vector<void*> blocks{arena->AllocateUnmarked(64)};
-  arena->Release();
-  gRefuseChunk = true;
-  while (blocks.size() < 1000) {
-    try {
-      blocks.push_back(arena->AllocateUnmarkedLate(64));
-    } catch (const std::bad_alloc&) {
-      break;
+// A block for which the heap has no chunk must leave the arena as it was, while the holder holds on and, for a late
+// block, after: the next block is cut, on another thread too, and the arena goes with the last block.
+TEST(Arena, StaysSoundWhenABlockFindsNoMemory) {
+  for (const bool late : {false, true}) {
+    bool gone = false;
+    TArena* arena = TArena::Create();
+    arena->OnDestroy([](void* flag) { *static_cast<bool*>(flag) = true; }, &gone);
+    std::vector<void*> blocks{arena->AllocateUnmarked(64)};
+    if (late) arena->Release();
+    const auto cut = [&] { return late ? arena->AllocateUnmarkedLate(64) : arena->AllocateUnmarked(64); };
+    gRefuseChunk = true;
+    while (blocks.size() < 1000) {
+      try {
+        blocks.push_back(cut());
+      } catch (const std::bad_alloc&) {
+        break;
+      }
     }
+    ASSERT_FALSE(gRefuseChunk) << "The first chunk never filled";
+    if (late) {
+      std::promise<void*> next;
+      std::thread([&] { next.set_value(cut()); }).detach();
+      auto cutThere = next.get_future();
+      ASSERT_EQ(cutThere.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+          << "The late blocks stay locked";
+      blocks.push_back(cutThere.get());
+    } else {
+      blocks.push_back(cut());
+      arena->Release();
+    }
+    for (void* block : blocks) {
+      EXPECT_FALSE(gone) << late;
+      TArena::FreeUnmarked(block);
+    }
+    EXPECT_TRUE(gone) << late;
   }
-  ASSERT_FALSE(gRefuseChunk) << "The first chunk never filled";
-  std::promise<void*> next;
-  std::thread([&] { next.set_value(arena->AllocateUnmarkedLate(64)); }).detach();
-  auto cut = next.get_future();
-  ASSERT_EQ(cut.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "The late blocks stay locked";
-  blocks.push_back(cut.get());
-  for (void* block : blocks) {
-    EXPECT_FALSE(gone);
-    TArena::FreeUnmarked(block);
-  }
-  EXPECT_TRUE(gone);
 }
 
 TEST(Arena, GoesWithItsHolderWhenNothingWasCut) {
