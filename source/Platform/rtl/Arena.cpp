@@ -59,7 +59,6 @@ void* TArena::AllocateOnHeap(size_t size) {
 void TArena::FreeOnHeap(void* block) noexcept { ::operator delete(static_cast<char*>(block) - HeaderSize); }
 
 void* TArena::CutElsewhere(size_t size) {
-  ++FCut;
   if (FNext && size <= Chunk::LargestBlock) {
     const auto next = reinterpret_cast<uintptr_t>(FNext);
     char* const page = FNext + (((next + PageSize - 1) & ~(PageSize - 1)) - next);
@@ -68,10 +67,14 @@ void* TArena::CutElsewhere(size_t size) {
       *reinterpret_cast<TArena**>(page) = this;
       FNext = page + HeaderSize + size;
       FPageEnd = std::min(page + PageSize, FEnd);
+      ++FCut;
       return page + HeaderSize;
     }
   }
-  return Grow(size, true);
+  // Counted once the heap has given the chunk: a block that it refuses must not keep the arena.
+  void* const block = Grow(size, true);
+  ++FCut;
+  return block;
 }
 
 void* TArena::Grow(size_t size, bool forBlock) {
