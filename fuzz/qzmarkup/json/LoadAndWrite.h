@@ -25,7 +25,16 @@ inline void CheckEvents(ByteSpan body, TCodePage codePage, bool isUrlFormEncoded
   }
 }
 
-/// A body either raises or loads, and then what is written from it must load again and be written the same.
+/// Asks every member for its value's node, which a loaded member makes only then.
+inline void MakeEveryNode(TQzJSONBase* node) {
+  if (!node) return;
+  if (auto* member = dynamic_cast<TQzJSONMember*>(node)) return MakeEveryNode(member->GetValueObj());
+  if (node->GetJSONType() != jdtObject && node->GetJSONType() != jdtArray) return;
+  for (int i = 0; i < node->Count(); ++i) MakeEveryNode(node->Item(i));
+}
+
+/// A body either raises or loads, and then what is written from it must load again and be written the same, before
+/// and after every node is made.
 inline void LoadAndWrite(ByteSpan body, TCodePage codePage, bool isUrlFormEncoded) {
   CheckEvents(body, codePage, isUrlFormEncoded);
   const auto document = TQzJSONDocument::Create();
@@ -40,6 +49,8 @@ inline void LoadAndWrite(ByteSpan body, TCodePage codePage, bool isUrlFormEncode
   const std::string json = document->GetAsJSON();
   QZ_ASSERT(IsValidUtf8(json));
   QZ_ASSERT(QzFormatJSON(document->GetFormattedJSON()) == json);
+  MakeEveryNode(document->GetRootValue());
+  QZ_ASSERT(document->GetAsJSON() == json);
 }
 
 }  // namespace qz
