@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -68,12 +69,12 @@ class JSONEntries {
   TQzJSONBase** Entries() const { return reinterpret_cast<TQzJSONBase**>((FWord >> AddressShift) & ~uintptr_t{7}); }
   size_t* Header() const { return reinterpret_cast<size_t*>(Entries()); }
   size_t Capacity() const { return OwnsMemory() ? Header()[-2] : 0; }
-  void SetSize(size_t size) {
-    if (size >= Many) Header()[-1] = size;
-    FWord = (FWord & ~Many) | (size < Many ? size : Many);
-  }
-  // Room for the count before the entries, where a kept list is that long.
+  // Whether a list that long keeps its count before its entries.
   static bool NeedsCount(size_t size) { return size >= Many; }
+  void SetSize(size_t size) {
+    if (NeedsCount(size)) Header()[-1] = size;
+    FWord = (FWord & ~Many) | std::min<size_t>(size, Many);
+  }
   void Set(TQzJSONBase** entries, bool owned, size_t size);
   void Grow();
   void Reallocate(size_t capacity);
