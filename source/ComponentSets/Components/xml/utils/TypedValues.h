@@ -22,7 +22,11 @@ TValue QzXMLToValue(std::string_view xml, const TTypeInfo* type);
 TValue QzXMLToValue(std::string_view xml, std::string_view typeName);
 
 /// The escaped text of a simple value, and the XML serialization of an object, record or array. An enumeration beyond
-/// its range gives the name of the lowest value.
+/// its range gives the name of the lowest value. A number of a floating type is written as QzAppendXMLFloat writes it,
+/// with all the digits that it needs to read back, rather than with the 15 of the value's plain text.
 std::string QzValToXML(const TValue& value);
+
+/// QzAppendXMLFloat of a value of a floating type, a single keeping the digits of a single.
+void QzAppendXMLFloat(std::string& xml, const TValueRef& value);
 
 }  // namespace qz
