@@ -52,6 +52,8 @@ TEST(XMLTypedValues, EnumerationsAndSetsAlsoGoByNumber) {
                   Format("Exception: Failed to convert the value \"%s\" to a value of type TSuit!", xml));
   }
   EXPECT_THROW(Read<Set<TSuit>>("Cups"), EConvertError);
+  // Bit 0 stands for no suit, and would be lost when the set is next written.
+  EXPECT_THROW(Read<Set<TSuit>>("3"), ERangeError);
 }
 
 TEST(XMLTypedValues, FillsNullableRecords) {
