@@ -115,6 +115,36 @@ TEST(JSONDepth, FindsTheLeafOfADeepChain) {
   });
 }
 
+TEST(JSONDepth, NamesThePathOfADeepObject) {
+  OnSmallStack([] {
+    const auto document = TQzJSONDocument::Create();
+    std::string expected = "#";
+    for (int level = 0; level < Deep - 1; ++level) {
+      if (IsObjectAt(level, Deep)) expected += "/a";
+    }
+    EXPECT_EQ(static_cast<TQzJSONObject*>(BuildChain(*document, Deep))->GetPath(), expected);
+  });
+}
+
+// Variant arrays in Variant arrays become arrays in arrays, as far as the reader would take them back. A Variant copies
+// itself a frame a level, so this runs on the usual stack.
+TEST(JSONDepth, RefusesVariantArraysNestedTooDeep) {
+  Variant nested = Variant::ArrayOf({1});
+  for (int depth = 1; depth < MaxNestingDepth; ++depth) nested = Variant::ArrayOf({nested});
+  {
+    const auto document = TQzJSONDocument::Create();
+    TQzJSONBase* const root = document->CreateRootValue(jdtArray);
+    root->AddValue(nested);
+    const std::string json = document->GetAsJSON();
+    EXPECT_EQ(json, std::string(MaxNestingDepth + 1, '[') + "1" + std::string(MaxNestingDepth + 1, ']'));
+    EXPECT_FAILS(root->AddValue(Variant::ArrayOf({nested})), "code 2");
+    EXPECT_FAILS(root->AddValue(jdtObject)->AddMember("a", Variant::ArrayOf({1, Variant::ArrayOf({nested})})),
+                 "code 2");
+    // Nothing of either is left.
+    EXPECT_EQ(document->GetAsJSON(), "[" + json.substr(1, json.size() - 2) + ", {}]");
+  }
+}
+
 // Freeing walks the tree without a frame a level, however it is freed, and around nodes that are held.
 TEST(JSONDepth, FreesADeepTreeInEveryWay) {
   const std::vector<std::pair<std::string, std::function<void(TQzJSONDocument&, TQzJSONBase & middle)>>> ways = {
