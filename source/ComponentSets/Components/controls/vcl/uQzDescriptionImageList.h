@@ -23,8 +23,8 @@ class TQzDescriptionImageList : public TCustomImageList {
   TStringList& GetDescriptions() { return FDescriptions; }
 
   /// The descriptions, then the pictures. Loading empties the list first, and raises EReadError for malformed data,
-  /// which includes a stored count of descriptions larger than the bytes that follow it: the count is not otherwise
-  /// needed, and believing it could claim any amount of memory.
+  /// which includes a stored count of descriptions that is negative or larger than the bytes that follow it: the count
+  /// is not otherwise needed, and believing it could claim any amount of memory.
   void SaveToStream(TStream& stream) const;
   void LoadFromStream(TStream& stream);
 
