@@ -1,5 +1,6 @@
 #include <atomic>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "AppServerFixture.h"
@@ -143,6 +144,37 @@ TEST_F(Events, StoppingEndsWaitingPollsAndIdleConnectionsAtOnce) {
   EXPECT_TRUE(idle.Ends());
   Start();
   EXPECT_EQ(Get("json/SessionManager/KeepSessionAlive", {session}).Status, 404) << "its sessions closed";
+}
+
+// More polls than the server has response threads: those beyond the session's few are refused at once, so another
+// client is served meanwhile.
+TEST_F(Events, AFloodOfPollsFromOneSessionLeavesOtherClientsServed) {
+  Start();
+  const std::string flooder = LogOn("ann"), other = LogOn("bob");
+  constexpr int Flood = 160;
+  std::vector<std::future<HttpAnswer>> polls;
+  for (int i = 0; i < Flood; ++i) {
+    polls.push_back(std::async(std::launch::async, [&] { return Get("json/*/GetEvent?timeOut=600000", {flooder}); }));
+  }
+  const auto answered = [&] {
+    return std::ranges::count_if(
+        polls, [](auto& poll) { return poll.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  };
+  ASSERT_TRUE(Eventually([&] { return answered() == Flood - QzMaxWaitingPolls; }));
+  EXPECT_EQ(Get("json/Shop/Add?A=1&B=2", {other}).Body, "3");
+  EXPECT_EQ(Get("json/*/GetEvent?timeOut=10", {other}).Status, 200);
+
+  EXPECT_EQ(Get("json/SessionManager/CloseSession", {flooder}).Status, 200);
+  std::map<int, int> statuses;
+  std::string refusal;
+  for (auto& poll : polls) {
+    const HttpAnswer answer = poll.get();
+    ++statuses[answer.Status];
+    if (answer.Status == 429) refusal = answer.Body;
+  }
+  EXPECT_EQ(statuses, (std::map<int, int>{{200, QzMaxWaitingPolls}, {429, Flood - QzMaxWaitingPolls}}));
+  EXPECT_EQ(refusal, R"({"className":"EQzHTTPException","errorCode":"429",)"
+                     R"("errorMessage":"There are 4 event requests of this session waiting already!"})");
 }
 
 // Pollers each receive every event while others log on, call and close, and the server then stops and starts under

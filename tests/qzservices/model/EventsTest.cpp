@@ -126,6 +126,25 @@ TEST_F(EventsTest, AnEventWakesTheOldestPollOnly) {
   EXPECT_TRUE(Log->Contains("Event: 2; Cancelled."));
 }
 
+TEST_F(EventsTest, OneSessionMayHoldOnlySoManyWaitingPolls) {
+  std::vector<std::future<Polled>> waiting;
+  for (int i = 1; i <= QzMaxWaitingPolls; ++i) {
+    waiting.push_back(std::async(std::launch::async, [&] { return Poll(Joe, Patience); }));
+    ASSERT_TRUE(Eventually([&] { return Log->Contains(Format("Event: %d; Wait for event", i)); }));
+  }
+  EXPECT_RAISES(Poll(Joe, Patience), "EQzHTTPException: There are 4 event requests of this session waiting already!");
+  try {
+    Poll(Joe, Patience);
+  } catch (const EQzHTTPException& error) {
+    EXPECT_EQ(error.GetHTTPStatus().Code, 429);
+  }
+  // Another session waits as before.
+  EXPECT_TRUE(Poll(NewListedSession("ann"), 10).TimedOut);
+  Joe->ClearWaitQueue();
+  for (auto& poll : waiting) EXPECT_TRUE(poll.get().TimedOut);
+  EXPECT_TRUE(Poll(Joe, 10).TimedOut) << "the session may wait again";
+}
+
 TEST_F(EventsTest, ClosingEndsPollsAndForgetsEverything) {
   Joe->Advise("Shop", "OnAdded", true, sfJSON, "");
   Added(1);

@@ -151,7 +151,8 @@ class IQzAppServerSession : public virtual IQzObject {
   virtual void ClearWaitQueue() = 0;
   /// The long poll: returns the oldest queued event's data, or waits for one up to `timeOut` milliseconds. A cancel,
   /// a time-out or a client that hangs up set `timedOut`; a stopping server, or a wait that fails, raise
-  /// EQzHTTPConnection.
+  /// EQzHTTPConnection. A poll that would wait while QzMaxWaitingPolls of the session wait already raises
+  /// EQzHTTPException with status 429 at once, so that one client cannot hold every response thread of the server.
   virtual TQzSerializedData WaitForEvent(TQzCustomAppServer* sender, uint32_t timeOut,
                                          const TQzAppServerModuleWaitForEvent& waitFor, std::string& moduleName,
                                          std::string& eventName, bool& timedOut, TQzSerializeFormat& eventFormat) = 0;
@@ -334,6 +335,10 @@ TQzAppServerResource*& ThreadResource();
 std::string& ThreadResourcePath();
 /// Clears the calling thread's session, resource and resource path, and the HTTP server's thread variables.
 void InitThreadVars();
+
+/// How many long polls of one session may wait at once; a further one is answered 429 at once. A poll without a
+/// session, or with a temporary one, never waits, so an anonymous client holds nothing waiting.
+inline constexpr int QzMaxWaitingPolls = 4;
 
 /// The time-out in seconds of every new non-temporary session; 300 at start-up.
 extern std::atomic<int> SESSIONTIMEOUT;

@@ -282,6 +282,12 @@ TQzSerializedData TQzAppServerSession::WaitForEvent(TQzCustomAppServer*, uint32_
       return answer(std::move(event));
     }
     const std::lock_guard waitLock(FEvents->WaitLock);
+    // Each waiting poll holds one of the server's response threads: one client must not take them all.
+    if (std::ssize(FEvents->WaitQueue) >= QzMaxWaitingPolls) {
+      log->Warn("  Event: %d; Refused: %d polls wait already.", number, QzMaxWaitingPolls);
+      throw EQzHTTPException(Format("There are %d event requests of this session waiting already!", QzMaxWaitingPolls),
+                             429);
+    }
     FEvents->WaitQueue.push_back(&wait);
   }
   log->Debug("  Event: %d; Wait for event to be triggered.", number);
