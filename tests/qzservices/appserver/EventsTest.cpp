@@ -1,6 +1,7 @@
 #include <atomic>
 #include <future>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "AppServerFixture.h"
@@ -144,6 +145,28 @@ TEST_F(Events, StoppingEndsWaitingPollsAndIdleConnectionsAtOnce) {
   EXPECT_TRUE(idle.Ends());
   Start();
   EXPECT_EQ(Get("json/SessionManager/KeepSessionAlive", {session}).Status, 404) << "its sessions closed";
+}
+
+// Event servers that accept and never answer hold their own pushes back, and no client's call that triggers events.
+TEST_F(Events, ACallbackServerThatNeverAnswersSlowsNoOtherCall) {
+  Start();
+  std::optional<SocketServer> silentTcp(std::in_place), silentWeb(std::in_place);
+  const std::string tcpSession = LogOn("ann"), webSession = LogOn("bob"), caller = LogOn("bob");
+  const std::string advise = "json/Shop/Advise?events=[{\"event\":\"OnAdded\"}]&eventCallBack=";
+  EXPECT_EQ(Get(advise + Format("tcp://127.0.0.1:%d", silentTcp->Port()), {tcpSession}).Status, 200);
+  EXPECT_EQ(Get(advise + Format("http://127.0.0.1:%d/events/", silentWeb->Port()), {webSession}).Status, 200);
+  for (int i = 1; i <= 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Get(Format("json/Shop/Add?A=%d&B=0", i), {caller}).Body, std::to_string(i));
+    // A push waits 10 seconds for a TCP event server's answer, 5 for an HTTP one's.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << i;
+  }
+  // The silent servers' sessions still have every event to poll.
+  for (const std::string& session : {tcpSession, webSession}) {
+    EXPECT_NE(Get("json/*/GetEvent?timeOut=0", {session}).Body.find("\"success\": true"), std::string::npos);
+  }
+  silentTcp.reset();
+  silentWeb.reset();
 }
 
 // More polls than the server has response threads: those beyond the session's few are refused at once, so another

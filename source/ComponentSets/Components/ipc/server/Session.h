@@ -280,8 +280,6 @@ class TQzAppServerSession : public TInterfacedObject,
   void StopTimer();
   void Shutdown();
   void CloseCallbacks();
-  TQzRegisteredEvent* FindRegistration(std::string_view moduleName, std::string_view eventName);
-  void DeliverToCallback(const TQzRegisteredEvent& registration, const TQzAppServerSessionEvent& event);
   PQzAppServerSessionEvent TakeEvent(std::unique_lock<std::mutex>& queueLock);
   bool WakeOldestPoll();
 
@@ -316,8 +314,8 @@ class TQzAppServerSession : public TInterfacedObject,
   TQzThreadSafeObject<std::map<std::string, TValue, std::less<>>> FDictionary;
   std::mutex FUserValuesLock;
   Ref<IQzAppServerSessionUserValues> FUserValues;
-  /// Null for a temporary session.
-  std::unique_ptr<TEvents> FEvents;
+  /// Null for a temporary session. Shared with the threads that push its events to callbacks, which may end after it.
+  std::shared_ptr<TEvents> FEvents;
 };
 
 /// The calling thread's session, or null. The thread holds a reference, so the session lives at least until the thread
