@@ -265,6 +265,21 @@ TEST_F(EventsTest, AnEventServerThatNeverAnswersHoldsUpNoTrigger) {
   for (const auto& session : {Joe, bob, ann}) EXPECT_FALSE(Poll(session, 0).TimedOut) << "every event is queued too";
 }
 
+TEST_F(EventsTest, PushesThatFallBehindDropTheOldestButTheQueueKeepsAll) {
+  std::optional<SocketServer> silent(std::in_place);
+  Joe->Advise("Shop", "OnAdded", true, sfJSON, Format("127.0.0.1:%d", silent->Port()));
+  for (int i = 0; i < 1100; ++i) Module->TriggerEvent("OnAdded", {TValue(i)}, Joe->GetSessionId());
+  const std::string log = Log->Text();
+  const std::string_view behind = "The callback for event Shop.OnAdded falls behind";
+  EXPECT_NE(log.find(behind), std::string::npos);
+  EXPECT_EQ(log.find(behind), log.rfind(behind)) << "said once";
+  int queued = 0;
+  while (!Poll(Joe, 0).TimedOut) ++queued;
+  EXPECT_EQ(queued, 1100);
+  silent.reset();
+  EXPECT_TRUE(Eventually([&] { return !Joe->IsListeningFor("Shop", "OnAdded"); }));
+}
+
 TEST_F(EventsTest, EventsReachAnHTTPEventServer) {
   TQzCustomHTTPServer peer;
   std::mutex lock;

@@ -192,18 +192,26 @@ class TQzCallbackChannel : public std::enable_shared_from_this<TQzCallbackChanne
     FRunning = true;
     // A thread that ran before has left its loop already.
     if (FWorker.joinable()) FWorker.join();
-    {
-      const std::lock_guard count(PushThreads().Lock);
-      ++PushThreads().Running;
-    }
-    FWorker = std::thread([self = shared_from_this(), events = std::move(events)]() mutable {
-      self->Run(events);
-      self.reset();
+    const auto counted = [](int change) {
       TPushThreads& threads = PushThreads();
       const std::lock_guard count(threads.Lock);
-      --threads.Running;
+      threads.Running += change;
       threads.Ended.notify_all();
-    });
+    };
+    counted(1);
+    try {
+      FWorker = std::thread([self = shared_from_this(), events = std::move(events), counted]() mutable {
+        self->Run(events);
+        self.reset();
+        counted(-1);
+      });
+    } catch (const std::system_error& error) {
+      // The pushes wait for the next event to try again; the trigger goes on.
+      counted(-1);
+      FRunning = false;
+      FLog->Error(Format("No thread to push the events of %s.%s: %s", FPending.back().ModuleName,
+                         FPending.back().EventName, error.what()));
+    }
   }
 
   /// Drops the waiting pushes; one under way ends within its client's time-out.
