@@ -21,6 +21,9 @@ class TQzAppServerCustomModule;
 /// returns; and a session manager, assigned to the proxy's `sessionManager`, with `moduleLoaded(name)` and
 /// `sessionHeader`. A parameter named like a reserved word is held in a variable with "_" appended.
 ///
+/// Every line break of a documentation text, CR LF, CR, LF, U+2028 or U+2029, becomes "<br/>", not only CR LF as in
+/// Swagger: any of them would end the comment line that holds the text and leave the rest of it as code.
+///
 /// Raises EComponentError for a module name that a module could not have, the empty one included: the constructor is
 /// named after it, so "my-store" would be no script.
 std::string GenerateJS(const TTypeInfo* moduleClass, std::string_view moduleName);
