@@ -157,7 +157,10 @@ class IQzAppServerSession : public virtual IQzObject {
                                          const TQzAppServerModuleWaitForEvent& waitFor, std::string& moduleName,
                                          std::string& eventName, bool& timedOut, TQzSerializeFormat& eventFormat) = 0;
   /// Queues an event of a module, and pushes it to the registration's callback, when the session listens for it.
-  /// `type` is the event's type, with its parameters. A callback's failure is logged and ends that registration.
+  /// `type` is the event's type, with its parameters. The push waits for no event server: it is made after the call
+  /// returns, on a thread of that callback's own, after the pushes before it, and at most 1000 wait there (then the
+  /// oldest goes; the queue keeps every event). A push that fails, within its client's time-out, is logged and ends
+  /// the registration that chose it when that is one of exactly the event's pair, with its pushes still waiting.
   virtual void TriggerEvent(TQzAppServerCustomModule* sender, std::string_view eventName, const TTypeInfo* type,
                             std::span<const TValue> args) = 0;
 };
