@@ -40,8 +40,12 @@ void AppendString(std::string& json, const TValueRef& value) {
   json.append("\"").append(*text).append("\"");
 }
 
+// JSON has no number for NaN and the infinities, so their texts go in a string, which a float reads back.
 void AppendNumber(std::string& json, double value) {
-  std::isfinite(value) ? AppendFloat(json, value) : void(json += "null");
+  if (std::isfinite(value)) return AppendFloat(json, value);
+  json += '"';
+  AppendFloat(json, value);
+  json += '"';
 }
 
 void OpenObject(std::string& json, const TTypeInfo& type) {
