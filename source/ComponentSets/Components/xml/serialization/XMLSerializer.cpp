@@ -1,9 +1,13 @@
 #include "xml/serialization/XMLSerializer.h"
 
+#include <algorithm>
 #include <cerrno>
 
+#include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
+#include "xml/dom/Types.h"
 #include "xml/sax/Namespaces.h"
+#include "xml/sax/XMLParser.h"
 #include "xml/serialization/ValueText.h"
 #include "xml/utils/Escaping.h"
 
@@ -16,6 +20,38 @@ std::string ProgramName() {
 }
 
 bool IsNamed(const TTypeInfo& type) { return type.TypeKind == qtkEnumeration || type.TypeKind == qtkSet; }
+
+// Names come from hints and parameters too, and must be ones that a reader takes back whole. Nothing declares a
+// prefix in an element's name, and the reader matches members by local names, so none may have a colon.
+void CheckName(std::string_view name) {
+  // Nearly every name is a plain identifier, which needs no decoding.
+  const auto isPlain = [](char c) { return IsLetter(static_cast<uint8_t>(c)) || IsDigit(c) || c == '_'; };
+  if (!name.empty() && !IsDigit(name[0]) && std::ranges::all_of(name, isPlain)) return;
+  if (!QzIsXMLName(name) || name.find(':') != name.npos) {
+    throw EQzDomInvalidCharacter(Format("\"%s\" is not a valid XML name!", name));
+  }
+}
+
+// XML 1.0 has no way to carry the other control characters, not even as references, nor U+FFFE and U+FFFF.
+void CheckCharacters(std::string_view text) {
+  for (size_t offset = 0; offset < text.size();) {
+    const auto first = static_cast<uint8_t>(text[offset]);
+    if (first >= ' ' && first < 0x80) {
+      ++offset;
+      continue;
+    }
+    const char32_t c = first < 0x80 ? text[offset++] : DecodeUtf8(text, offset);
+    if ((c < ' ' && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) {
+      throw EQzDomInvalidCharacter(Format("The character U+%04X cannot stand in an XML document!", uint32_t{c}));
+    }
+  }
+}
+
+void CheckText(const TValueRef& value) {
+  if (value.IsEmpty() || value.Type()->MainTypeKind() != mtkString) return;
+  const std::string* text = value.TryGetString();
+  CheckCharacters(text ? *text : value.AsString());
+}
 
 // The value is present, and of a type that has a text.
 void AppendText(std::string& xml, const TValueRef& value, TQzAttributeList attributes) {
@@ -63,8 +99,16 @@ void TQzXMLSerializer::SettleParams() {
 
 TQzXMLSerializer::TMarkup TQzXMLSerializer::LoadMarkup() const {
   const std::string xsi = GetParam("xsi-prefix"), xsd = GetParam("xsd-prefix"), xmlns = GetParam("xmlns");
+  const bool exclude = GetParam("excludenamespaces") == "true";
+  if (!exclude) {
+    CheckName(xsi);
+    CheckName(xsd);
+    for (const std::string_view uri : {GetParam("xsi-namespace"), GetParam("xsd-namespace"), xmlns}) {
+      CheckCharacters(uri);
+    }
+  }
   return {
-      .ExcludeNamespaces = GetParam("excludenamespaces") == "true",
+      .ExcludeNamespaces = exclude,
       .PrefixDeclarations = Format(R"( xmlns:%s="%s" xmlns:%s="%s")", xsi, QzStrToXML(GetParam("xsi-namespace")), xsd,
                                    QzStrToXML(GetParam("xsd-namespace"))),
       .DefaultDeclaration = xmlns.empty() ? "" : Format(R"( xmlns="%s")", QzStrToXML(xmlns)),
@@ -102,6 +146,8 @@ void TQzXMLSerializer::WriteEndTag(std::string_view name) {
 
 void TQzXMLSerializer::SerializeStartType(std::string_view name, const TTypeInfo* type, int) {
   if (!HasMarkup(*type)) return;
+  CheckName(name.empty() ? GetRootElementName(type->TypeKind) : name);
+  Markup();
   std::string& xml = Output() += '<';
   xml += name.empty() ? GetRootElementName(type->TypeKind) : name;
   if (WriteRootAttributes(name) && !Markup().ExcludeNamespaces) {
@@ -143,9 +189,12 @@ void TQzXMLSerializer::SerializeValue(std::string_view name, const TTypeInfo* ty
 // The value is empty for null, and otherwise has a text.
 void TQzXMLSerializer::WriteElement(std::string_view name, const TTypeInfo& type, const TValueRef& value, int index,
                                     TQzAttributeList attributes) {
+  CheckText(value);
   std::string& xml = Output();
   if (name.empty()) return value.IsEmpty() ? void() : AppendText(xml, value, attributes);
 
+  CheckName(name);
+  Markup();
   (xml += '<') += name;
   if (WriteValueAttributes(name, index) && !Markup().ExcludeNamespaces) {
     WriteTypeAttribute(type);
