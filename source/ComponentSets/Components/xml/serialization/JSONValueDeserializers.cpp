@@ -113,14 +113,8 @@ void TQzJSONValueDeserializer::StartObject() {
   if (!type) return SkipContainer();
   if (type->TypeKind == qtkEnumeration || type->TypeKind == qtkSet) return ReadInto(TValue::Make(type), jdtObject);
   if (type == TypeOf<TQzDuration>()) return ReadInto(TXsDuration(), jdtObject);
-  if (type->TypeKind == qtkRecord && type != FInstanceTypeInfo) return ReadInto(TValue::Make(type), jdtObject);
-  if (type->Kind != tkClass) return SkipContainer();
-
-  TQzDeserializerObjectList& created = *GetCreatedObjects();
-  if (!created.GetOwnsObjects()) return ReadInto(CreateUnownedInstance(type), jdtObject);
-  TValue object = TValue::Make(type);
-  object.SetObject(created.Add(CreateUnownedInstance(type)));
-  ReadInto(std::move(object), jdtObject);
+  TValue held = NewHeldValue(*type);
+  held.IsEmpty() ? SkipContainer() : ReadInto(std::move(held), jdtObject);
 }
 
 void TQzJSONValueDeserializer::ReadInto(TValue value, TQzJSONDataType container) {
