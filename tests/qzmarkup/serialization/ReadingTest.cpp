@@ -282,6 +282,22 @@ TEST(ReadingJSON, EachValueOfAnArrayIsOneElement) {
   EXPECT_EQ(Read<std::vector<Ints>>(sfJSON, "[[1],[],[2,3]]"), (std::vector<Ints>{{1}, {}, {2, 3}}));
 }
 
+TEST(ReadingJSON, ANullableValueTakesTheFirstValueOfAnArrayAlone) {
+  const std::string refusal = R"(Exception: The value "2" of type "qtkInteger" is not supported!)";
+  const std::tuple<const char*, std::string, const char*> cases[] = {
+      {"[1]", "nothing", "1"}, {"[]", "nothing", "7"},        {"[null]", "nothing", "null"},
+      {"[1,2]", refusal, "1"}, {"[null,2]", refusal, "null"},
+  };
+  for (const auto& [array, raised, value] : cases) {
+    TOne<TXsInt> one{7};
+    EXPECT_EQ(test::Raised([&] { QzDeserialize(sfJSON, one, Format(R"({"v":%s})", array)); }), raised) << array;
+    EXPECT_EQ(Bare(sfJSON, one), "\"v\":" + std::string(value)) << array;
+  }
+  TOne<std::vector<TXsString>> texts;
+  QzDeserialize(sfJSON, texts, R"({"v":[["a"],"b"]})");
+  EXPECT_EQ(Bare(sfJSON, texts), R"("v":["a","b"])");
+}
+
 TEST(ReadingJSON, NullAndNumbersKeepTheirMeaning) {
   EXPECT_EQ(Read<std::string>(sfJSON, "null", "x"), "");
   EXPECT_EQ(Read<int>(sfJSON, "null", 1), 0);

@@ -77,6 +77,12 @@ void TQzJSONXsDeserializer::StartObject() {
   TQzJSONDeserializer::StartObject();
 }
 
+void TQzJSONXsDeserializer::Value(TQzJSONDataType dataType, std::string_view value) {
+  // One value is taken, as the value's own deserializer is done with it, and the next finds no place.
+  if (IsInOwnArray() && std::exchange(FHasElement, true)) FailValue(value, *FInstanceTypeInfo);
+  TQzJSONDeserializer::Value(dataType, value);
+}
+
 TQzCanDeserialize TQzJSONXsDeserializer::CanDeserialize(std::string&, std::string& name, std::string&, bool) {
   if (name == "className") return desIgnore;
   if (!FValue.TryGet<TXsDuration>()) {
