@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model.h"
+#include "Platform/rtl/Text.h"
 #include "support/Testing.h"
 
 namespace qz::model {
@@ -18,6 +19,8 @@ inline std::string Written(TQzSerializeFormat format, TQzBoundValue value,
 inline std::string Bare(TQzSerializeFormat format, TQzBoundValue value) {
   return Written(format, std::move(value), {"excluderoot", "excludenamespaces"});
 }
+
+inline std::string Repeat(std::string_view text, size_t count) { return Join(std::vector(count, text), ""); }
 
 inline void ReadForm(TQzTargetValue value, std::string_view body) {
   const auto deserializer = QzCreateDeserializer(sfJSON, std::move(value));

@@ -1,4 +1,7 @@
+#include <pthread.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "Fixture.h"
@@ -109,6 +112,82 @@ TEST(Limits, XMLRefusesTheCharactersThatItCannotCarryAsTheDOMDoes) {
       EXPECT_EQ(Read<std::string>(sfXML, Bare(sfXML, text)), text) << c;
     }
   }
+}
+
+// Runs the action on a thread with a stack of that size, and tells what it raised.
+std::string RaisedOnStack(size_t stackSize, std::function<void()> action) {
+  std::string raised;
+  std::function<void()> run = [&] { raised = test::Raised(action); };
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, stackSize);
+  pthread_t thread;
+  const auto start = [](void* body) -> void* {
+    (*static_cast<std::function<void()>*>(body))();
+    return nullptr;
+  };
+  EXPECT_EQ(pthread_create(&thread, &attributes, start, &run), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  return raised;
+}
+
+// A chain of nodes, freed one by one since each node's destructor would free the rest.
+struct TChain {
+  explicit TChain(size_t length) {
+    TNode* last = &Head;
+    for (size_t i = 1; i < length; ++i) last = (last->Next = std::make_unique<TNode>()).get();
+  }
+  ~TChain() {
+    for (auto next = std::move(Head.Next); next;) next = std::move(next->Next);
+  }
+  TNode Head;
+};
+
+size_t Length(const TNode& node) {
+  size_t length = 1;
+  for (const TNode* at = &node; (at = at->Next.get());) ++length;
+  return length;
+}
+
+TEST(Limits, DepthIsBoundedWithoutExhaustingASmallStack) {
+  constexpr size_t stack = 1 << 20;
+  const std::string tooDeep = "EQzSerializeException: The data is nested too deeply!";
+  // The root and its children make up the chain of serializers that the limit counts.
+  const size_t deepest = MaxNestingDepth - 1;
+  for (const auto format : {sfJSON, sfXML}) {
+    const TChain chain(deepest);
+    std::string text;
+    EXPECT_EQ(RaisedOnStack(stack, [&] { text = QzSerialize(format, chain.Head); }), "nothing");
+    TChain back(1);
+    EXPECT_EQ(RaisedOnStack(stack, [&] { QzDeserialize(format, back.Head, text); }), "nothing");
+    EXPECT_EQ(Length(back.Head), deepest);
+
+    EXPECT_EQ(RaisedOnStack(stack, [&] { QzSerialize(format, TChain(deepest + 1).Head); }), tooDeep);
+    EXPECT_EQ(RaisedOnStack(stack, [&] { QzSerialize(format, TChain(100'000).Head); }), tooDeep);
+  }
+
+  // A TValue that holds a record that holds a TValue, and so on.
+  TValue nested = 1;
+  for (int i = 0; i < 5000; ++i) nested = TOne<TValue>{std::move(nested)};
+  for (const auto format : {sfJSON, sfXML}) {
+    EXPECT_EQ(RaisedOnStack(stack, [&] { QzSerialize(format, nested); }), tooDeep);
+  }
+  QzRegisterType<TOne<TValue>>();
+  const auto nest = [](size_t levels) {
+    return Repeat(R"({"className":"TOne","v":)", levels) + R"("s")" + Repeat("}", levels);
+  };
+  // In JSON each level is a TValue and the record that it holds.
+  const std::string json = nest(MaxNestingDepth / 2 - 2);
+  TOne<TValue> read;
+  EXPECT_EQ(RaisedOnStack(stack, [&] { QzDeserialize(sfJSON, read, json); }), "nothing");
+  EXPECT_TRUE(QzSerialize(sfJSON, read) == json);
+  std::string xml;
+  EXPECT_EQ(RaisedOnStack(stack, [&] { xml = QzSerialize(sfXML, read); }), "nothing");
+  TOne<TValue> fromXML;
+  EXPECT_EQ(RaisedOnStack(stack, [&] { QzDeserialize(sfXML, fromXML, xml); }), "nothing");
+  EXPECT_TRUE(QzSerialize(sfXML, fromXML) == xml);
+  EXPECT_EQ(RaisedOnStack(stack, [&] { QzDeserialize(sfJSON, read, nest(MaxNestingDepth - 1)); }), tooDeep);
 }
 
 }  // namespace

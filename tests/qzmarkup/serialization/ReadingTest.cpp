@@ -10,8 +10,6 @@ using Ints = std::vector<int>;
 using Strings = std::vector<std::string>;
 using Item = std::unique_ptr<TItem>;
 
-std::string Repeat(std::string_view text, size_t count) { return Join(std::vector(count, text), ""); }
-
 // Names of every length that the comparison of names treats in its own way, with the bytes that border the letters.
 struct TNames {
   int A = 0, Ab = 0, Long = 0, Longest = 0, Odd = 0, Wide = 0;
