@@ -24,8 +24,6 @@ void Describe(Type<TFloats>& t) {
   t.Field<&TFloats::XF>("XF").Field<&TFloats::V>("V");
 }
 
-bool Same(double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b); }
-
 TEST(Limits, NumbersThatAreNotFiniteReadBack) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   const std::pair<double, const char*> cases[] = {{std::nan(""), R"("NaN")"}, {inf, R"("INF")"}, {-inf, R"("-INF")"}};
@@ -64,10 +62,6 @@ std::vector<std::string> RaisedByHintedNames(std::index_sequence<N...>) {
 }
 
 std::string Refusal(std::string_view text) { return "EQzDomInvalidCharacter: " + std::string(text); }
-
-std::string CharacterRefusal(uint32_t c) {
-  return Refusal(Format("The character U+%04X cannot stand in an XML document!", c));
-}
 
 TEST(Limits, XMLRefusesNamesThatNoReaderTakesBack) {
   const auto withParam = [](std::string_view name, std::string_view value) {
@@ -114,6 +108,13 @@ TEST(Limits, XMLRefusesTheCharactersThatItCannotCarryAsTheDOMDoes) {
   }
 }
 
+// A stack that the depth limit must leave room in; the address sanitizer makes every frame several times larger.
+#ifdef __SANITIZE_ADDRESS__
+constexpr size_t SmallStack = 4 << 20;
+#else
+constexpr size_t SmallStack = 1 << 20;
+#endif
+
 // Runs the action on a thread with a stack of that size, and tells what it raised.
 std::string RaisedOnStack(size_t stackSize, std::function<void()> action) {
   std::string raised;
@@ -151,27 +152,26 @@ size_t Length(const TNode& node) {
 }
 
 TEST(Limits, DepthIsBoundedWithoutExhaustingASmallStack) {
-  constexpr size_t stack = 1 << 20;
   const std::string tooDeep = "EQzSerializeException: The data is nested too deeply!";
   // The root and its children make up the chain of serializers that the limit counts.
   const size_t deepest = MaxNestingDepth - 1;
   for (const auto format : {sfJSON, sfXML}) {
     const TChain chain(deepest);
     std::string text;
-    EXPECT_EQ(RaisedOnStack(stack, [&] { text = QzSerialize(format, chain.Head); }), "nothing");
+    EXPECT_EQ(RaisedOnStack(SmallStack, [&] { text = QzSerialize(format, chain.Head); }), "nothing");
     TChain back(1);
-    EXPECT_EQ(RaisedOnStack(stack, [&] { QzDeserialize(format, back.Head, text); }), "nothing");
+    EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzDeserialize(format, back.Head, text); }), "nothing");
     EXPECT_EQ(Length(back.Head), deepest);
 
-    EXPECT_EQ(RaisedOnStack(stack, [&] { QzSerialize(format, TChain(deepest + 1).Head); }), tooDeep);
-    EXPECT_EQ(RaisedOnStack(stack, [&] { QzSerialize(format, TChain(100'000).Head); }), tooDeep);
+    EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzSerialize(format, TChain(deepest + 1).Head); }), tooDeep);
+    EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzSerialize(format, TChain(100'000).Head); }), tooDeep);
   }
 
   // A TValue that holds a record that holds a TValue, and so on.
   TValue nested = 1;
   for (int i = 0; i < 5000; ++i) nested = TOne<TValue>{std::move(nested)};
   for (const auto format : {sfJSON, sfXML}) {
-    EXPECT_EQ(RaisedOnStack(stack, [&] { QzSerialize(format, nested); }), tooDeep);
+    EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzSerialize(format, nested); }), tooDeep);
   }
   QzRegisterType<TOne<TValue>>();
   const auto nest = [](size_t levels) {
@@ -180,14 +180,14 @@ TEST(Limits, DepthIsBoundedWithoutExhaustingASmallStack) {
   // In JSON each level is a TValue and the record that it holds.
   const std::string json = nest(MaxNestingDepth / 2 - 2);
   TOne<TValue> read;
-  EXPECT_EQ(RaisedOnStack(stack, [&] { QzDeserialize(sfJSON, read, json); }), "nothing");
+  EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzDeserialize(sfJSON, read, json); }), "nothing");
   EXPECT_TRUE(QzSerialize(sfJSON, read) == json);
   std::string xml;
-  EXPECT_EQ(RaisedOnStack(stack, [&] { xml = QzSerialize(sfXML, read); }), "nothing");
+  EXPECT_EQ(RaisedOnStack(SmallStack, [&] { xml = QzSerialize(sfXML, read); }), "nothing");
   TOne<TValue> fromXML;
-  EXPECT_EQ(RaisedOnStack(stack, [&] { QzDeserialize(sfXML, fromXML, xml); }), "nothing");
+  EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzDeserialize(sfXML, fromXML, xml); }), "nothing");
   EXPECT_TRUE(QzSerialize(sfXML, fromXML) == xml);
-  EXPECT_EQ(RaisedOnStack(stack, [&] { QzDeserialize(sfJSON, read, nest(MaxNestingDepth - 1)); }), tooDeep);
+  EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzDeserialize(sfJSON, read, nest(MaxNestingDepth - 1)); }), tooDeep);
 }
 
 }  // namespace
