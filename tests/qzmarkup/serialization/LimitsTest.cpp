@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Fixture.h"
+#include "xml/uQzJSON.h"
 #include "xml/uQzXMLDOM.h"
 
 // Values at the limits of their types, and text that some readers refuse.
@@ -188,6 +189,14 @@ TEST(Limits, DepthIsBoundedWithoutExhaustingASmallStack) {
   EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzDeserialize(sfXML, fromXML, xml); }), "nothing");
   EXPECT_TRUE(QzSerialize(sfXML, fromXML) == xml);
   EXPECT_EQ(RaisedOnStack(SmallStack, [&] { QzDeserialize(sfJSON, read, nest(MaxNestingDepth - 1)); }), tooDeep);
+
+  // A JSON document is written as its own text, of any depth that the tree can hold.
+  const Ref<TQzJSONDocument> document = TQzJSONDocument::Create();
+  TQzJSONBase* node = document->CreateRootValue(jdtObject);
+  for (int i = 0; i < 100'000; ++i) node = node->AddMember("a", jdtObject)->GetValueObj();
+  std::string text;
+  EXPECT_EQ(RaisedOnStack(SmallStack, [&] { text = QzSerialize(sfJSON, document); }), "nothing");
+  EXPECT_TRUE(text == Repeat(R"({"a": )", 100'000) + "{}" + Repeat("}", 100'000)) << text.substr(0, 40);
 }
 
 }  // namespace
