@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
@@ -34,7 +35,13 @@ void CheckName(std::string_view name) {
 
 // XML 1.0 has no way to carry the other control characters, not even as references, nor U+FFFE and U+FFFF.
 void CheckCharacters(std::string_view text) {
-  for (size_t offset = 0; offset < text.size();) {
+  size_t offset = 0;
+  // Eight bytes at a time while none is below a blank or beyond ASCII, as in nearly every text.
+  for (uint64_t word; offset + 8 <= text.size(); offset += 8) {
+    std::memcpy(&word, text.data() + offset, 8);
+    if (((word - 0x2020202020202020) | word) & 0x8080808080808080) break;
+  }
+  while (offset < text.size()) {
     const auto first = static_cast<uint8_t>(text[offset]);
     if (first >= ' ' && first < 0x80) {
       ++offset;
@@ -47,10 +54,9 @@ void CheckCharacters(std::string_view text) {
   }
 }
 
-void CheckText(const TValueRef& value) {
-  if (value.IsEmpty() || value.Type()->MainTypeKind() != mtkString) return;
-  const std::string* text = value.TryGetString();
-  CheckCharacters(text ? *text : value.AsString());
+void AppendEscaped(std::string& xml, std::string_view text) {
+  CheckCharacters(text);
+  QzAppendXMLEscaped(xml, text);
 }
 
 // The value is present, and of a type that has a text.
@@ -65,9 +71,12 @@ void AppendText(std::string& xml, const TValueRef& value, TQzAttributeList attri
     case mtkDateTime: return detail::AppendMoment(xml, value, attributes);
     default: break;
   }
-  if (const auto* markup = value.TryGet<QzXMLString>()) return void(xml += markup->str());
+  if (const auto* markup = value.TryGet<QzXMLString>()) {
+    CheckCharacters(markup->str());
+    return void(xml += markup->str());
+  }
   const std::string* text = value.TryGetString();
-  text ? QzAppendXMLEscaped(xml, *text) : QzAppendXMLEscaped(xml, value.AsString());
+  text ? AppendEscaped(xml, *text) : AppendEscaped(xml, value.AsString());
 }
 
 }  // namespace
@@ -189,12 +198,12 @@ void TQzXMLSerializer::SerializeValue(std::string_view name, const TTypeInfo* ty
 // The value is empty for null, and otherwise has a text.
 void TQzXMLSerializer::WriteElement(std::string_view name, const TTypeInfo& type, const TValueRef& value, int index,
                                     TQzAttributeList attributes) {
-  CheckText(value);
   std::string& xml = Output();
   if (name.empty()) return value.IsEmpty() ? void() : AppendText(xml, value, attributes);
 
   CheckName(name);
   Markup();
+  const size_t start = xml.size();
   (xml += '<') += name;
   if (WriteValueAttributes(name, index) && !Markup().ExcludeNamespaces) {
     WriteTypeAttribute(type);
@@ -206,7 +215,12 @@ void TQzXMLSerializer::WriteElement(std::string_view name, const TTypeInfo& type
     }
   }
   if (value.IsEmpty()) return void(xml += "/>");
-  AppendText(xml += '>', value, attributes);
+  try {
+    AppendText(xml += '>', value, attributes);
+  } catch (const EQzDomInvalidCharacter&) {
+    xml.resize(start);  // Nothing of an element that cannot be whole.
+    throw;
+  }
   WriteEndTag(name);
 }
 
