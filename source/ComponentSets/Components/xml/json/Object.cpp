@@ -42,7 +42,7 @@ TQzJSONMember* TQzJSONObject::AddMember(std::string_view name, const Variant& va
     case vkInteger: return AddMember(name, jdtNumber, QzVarToJSON(value));
     case vkFloat:
       if (!std::isfinite(value.ToDouble())) return AddMember(name, jdtNull);
-      return AddMember(name, jdtNumber, QzDoubleToXML(value.ToDouble()));
+      return AddMember(name, jdtNumber, QzVarToJSON(value));
     case vkText: return AddMember(name, jdtString, value.GetText());
     case vkDateTime: return AddMember(name, jdtString, QzDateTimeToXML(value.ToDateTime()));
     case vkArray: {

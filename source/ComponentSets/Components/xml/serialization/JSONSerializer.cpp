@@ -9,6 +9,7 @@
 #include "common/xs/SimpleTypes.h"
 #include "xml/json/Escape.h"
 #include "xml/serialization/ValueText.h"
+#include "xml/utils/TypedValues.h"
 
 namespace qz {
 namespace {
@@ -41,10 +42,10 @@ void AppendString(std::string& json, const TValueRef& value) {
 }
 
 // JSON has no number for NaN and the infinities, so their texts go in a string, which a float reads back.
-void AppendNumber(std::string& json, double value) {
-  if (std::isfinite(value)) return AppendFloat(json, value);
+void AppendNumber(std::string& json, const TValueRef& value) {
+  if (std::isfinite(value.AsFloat())) return QzAppendXMLFloat(json, value);
   json += '"';
-  AppendFloat(json, value);
+  QzAppendXMLFloat(json, value);
   json += '"';
 }
 
@@ -68,7 +69,7 @@ void AppendSimple(std::string& json, const TValueRef& value, TQzAttributeList at
     case mtkInteger:
       return type.Kind == tkEnumeration || type.Kind == tkSet ? AppendNamed(json, value)
                                                               : detail::AppendOrdinal(json, value);
-    case mtkFloat: return AppendNumber(json, static_cast<double>(value.AsFloat()));
+    case mtkFloat: return AppendNumber(json, value);
     case mtkString: return AppendString(json, value);
     case mtkBoolean: json += value.AsOrdinal() ? "true" : "false"; return;
     default:
@@ -199,7 +200,7 @@ void TQzJSONXsSerializer::SerializeValue(std::string_view name, const TTypeInfo*
   const TQzDuration& parts = duration->GetValue();
   OpenObject(json, *TypeOf<TQzDuration>());
   json += Format(R"(,"negative":%s,"monthts":%d,"seconds":)", parts.Negative ? "true" : "false", parts.Months);
-  AppendNumber(json, parts.Seconds);
+  AppendNumber(json, TValueRef::Of(parts.Seconds));
   json += '}';
 }
 
