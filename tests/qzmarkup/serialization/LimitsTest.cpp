@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Fixture.h"
+#include "qzmarkup/writers/Samples.h"
 #include "xml/uQzJSON.h"
 #include "xml/uQzXMLDOM.h"
 
@@ -99,14 +100,36 @@ TEST(Limits, XMLRefusesTheCharactersThatItCannotCarryAsTheDOMDoes) {
     EXPECT_EQ(test::Raised([&] { QzSerialize(sfXML, text); }), expected) << c;
     EXPECT_EQ(test::Raised([&] { QzSerialize(sfXML, TOne<QzXMLString>{QzXMLString(text)}); }), expected) << c;
     EXPECT_EQ(test::Raised([&] { QzSerialize(sfXML, TOne<Variant>{text}); }), expected) << c;
-    // The DOM's element keeps U+0000 for now, where the serializer would have to drop it.
-    if (c != 0) {
-      EXPECT_EQ(test::Raised([&] { element->SetNodeValue(text); }), expected) << c;
-    }
+    EXPECT_EQ(test::Raised([&] { element->SetNodeValue(text); }), expected) << c;
     if (isCarried) {
       EXPECT_EQ(Read<std::string>(sfXML, Bare(sfXML, text)), text) << c;
     }
   }
+}
+
+// The first character of a text that XML 1.0 cannot carry.
+char32_t FirstRefused(std::string_view text) {
+  for (size_t offset = 0; offset < text.size();) {
+    const size_t start = offset;
+    if (const char32_t c = DecodeUtf8(text, offset); !test::IsXMLText(text.substr(start, offset - start))) return c;
+  }
+  return 0;
+}
+
+TEST(Limits, WhatXMLCannotCarryRaisesBeforeItsElementIsWritten) {
+  // The same samples go through every writer and back elsewhere; here are those that XML cannot carry.
+  size_t refused = 0;
+  for (const test::TSample& sample : test::MakeSamples()) {
+    if (test::IsXMLText(sample.Text)) continue;
+    ++refused;
+    TMemoryStream stream;
+    EXPECT_EQ(test::Raised([&] { QzSerialize(sfXML, sample, stream); }), CharacterRefusal(FirstRefused(sample.Text)));
+    EXPECT_EQ(stream.View().find("<Text"), std::string_view::npos) << stream.View();
+    test::TSample back;
+    QzDeserialize(sfJSON, back, QzSerialize(sfJSON, sample));
+    EXPECT_EQ(back.Text, sample.Text);
+  }
+  EXPECT_GT(refused, 100u);
 }
 
 // A stack that the depth limit must leave room in; the address sanitizer makes every frame several times larger.
