@@ -132,8 +132,9 @@ TEST(Limits, WhatXMLCannotCarryRaisesBeforeItsElementIsWritten) {
   EXPECT_GT(refused, 100u);
 }
 
-// A stack that the depth limit must leave room in; the address sanitizer makes every frame several times larger.
-#ifdef __SANITIZE_ADDRESS__
+// A stack that the depth limit must leave room in; the sanitizers, and the debug builds that they run in, make every
+// frame several times larger.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr size_t SmallStack = 4 << 20;
 #else
 constexpr size_t SmallStack = 1 << 20;
