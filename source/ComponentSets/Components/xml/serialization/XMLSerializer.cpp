@@ -156,10 +156,11 @@ void TQzXMLSerializer::WriteEndTag(std::string_view name) {
 
 void TQzXMLSerializer::SerializeStartType(std::string_view name, const TTypeInfo* type, int) {
   if (!HasMarkup(*type)) return;
-  CheckName(name.empty() ? GetRootElementName(type->TypeKind) : name);
-  Markup();
+  const std::string_view element = name.empty() ? GetRootElementName(type->TypeKind) : name;
+  CheckName(element);
+  Markup();  // Checks the parameters, before anything is written.
   std::string& xml = Output() += '<';
-  xml += name.empty() ? GetRootElementName(type->TypeKind) : name;
+  xml += element;
   if (WriteRootAttributes(name) && !Markup().ExcludeNamespaces) {
     if (name.empty() || type->Kind == tkMethod) xml += Markup().PrefixDeclarations;
     WriteTypeAttribute(*type);
@@ -203,7 +204,7 @@ void TQzXMLSerializer::WriteElement(std::string_view name, const TTypeInfo& type
   if (name.empty()) return value.IsEmpty() ? void() : AppendText(xml, value, attributes);
 
   CheckName(name);
-  Markup();
+  Markup();  // Checks the parameters, before anything is written.
   const size_t start = xml.size();
   (xml += '<') += name;
   if (WriteValueAttributes(name, index) && !Markup().ExcludeNamespaces) {
