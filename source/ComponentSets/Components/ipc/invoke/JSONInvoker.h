@@ -19,6 +19,9 @@ namespace qz {
 /// with one stream parameter). A body of any other type is JSON when it begins with "{" or "[", blanks before them
 /// allowed, as a client may lay it out; else a form. Failures are plain Exceptions, whose messages may quote what the
 /// caller sent.
+///
+/// A value of a query's name=value pairs or of a form loses its control characters, line breaks and tabs included,
+/// as the form reader reads them: "a%0Ab" arrives as "ab". JSON text, in the query or the body, keeps them.
 class TQzJSONInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
