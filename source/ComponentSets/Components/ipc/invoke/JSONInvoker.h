@@ -20,8 +20,8 @@ namespace qz {
 /// allowed, as a client may lay it out; else a form. Failures are plain Exceptions, whose messages may quote what the
 /// caller sent.
 ///
-/// A value of a query's name=value pairs or of a form loses its control characters, line breaks and tabs included,
-/// as the form reader reads them: "a%0Ab" arrives as "ab". JSON text, in the query or the body, keeps them.
+/// A value of a query's name=value pairs or of a form keeps the control characters it encodes, as JSON text does:
+/// "a%0Ab" arrives as "a\nb". Only raw line breaks of a form body, which are no part of a value, are dropped.
 class TQzJSONInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.
