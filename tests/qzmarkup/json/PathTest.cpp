@@ -77,6 +77,27 @@ TEST(JSONPath, Filters) {
       {{"$.l[?(@.n == 'a)b]')].n", R"(["a)b]"])"}, {"$.l[?(@.n == \"a)b]\" || @.n == '(c')].n", R"(["a)b]", "(c"])"}});
 }
 
+// A number set through the API compares as the number it is, which its text shows whole: as the same tree loaded from
+// that text would.
+TEST(JSONPath, FiltersNumbersSetThroughTheAPIByAllTheirDigits) {
+  const auto document = TQzJSONDocument::CreateFromJSON("[{}, {}, {}]");
+  document->GetRootValue()->Item(0)->AddMember("d")->SetAsDouble(0.1 + 0.2);
+  document->GetRootValue()->Item(1)->AddMember("d")->SetAsVariant(0.1f);
+  document->GetRootValue()->Item(2)->AddMember("d")->SetAsDouble(123456789.12345678);
+  const auto loaded = TQzJSONDocument::CreateFromJSON(document->GetAsJSON());
+  const std::pair<const char*, const char*> cases[] = {
+      {"$[?(@.d == 0.30000000000000004)].d", "[0.30000000000000004]"},
+      {"$[?(@.d == 0.3)].d", "[]"},
+      {"$[?(@.d == 0.1)].d", "[0.1]"},
+      {"$[?(@.d > 1 && @.d < 123456789.123457)].d", "[123456789.12345678]"},
+      {"$[?(@.d == 123456789.12345678)].d", "[123456789.12345678]"},
+  };
+  for (const auto& [path, expected] : cases) {
+    EXPECT_EQ(document->CreateNodeList(path)->GetAsJSON(), expected) << path;
+    EXPECT_EQ(loaded->CreateNodeList(path)->GetAsJSON(), expected) << path;
+  }
+}
+
 TEST(JSONPath, ReportsMistakesByCode) {
   ExpectSelections(R"([{"a":{}}])",
                    {{"$.b", "code 11"},

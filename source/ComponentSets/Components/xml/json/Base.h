@@ -119,7 +119,8 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   /// Beware: a slice's negative end counts from the end, as in Python, so `[0:-1]` is all items but the last;
   /// `$..[0]` selects nothing; in a filter "&&" and "||" rank equal, left to right; a comparison whose operand
   /// is missing fails the whole filter for that candidate, even under "!" or "||"; and an operand that selects an
-  /// object or array raises. Quotes protect ")" and "]" in a filter's operand, as they do "," and "]" in a bracket.
+  /// object or array raises. A number set through the API compares by all the digits that it is written with, not by
+  /// 15. Quotes protect ")" and "]" in a filter's operand, as they do "," and "]" in a bracket.
   /// A malformed filter (an empty condition, "!" or group, a dangling connective, a ")" too many, nesting beyond
   /// MaxNestingDepth) raises EQzJSONException (InvalidExpression, 17), and a bracket without its "]" raises
   /// CharExpectedInPath (14).

@@ -5,7 +5,6 @@
 
 #include "Platform/rtl/Text.h"
 #include "common/uQzTextParser.h"
-#include "common/uQzVariants.h"
 #include "xml/json/Messages.h"
 #include "xml/json/Path.h"
 #include "xml/json/PathComparison.h"
@@ -49,7 +48,8 @@ Operand ParseOperand(std::string_view text, int depth) {
     TQzJSONBase* node = nodes.front();
     // An object or array has no value to compare, and raises when it is asked for one.
     if (node->GetJSONType() == jdtObject || node->GetJSONType() == jdtArray) return node->GetValueObj()->GetAsString();
-    return QzVarToStr(node->GetAsVariant(), "", false);
+    // A value's text as it is written, so that a number set through the API compares by all its digits.
+    return node->GetAsString();
   };
 }
 
