@@ -16,7 +16,9 @@ class DecimalDigits {
  public:
   explicit DecimalDigits(std::floating_point auto value, bool shortest = false) {
     // The shortest form is much the faster, and where it fits it has the same digits.
-    Take(std::to_chars(FBuffer, std::end(FBuffer), value, std::chars_format::scientific).ptr);
+    const char* end = std::to_chars(FBuffer, std::end(FBuffer), value, std::chars_format::scientific).ptr;
+    if constexpr (std::is_same_v<decltype(value), float>) end = ReadableAsSingle(value, end);
+    Take(end);
     if (shortest || Digits.size() <= SignificantDigits) return;
     Take(std::to_chars(FBuffer, std::end(FBuffer), value, std::chars_format::scientific, SignificantDigits - 1).ptr);
   }
@@ -33,6 +35,20 @@ class DecimalDigits {
     if (Digits.size() == 1) return;
     FBuffer[1] = FBuffer[0];  // Over the decimal point.
     Digits = Digits.substr(1, Digits.find_last_not_of('0'));
+  }
+
+  // A single is read as the nearest double, which is then rounded. The fewest digits of a rare single lie so near the
+  // middle between it and the next that the double rounds to the other one: such a single takes more digits, at most
+  // those of its double, which reads back exactly.
+  const char* ReadableAsSingle(float value, const char* end) {
+    // The "e" follows the digits, and the point when there are several: this precision gives one digit more.
+    const auto mark = static_cast<int>(std::string_view(FBuffer, end).find('e'));
+    for (int precision = std::max(mark - 1, 1);; ++precision) {
+      double read = 0;
+      std::from_chars(FBuffer, end, read);
+      if (static_cast<float>(read) == value) return end;
+      end = std::to_chars(FBuffer, std::end(FBuffer), double{value}, std::chars_format::scientific, precision).ptr;
+    }
   }
 
   char FBuffer[48];

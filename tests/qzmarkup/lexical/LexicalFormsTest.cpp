@@ -32,10 +32,13 @@ TEST(XMLNumbers, FloatsKeepEveryDigitThatTheyNeed) {
       {0.0001, "0.0001"},
       {1e-5, "1E-5"},
       {123456789012345, "123456789012345"},
+      {999999999999999.9, "999999999999999.9"},
       {1e15, "1E15"},
+      {1e16, "1E16"},
       {9007199254740994.0, "9.007199254740994E15"},
       {DBL_MAX, "1.7976931348623157E308"},
       {-DBL_MIN, "-2.2250738585072014E-308"},
+      {DBL_MIN - DBL_TRUE_MIN, "2.225073858507201E-308"},
       {DBL_TRUE_MIN, "5E-324"},
       {NAN, "NaN"},
       {-INFINITY, "-INF"},
@@ -46,14 +49,22 @@ TEST(XMLNumbers, FloatsKeepEveryDigitThatTheyNeed) {
     if (std::isnan(value)) continue;
     EXPECT_EQ(std::bit_cast<uint64_t>(QzXMLToDouble(xml)), std::bit_cast<uint64_t>(value)) << xml;
   }
-  // A single has digits of its own, which the double it widens to lacks.
-  const std::pair<float, const char*> singles[] = {
-      {0.1f, "0.1"}, {16777216.0f, "16777216"}, {FLT_MAX, "3.4028235E38"}, {FLT_TRUE_MIN, "1E-45"}};
+  // A single has digits of its own, which the double it widens to lacks. It is read as a double and then rounded, so
+  // the one single whose fewest digits, 7.038531E-26, lie so near the middle between it and the next that the double
+  // rounds away, takes one digit more.
+  const std::pair<float, const char*> singles[] = {{0.1f, "0.1"},
+                                                   {-0.0f, "-0"},
+                                                   {16777216.0f, "16777216"},
+                                                   {1e15f, "1E15"},
+                                                   {FLT_MAX, "3.4028235E38"},
+                                                   {FLT_TRUE_MIN, "1E-45"},
+                                                   {std::bit_cast<float>(0x15AE43FDu), "7.0385307E-26"},
+                                                   {std::bit_cast<float>(0x95AE43FDu), "-7.0385307E-26"}};
   for (const auto& [value, xml] : singles) {
     std::string written = "=";
     QzAppendXMLFloat(written, value);
     EXPECT_EQ(written, std::string("=") + xml);
-    EXPECT_EQ(QzXMLToSingle(xml), value) << xml;
+    EXPECT_EQ(std::bit_cast<uint32_t>(QzXMLToSingle(xml)), std::bit_cast<uint32_t>(value)) << xml;
   }
 }
 

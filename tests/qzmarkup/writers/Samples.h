@@ -44,7 +44,9 @@ class Samples {
   }
 
   float Single(size_t index) {
-    const float edges[] = {0.0f, -0.0f, FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 0.1f, 16777216.0f};
+    // The last, through the double that a reader makes of its fewest digits, would round to its neighbour.
+    const float edges[] = {
+        0.0f, -0.0f, FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 0.1f, 16777216.0f, std::bit_cast<float>(0x15AE43FDu)};
     if (index < std::size(edges)) return edges[index];
     if (Pick(4) == 0) return std::bit_cast<float>(static_cast<uint32_t>(FRandom()) & 0x807F'FFFF);
     return Finite<float, uint32_t>();

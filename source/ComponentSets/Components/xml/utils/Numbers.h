@@ -32,8 +32,8 @@ inline std::string QzDoubleToXML(double value) {
   return xml;
 }
 inline std::string QzExtToXML(Extended value) { return QzDoubleToXML(static_cast<double>(value.Value)); }
-/// QzDoubleToXML appended to `xml`. A single gets the fewest digits that read back to the same single, so that 0.1f
-/// gives "0.1" rather than the digits of the double it widens to.
+/// QzDoubleToXML appended to `xml`. A single gets the fewest digits that QzXMLToSingle, which reads a double and rounds
+/// it, reads back to the same single, so that 0.1f gives "0.1" rather than the digits of the double it widens to.
 inline void QzAppendXMLFloat(std::string& xml, double value) { AppendShortestFloat(xml, value); }
 inline void QzAppendXMLFloat(std::string& xml, float value) { AppendShortestFloat(xml, value); }
 inline std::string QzBoolToXML(bool value) { return value ? "true" : "false"; }
