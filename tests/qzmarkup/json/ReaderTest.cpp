@@ -358,6 +358,12 @@ TEST(FormReader, RefusesBrokenBodies) {
   const Case cases[] = {{"a=%4", "EQzTextParserEOF"}, {"a=%4g", "EConvertError"}, {deep + "=1", "code 2"}};
   for (const auto& [body, failure] : cases) EXPECT_EQ(Read(body, cpUTF8, true), failure) << body;
 
+  // A body that ends too early has no place to name, as with the JSON reader; any other failure has one.
+  Recorder located;
+  EXPECT_THROW(located.ParseBuffer(AsBytes("a=%4"), cpUTF8, true), EQzTextParserEOF);
+  EXPECT_THROW(located.ParseBuffer(AsBytes("a=1&\nb=%4g"), cpUTF8, true), EConvertError);
+  EXPECT_EQ(located.Events, "<{a:!-1,-1<{a:'1;\nb:!2,6");
+
   Recorder recorder;
   TQzFormURLEncodedJSONReader reader;
   reader.SetContentHandler(&recorder);
