@@ -44,6 +44,14 @@ TEST(XMLVariants, ReadsByTypeCode) {
   EXPECT_RAISES(QzVariantToXML(uint64_t{1}), "Exception: QzVariantToXml; invalid variant type 21!");
 }
 
+// Each level escapes the text of all the levels within it once more, and takes a frame: past the nesting limit an array
+// is refused, before any text is made.
+TEST(XMLVariants, RefusesArraysNestedTooDeep) {
+  Variant nested = Variant::ArrayOf({1});
+  for (int depth = 0; depth < MaxNestingDepth; ++depth) nested = Variant::ArrayOf({nested});
+  EXPECT_RAISES(QzVariantToXML(nested), "Exception: QzVariantToXml; the array is nested more than 512 levels deep!");
+}
+
 TEST(XMLVariants, ChecksTheLengthOfAnArray) {
   const auto read = [](std::string_view length) {
     return QzXMLToVariant(Format("<array length=\"%s\"><element nr=\"0\">5</element></array>", length),

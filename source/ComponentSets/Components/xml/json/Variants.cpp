@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "xml/json/Escape.h"
+#include "xml/json/Messages.h"
+#include "xml/uQzJSONInterfaces.h"
 #include "xml/uQzXMLUtils.h"
 
 namespace qz {
@@ -12,7 +14,8 @@ void AppendNumber(std::string& json, const Variant& value) {
   std::isfinite(value.ToDouble()) ? QzAppendXMLFloat(json, value) : void(json += "null");
 }
 
-void AppendVariant(std::string& json, const Variant& value) {
+// `depth` counts the arrays around the value, as the reader would.
+void AppendVariant(std::string& json, const Variant& value, int depth) {
   switch (value.GetKind()) {
     case vkBoolean:
     case vkInteger: json += value.ToString(); break;
@@ -20,8 +23,11 @@ void AppendVariant(std::string& json, const Variant& value) {
     case vkText: QzAppendJSONString(json, value.GetText()); break;
     case vkDateTime: QzAppendJSONString(json, QzDateTimeToXML(value.ToDateTime())); break;
     case vkArray:
+      if (++depth > MaxNestingDepth) {
+        throw EQzJSONException(Format(cQzJSONTooDeep, MaxNestingDepth), JSONErrorCode::NotWellFormed);
+      }
       json += '[';
-      for (size_t i = 0; i < value.GetCount(); ++i) AppendVariant(i == 0 ? json : json += ',', value.GetItem(i));
+      for (size_t i = 0; i < value.GetCount(); ++i) AppendVariant(i == 0 ? json : json += ',', value.GetItem(i), depth);
       json += ']';
       break;
     default: json += "null";
@@ -73,7 +79,7 @@ TQzJSONDataType QzVarTypeToJSONType(const Variant& value) {
 
 std::string QzVarToJSON(const Variant& value) {
   std::string json;
-  AppendVariant(json, value);
+  AppendVariant(json, value, 0);
   return json;
 }
 

@@ -10,7 +10,9 @@ namespace qz {
 
 /// A date is a string. What JSON has no type for is null.
 TQzJSONDataType QzVarTypeToJSONType(const Variant& value);
-/// The JSON text of a value. Infinity and NaN are null, and a date is written in local time without a zone.
+/// The JSON text of a value. Infinity and NaN are null, and a date is written in local time without a zone. An array
+/// nested more than MaxNestingDepth levels deep, whose text the reader would refuse, raises EQzJSONException
+/// (NotWellFormed) "The document is nested more than 512 levels deep!".
 std::string QzVarToJSON(const Variant& value);
 
 /// Read the XML form, giving local time, or "/Date(milliseconds since 1970)/", with no change of zone. The empty text

@@ -17,10 +17,16 @@ std::string BytesToXML(const Bytes& bytes) {
   return xml;
 }
 
-std::string ArrayToXML(const Variant& array) {
+std::string ValueToXML(const Variant& value, int depth);
+
+// A level takes a frame, and escapes all within it once more. `depth` counts the array and those around it.
+std::string ArrayToXML(const Variant& array, int depth) {
+  if (depth > MaxNestingDepth) {
+    throw Exception(Format("QzVariantToXml; the array is nested more than %d levels deep!", MaxNestingDepth));
+  }
   std::string markup = Format("<array length=\"%d\">", array.GetCount());
   for (size_t i = 0; i < array.GetCount(); ++i) {
-    markup += Format("<element nr=\"%d\">%s</element>", i, QzVariantToXML(array.GetItem(i)));
+    markup += Format("<element nr=\"%d\">%s</element>", i, ValueToXML(array.GetItem(i), depth));
   }
   return QzStrToXML(markup + "</array>");
 }
@@ -64,15 +70,15 @@ Variant XMLToArray(std::string_view xml, TVarType elementType) {
   return array;
 }
 
-}  // namespace
-
-std::string QzVariantToXML(const Variant& value) {
+// `depth` counts the arrays around the value.
+std::string ValueToXML(const Variant& value, int depth) {
   const TVarType type = value.GetType();
   if (type == varEmpty || type == varNull) return {};
   if (type == varUInt64 || value.GetKind() == vkOther) {
     throw Exception(Format("QzVariantToXml; invalid variant type %d!", static_cast<int>(type)));
   }
-  if (value.IsArray()) return type == (varArray | varByte) ? BytesToXML(value.GetBytes()) : ArrayToXML(value);
+  if (type == (varArray | varByte)) return BytesToXML(value.GetBytes());
+  if (value.IsArray()) return ArrayToXML(value, depth + 1);
   if (type == varDate) return QzDateTimeToXML(value.ToDateTime());
   if (value.IsText()) return QzStrToXML(value.GetText());
   if (value.GetKind() != vkFloat || type == varDecimal) return value.ToString();
@@ -80,6 +86,10 @@ std::string QzVariantToXML(const Variant& value) {
   QzAppendXMLFloat(xml, value);
   return xml;
 }
+
+}  // namespace
+
+std::string QzVariantToXML(const Variant& value) { return ValueToXML(value, 0); }
 
 void QzAppendXMLFloat(std::string& xml, const Variant& value) {
   const double number = value.ToDouble();

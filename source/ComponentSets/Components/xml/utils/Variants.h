@@ -9,7 +9,8 @@ namespace qz {
 
 /// The escaped text of a value; empty for unassigned and Null. An array of bytes is hexadecimal. Any other array is
 /// `<array length="2"><element nr="0">...` escaped as a whole, so that its strings are escaped twice. Interfaces, error
-/// codes and varUInt64 raise Exception. A floating number is written as QzAppendXMLFloat writes it.
+/// codes and varUInt64 raise Exception, as do arrays nested more than MaxNestingDepth levels deep, each level of which
+/// escapes all within it once more. A floating number is written as QzAppendXMLFloat writes it.
 std::string QzVariantToXML(const Variant& value);
 /// QzAppendXMLFloat of the number of a floating Variant, a varSingle keeping the digits of a single.
 void QzAppendXMLFloat(std::string& xml, const Variant& value);
