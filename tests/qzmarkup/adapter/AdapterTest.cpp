@@ -1,4 +1,5 @@
 #include "Platform/rtl/Text.h"
+#include "qzmarkup/dom/SmallStack.h"
 #include "support/Testing.h"
 #include "xml/uQzXMLDOM.h"
 
@@ -272,6 +273,29 @@ TEST(DOMInterfaces, LoadADocumentThroughTheNodeFormsWithACodePage) {
   TMemoryStream other(std::string("<b/>"));
   document->LoadFromStreamEx(other);
   EXPECT_EQ(document->GetXML(), "<a>\xC3\xA9</a><b />");
+}
+
+// What the generic interfaces reach of a tree built through them takes no frame a level.
+TEST(DOMVendor, SearchesWritesCopiesAndFreesADeepTreeOnASmallStack) {
+  test::OnSmallStack([] {
+    constexpr int deep = 100'000;
+    auto document = Load("<r/>");
+    Ref<IDOMNode> element = document->get_documentElement();
+    for (int i = 0; i < deep; ++i) element = element->appendChild(document->createElement("x"));
+    element.As<IDOMElement>()->setAttribute("id", "7");
+    element.reset();
+    EXPECT_EQ(document->getElementById("7")->get_nodeName(), "x");
+    const std::string xml = XmlOf(document);
+    std::string expected = "<r>";
+    for (int i = 1; i < deep; ++i) expected += "<x>";
+    expected += R"(<x id="7" />)";
+    for (int i = 1; i < deep; ++i) expected += "</x>";
+    EXPECT_TRUE(xml == expected + "</r>");
+    Ref<IDOMNode> copy = document->get_documentElement()->cloneNode(true);
+    EXPECT_TRUE(XmlOf(copy) == xml);
+    document.reset();
+    copy.reset();
+  });
 }
 
 }  // namespace

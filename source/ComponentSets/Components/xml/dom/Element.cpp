@@ -3,6 +3,7 @@
 #include "xml/dom/Element.h"
 
 #include "xml/dom/NodeExtras.h"
+#include "xml/dom/Walk.h"
 #include "xml/dom/XMLWriter.h"
 #include "xml/sax/Input.h"
 #include "xml/utils/Escaping.h"
@@ -52,13 +53,28 @@ TQzDOMAttribute* TQzDOMElement::AddAttribute(std::string_view namespaceURI, std:
   return Insert(InNamespace<TQzDOMAttribute>(namespaceURI, qualifiedName), rdpLast, nullptr);
 }
 
+// A new element joins its parent with no reference of its own, as a loaded one does: a reference would count every
+// ancestor up to the first that something else holds, which would make building a deep tree quadratic.
+TQzDOMElement* TQzDOMElement::InsertNew(TQzDOMElement* element, TQzDOMPosition position, TQzDOMNode* refChild) {
+  element->SetAutoDestroy(true);
+  try {
+    position == rdpLast ? AppendChild(element) : AddChild(element, refChild, position);
+  } catch (...) {
+    if (element->GetRefCount() == 0) delete element;
+    throw;
+  }
+  return element;
+}
+
 TQzDOMElement* TQzDOMElement::InsertElement(std::string_view tagName, TQzDOMPosition position, TQzDOMNode* refChild) {
-  return Insert(MakeRef<TQzDOMElement>(tagName), position, refChild);
+  return InsertNew(new TQzDOMElement(tagName), position, refChild);
 }
 
 TQzDOMElement* TQzDOMElement::InsertElement(std::string_view namespaceURI, std::string_view qualifiedName,
                                             TQzDOMPosition position, TQzDOMNode* refChild) {
-  return Insert(InNamespace<TQzDOMElement>(namespaceURI, qualifiedName), position, refChild);
+  auto* element = new TQzDOMElement(qualifiedName);
+  element->SetNamespaceURI(namespaceURI);
+  return InsertNew(element, position, refChild);
 }
 
 TQzDOMText* TQzDOMElement::InsertText(std::string_view value, TQzDOMPosition position, TQzDOMNode* refChild) {
@@ -216,13 +232,15 @@ std::string TQzDOMElement::GetText() const {
   return text;
 }
 
+// Each element's own text, then its child elements'.
 void TQzDOMElement::AppendText(std::string& text) const {
-  for (const TQzDOMNode* child : EachChild()) {
-    if (IsCharacterData(*child)) text += child->GetNodeValue();
-  }
-  for (TQzDOMNode* child : EachChild()) {
-    if (const TQzDOMElement* element = AsElement(child)) element->AppendText(text);
-  }
+  WalkTree<const TQzDOMNode>(*this, [&](const TQzDOMNode& node) {
+    if (node.GetNodeType() != ntElement) return false;
+    for (const TQzDOMNode* child : node.EachChild()) {
+      if (IsCharacterData(*child)) text += child->GetNodeValue();
+    }
+    return true;
+  });
 }
 
 std::string TQzDOMElement::InnerXML(bool formatted) const {

@@ -2,6 +2,7 @@
 
 #include "xml/dom/Element.h"
 #include "xml/dom/NameTest.h"
+#include "xml/dom/Walk.h"
 
 namespace qz {
 namespace {
@@ -33,11 +34,15 @@ Node* FindLast(const TQzDOMElement& parent, const TQzDOMNameTest& test) {
 }
 
 void Collect(TQzDOMElementList& list, TQzDOMElement& element, bool recursive, const auto& matches) {
-  if (matches(element)) list.Add(&element);
-  if (!recursive) return;
-  for (TQzDOMNode* child : element.EachChild()) {
-    if (AsElement(child)) Collect(list, *AsElement(child), true, matches);
+  if (!recursive) {
+    if (matches(element)) list.Add(&element);
+    return;
   }
+  WalkTree<TQzDOMNode>(element, [&](TQzDOMNode& node) {
+    TQzDOMElement* const found = AsElement(&node);
+    if (found && matches(*found)) list.Add(found);
+    return found != nullptr;
+  });
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ struct TFixedName {
 /// A parent owns its children, and the plain pointers that the DOM hands out are good while their nodes stay in the
 /// tree. A Ref keeps a node alive wherever it goes, and with it all its ancestors; so a node must not hold a Ref to its
 /// own descendant. One thread at a time may use a tree, even to read it.
+///
+/// A tree built through these operations has no depth limit: none of them, nor the writers, takes a frame of the
+/// stack a level, so a tree too deep to load (see LoadFromStream) is freed, written, copied and searched all the same.
 class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
  public:
   static constexpr std::string_view IID = "{5BA39F9D-B914-4685-9D31-0C7D618FF832}";
