@@ -22,13 +22,6 @@ TQzDOMElement* Chain(TQzDOMDocument& document, int depth) {
   return element;
 }
 
-std::string Repeat(std::string_view text, int count) {
-  std::string repeated;
-  repeated.reserve(text.size() * static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) repeated += text;
-  return repeated;
-}
-
 TEST(DOMDepth, ADeepTreeIsWrittenClonedSearchedAndFreedOnASmallStack) {
   OnSmallStack([] {
     auto document = TQzDOMDocument::Create();

@@ -21,12 +21,6 @@ std::string Save(const TQzDOMDocument& document, bool formatted = false, bool wr
   return stream.Take();
 }
 
-std::string Repeat(std::string_view text, int count) {
-  std::string result;
-  while (count-- > 0) result += text;
-  return result;
-}
-
 TEST(DOMLoad, BuildsWhatTheReadersReport) {
   for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
            {"\uFEFF <!DOCTYPE r><!--c--><r> <a>&e; </a> </r><?p?>", "<!--c--><r><a>&e; </a></r><?p?>"},
@@ -233,6 +227,23 @@ TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
   document.SetCodePage(cpUTF8);
   EXPECT_EQ(document.GetProcessingInstruction("xml"), "version='1.0'");
   EXPECT_THROW(document.GetProcessingInstruction("c"), EQzDomNotFound);
+}
+
+// Without a declaration, a reader takes the text for UTF-8 unless its bytes show UTF-16, so a code page set on a
+// document that has none writes one.
+TEST(DOMEncoding, ACodePageWithoutADeclarationWritesOne) {
+  for (const auto& [codePage, saved] : std::initializer_list<std::pair<TCodePage, std::string>>{
+           {cpWindows1252, "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\xE9</r>"},
+           {cpLatin1, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"},
+           {cpUTF8, "<r>\xC3\xA9</r>"},
+           {cpUTF16, EncodeText("<r>\u00E9</r>", cpUTF16)},
+       }) {
+    const auto document = TQzDOMDocument::Create();
+    document->CreateRootNode("r")->SetAsString("\u00E9");
+    document->SetCodePage(codePage);
+    EXPECT_EQ(Save(*document), saved) << CodePageName(codePage);
+    EXPECT_EQ(Load(saved)->GetRootNode()->GetAsString(), "\u00E9") << CodePageName(codePage);
+  }
 }
 
 TEST(DOMSave, FormatsByStreamPosition) {

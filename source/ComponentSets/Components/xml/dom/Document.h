@@ -96,7 +96,8 @@ class TQzDOMDocument : public detail::TBranchNode {
   TCodePage GetCodePage() const { return FCodePage; }
   /// Also sets the encoding. A declaration, if there is one, is left alone while it names an encoding of this code
   /// page, or none and the code page is UTF-8; otherwise it is rewritten, since the saved text would declare an
-  /// encoding that it is not in.
+  /// encoding that it is not in. Where there is none, one is written for a code page other than UTF-8 and UTF-16,
+  /// whose text a reader would otherwise take for UTF-8.
   void SetCodePage(TCodePage codePage);
 
   TQzDOMDocument* GetDocument() const final { return const_cast<TQzDOMDocument*>(this); }
@@ -132,6 +133,7 @@ class TQzDOMDocument : public detail::TBranchNode {
 
   void LoadInput(const TQzSAXInput& input, bool trackState);
   std::string DeclaredEncoding() const;
+  void AddDeclaration();
   void UpdateDeclaration();
 
   TQzDOMElement* FRootNode = nullptr;
