@@ -482,8 +482,19 @@ TEST(DOMTree, BuildsOnlyWhatCanBeReadBack) {
     edit(*root);
     EXPECT_THROW(root->GetXML(), EQzDomException);
   }
-  EXPECT_RAISES(Root("<r a='1' b='' a='2'/>")->GetXML(),
-                "EQzDomInUseAttribute: The element \"r\" has two attributes \"a\"!");
+  // Nor two of one local name in one namespace, whatever their prefixes; an attribute without a prefix is in none.
+  for (const auto& [xml, raises] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"<r a='1' b='' a='2'/>", "EQzDomInUseAttribute: The element \"r\" has two attributes \"a\"!"},
+           {"<r xmlns:p='u' xmlns:q='u' p:a='' q:a=''/>",
+            "EQzDomInUseAttribute: The element \"r\" has two attributes \"a\" in the namespace \"u\"!"},
+           {"<o xmlns:p='u'><r xmlns:q='u' q:b='' p:b=''/></o>",
+            "EQzDomInUseAttribute: The element \"r\" has two attributes \"b\" in the namespace \"u\"!"},
+           {"<r xmlns:p='u' xmlns:q='v' p:a='' q:a=''/>", "nothing"},
+           {"<r xmlns='u' xmlns:p='u' a='' p:a=''/>", "nothing"},
+           {"<r xmlns:p='u' p:a='' p:b=''/>", "nothing"},
+       }) {
+    EXPECT_EQ(Raised([&] { TQzDOMDocument::CreateFromXML(xml)->GetXML(); }), raises) << xml;
+  }
 
   // What a load reads is kept as it is, and so are its copies.
   const auto loaded = Root("<r><a$b c$d='1'/></r>");

@@ -155,8 +155,8 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   TQzDOMParseError& OnParseError();
   /// Formatting starts each element on a new line, except at the very start of the stream. A character that the code
   /// page lacks is written as a reference. What XML has no form for raises, and nothing is written: "--" in a
-  /// comment or "?>" in an instruction's data EQzDomInvalidCharacter, two attributes of one name
-  /// EQzDomInUseAttribute. A load lets either pass.
+  /// comment or "?>" in an instruction's data EQzDomInvalidCharacter, two attributes of one name, or of one local
+  /// name with prefixes that stand for one namespace, EQzDomInUseAttribute. A load lets either pass.
   virtual void SaveToStream(TStream& stream, TCodePage codePage, bool formatted) const;
   /// An element, or a document's root, becomes the one member of an object; docs/xml.md shows the shape.
   virtual void SaveToJSONStream(TStream& stream, TCodePage codePage, bool formatted) const;

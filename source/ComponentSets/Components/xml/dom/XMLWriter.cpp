@@ -1,5 +1,7 @@
 #include "xml/dom/XMLWriter.h"
 
+#include <algorithm>
+
 #include "common/uQzStreams.h"
 
 namespace qz {
@@ -143,6 +145,28 @@ void TQzDOMXMLWriter::CheckDistinctAttributes(const TQzDOMElement& element) {
       throw EQzDomInUseAttribute(
           Format("The element \"%s\" has two attributes \"%s\"!", element.GetQualifiedName(), name));
     }
+  }
+  CheckDistinctExpandedNames(element);
+}
+
+// Nor two of one local name whose prefixes stand for one namespace, as p:a and q:a do under xmlns:p="u" xmlns:q="u".
+// An attribute without a prefix is in no namespace there, whatever the default.
+void TQzDOMXMLWriter::CheckDistinctExpandedNames(const TQzDOMElement& element) {
+  std::vector<std::pair<const TQzDOMAttribute*, std::string>> prefixed;
+  for (const TQzDOMAttribute* attribute : element.EachAttribute()) {
+    if (!attribute->GetPrefix().empty() && !attribute->IsNamespace()) prefixed.emplace_back(attribute, "");
+  }
+  if (prefixed.size() < 2) return;
+  for (auto& [attribute, uri] : prefixed) uri = attribute->GetNamespaceURI();
+  const auto key = [](const auto& entry) {
+    return std::pair<std::string_view, std::string_view>(entry.second, entry.first->GetLocalName());
+  };
+  std::ranges::sort(prefixed, [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  for (size_t i = 1; i < prefixed.size(); ++i) {
+    const auto& [attribute, uri] = prefixed[i];
+    if (uri.empty() || key(prefixed[i]) != key(prefixed[i - 1])) continue;
+    throw EQzDomInUseAttribute(Format("The element \"%s\" has two attributes \"%s\" in the namespace \"%s\"!",
+                                      element.GetQualifiedName(), attribute->GetLocalName(), uri));
   }
 }
 

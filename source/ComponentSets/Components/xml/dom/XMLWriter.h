@@ -34,6 +34,7 @@ class TQzDOMXMLWriter {
   const TQzDOMNode* StartElement(const TQzDOMElement& element, size_t level);
   void EndElement(const TQzDOMElement& element, size_t level);
   void CheckDistinctAttributes(const TQzDOMElement& element);
+  void CheckDistinctExpandedNames(const TQzDOMElement& element);
   void WriteAttribute(const TQzDOMAttribute& attribute);
   void WriteCDATA(std::string_view text);
   void WriteComment(const TQzDOMComment& comment, size_t level);
