@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Platform/rtl/Text.h"
 #include "qzmarkup/dom/SmallStack.h"
 #include "support/Testing.h"
@@ -257,6 +259,36 @@ TEST(DOMVendor, LoadsAndSavesThroughItsPersistence) {
   TMemoryStream element;
   root.As<IDOMPersist>()->saveToStream(element);
   EXPECT_EQ(element.View(), "<c><d />text</c>");
+}
+
+// A load that fails leaves what the node held, loaded names and namespaces too, and no fragment of the input.
+TEST(DOMVendor, AFailedLoadLeavesTheNodeAsItWas) {
+  const test::ScratchFolder folder;
+  WriteFile(folder / "broken.xml", "<a><b/>");
+  const std::string missing = folder / "missing.xml", broken = folder / "broken.xml";
+  for (const auto& load : std::initializer_list<std::function<void(IDOMPersist&)>>{
+           [&](IDOMPersist& node) { node.load(missing); },
+           [&](IDOMPersist& node) { node.load(broken); },
+           [](IDOMPersist& node) { node.load("<a><b/>"); },
+           [](IDOMPersist& node) { node.loadxml("<a><b/><c>"); },
+           [](IDOMPersist& node) { node.loadxml("<a><b/></a></z>"); },
+           [](IDOMPersist& node) {
+             TMemoryStream stream(std::string("<a><b/>"));
+             node.loadFromStream(stream);
+           },
+       }) {
+    const auto document = Load(R"(<?xml version="1.0"?><!--c--><p:r xmlns:p="urn:p" x$y="1">t<p:e/>u</p:r>)");
+    const std::string before = XmlOf(document);
+    const Ref<IDOMElement> root = document->get_documentElement();
+    const std::string rootBefore = XmlOf(root);
+    EXPECT_RAISES(load(*document.As<IDOMPersist>()), Unexpected);
+    EXPECT_EQ(XmlOf(document), before);
+    EXPECT_EQ(document->get_documentElement()->get_namespaceURI(), "urn:p");
+    if (document->get_documentElement() != root) continue;
+    EXPECT_RAISES(load(*root.As<IDOMPersist>()), Unexpected);
+    EXPECT_EQ(XmlOf(root), rootBefore);
+    EXPECT_EQ(root->getElementsByTagName("p:e")->get_item(0)->get_namespaceURI(), "urn:p");
+  }
 }
 
 // The document is its own interface, so the node's forms with a code page work on it too.

@@ -3,6 +3,8 @@
 // The faces that the DOM's nodes and lists show to the generic DOM interfaces. A node has at most one face at a time,
 // made when first asked for; the face holds the node, and so its ancestors, while it is referenced.
 
+#include <functional>
+
 #include "Platform/rtl/xmldom/XMLDOM.h"
 #include "xml/dom/Document.h"
 
@@ -73,6 +75,8 @@ class TQzDOMNodeImpl : public TInterfacedObject,
  private:
   // Loads text, or replaces a node's content with it.
   void LoadText(std::string_view text);
+  // Runs a load that replaces the node's content; where it fails, the content is as it was.
+  void Replace(const std::function<void()>& load);
   // Unformatted, in the document's encoding.
   void WriteXML(TStream& stream) const;
 

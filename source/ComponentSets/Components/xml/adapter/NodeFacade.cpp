@@ -188,6 +188,21 @@ Ref<IDOMNodeList> TQzDOMNodeImpl::selectNodes(std::string_view nodePath) {
 
 int TQzDOMNodeImpl::get_asyncLoadState() { return static_cast<int>(Node().GetLoadState()); }
 
+// A load that fails puts back what the node held, so that nothing is lost and no fragment of the input stays. The
+// old content goes back as it was, loaded names and all, without being added anew.
+void TQzDOMNodeImpl::Replace(const std::function<void()>& load) {
+  TQzDOMNode& node = Node();
+  std::vector<Ref<TQzDOMNode>> before;
+  for (TQzDOMNode* child : node.EachChild()) before.emplace_back(child);
+  try {
+    load();
+  } catch (...) {
+    node.Clear();
+    for (const Ref<TQzDOMNode>& child : before) node.Link(*child, nullptr);
+    throw;
+  }
+}
+
 void TQzDOMNodeImpl::LoadText(std::string_view text) {
   if (auto* document = dynamic_cast<TQzDOMDocument*>(&Node())) {
     document->LoadFromXML(text);
@@ -201,32 +216,36 @@ bool TQzDOMNodeImpl::load(const Variant& source) {
     const std::string text = QzVarToStr(source);
     auto* document = dynamic_cast<TQzDOMDocument*>(&Node());
     // A missing or unreadable file fails; its name is never taken for XML.
-    if (document && !text.starts_with('<')) {
-      // These interfaces replace a document's content, where the document's own file and stream loads add to it.
-      document->Clear();
-      document->LoadFromFile(text);
-    } else {
-      LoadText(text);
-    }
+    Replace([&] {
+      if (document && !text.starts_with('<')) {
+        // These interfaces replace a document's content, where the document's own file and stream loads add to it.
+        document->Clear();
+        document->LoadFromFile(text);
+      } else {
+        LoadText(text);
+      }
+    });
     return true;
   });
 }
 
 bool TQzDOMNodeImpl::loadFromStream(TStream& stream) {
   return DOMSafeCall([&] {
-    if (auto* document = dynamic_cast<TQzDOMDocument*>(&Node())) {
-      document->Clear();
-      document->LoadFromStream(stream);
-    } else {
-      Node().LoadFromStream(stream, cpUTF8);
-    }
+    Replace([&] {
+      if (auto* document = dynamic_cast<TQzDOMDocument*>(&Node())) {
+        document->Clear();
+        document->LoadFromStream(stream);
+      } else {
+        Node().LoadFromStream(stream, cpUTF8);
+      }
+    });
     return true;
   });
 }
 
 bool TQzDOMNodeImpl::loadxml(std::string_view text) {
   return DOMSafeCall([&] {
-    LoadText(text);
+    Replace([&] { LoadText(text); });
     return true;
   });
 }
