@@ -3,8 +3,6 @@
 // The faces that the DOM's nodes and lists show to the generic DOM interfaces. A node has at most one face at a time,
 // made when first asked for; the face holds the node, and so its ancestors, while it is referenced.
 
-#include <functional>
-
 #include "Platform/rtl/xmldom/XMLDOM.h"
 #include "xml/dom/Document.h"
 
@@ -75,8 +73,6 @@ class TQzDOMNodeImpl : public TInterfacedObject,
  private:
   // Loads text, or replaces a node's content with it.
   void LoadText(std::string_view text);
-  // Runs a load that replaces the node's content; where it fails, the content is as it was.
-  void Replace(const std::function<void()>& load);
   // Unformatted, in the document's encoding.
   void WriteXML(TStream& stream) const;
 

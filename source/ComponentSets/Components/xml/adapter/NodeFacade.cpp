@@ -1,6 +1,7 @@
 #include "common/uQzStringUtils.h"
 #include "common/uQzVariants.h"
 #include "xml/adapter/Facades.h"
+#include "xml/dom/Content.h"
 #include "xml/dom/NodeExtras.h"
 
 namespace qz {
@@ -188,21 +189,6 @@ Ref<IDOMNodeList> TQzDOMNodeImpl::selectNodes(std::string_view nodePath) {
 
 int TQzDOMNodeImpl::get_asyncLoadState() { return static_cast<int>(Node().GetLoadState()); }
 
-// A load that fails puts back what the node held, so that nothing is lost and no fragment of the input stays. The
-// old content goes back as it was, loaded names and all, without being added anew.
-void TQzDOMNodeImpl::Replace(const std::function<void()>& load) {
-  TQzDOMNode& node = Node();
-  std::vector<Ref<TQzDOMNode>> before;
-  for (TQzDOMNode* child : node.EachChild()) before.emplace_back(child);
-  try {
-    load();
-  } catch (...) {
-    node.Clear();
-    for (const Ref<TQzDOMNode>& child : before) node.Link(*child, nullptr);
-    throw;
-  }
-}
-
 void TQzDOMNodeImpl::LoadText(std::string_view text) {
   if (auto* document = dynamic_cast<TQzDOMDocument*>(&Node())) {
     document->LoadFromXML(text);
@@ -216,7 +202,7 @@ bool TQzDOMNodeImpl::load(const Variant& source) {
     const std::string text = QzVarToStr(source);
     auto* document = dynamic_cast<TQzDOMDocument*>(&Node());
     // A missing or unreadable file fails; its name is never taken for XML.
-    Replace([&] {
+    detail::TContent::Replace(Node(), [&] {
       if (document && !text.starts_with('<')) {
         // These interfaces replace a document's content, where the document's own file and stream loads add to it.
         document->Clear();
@@ -231,7 +217,7 @@ bool TQzDOMNodeImpl::load(const Variant& source) {
 
 bool TQzDOMNodeImpl::loadFromStream(TStream& stream) {
   return DOMSafeCall([&] {
-    Replace([&] {
+    detail::TContent::Replace(Node(), [&] {
       if (auto* document = dynamic_cast<TQzDOMDocument*>(&Node())) {
         document->Clear();
         document->LoadFromStream(stream);
@@ -245,7 +231,7 @@ bool TQzDOMNodeImpl::loadFromStream(TStream& stream) {
 
 bool TQzDOMNodeImpl::loadxml(std::string_view text) {
   return DOMSafeCall([&] {
-    Replace([&] { LoadText(text); });
+    detail::TContent::Replace(Node(), [&] { LoadText(text); });
     return true;
   });
 }

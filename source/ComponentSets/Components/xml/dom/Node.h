@@ -25,6 +25,7 @@ struct TQzSAXInput;
 namespace detail {
 class TNamedNode;
 class TBranchNode;
+class TContent;
 }  // namespace detail
 
 /// A class that descends from TQzDOMNode, such as `TypeOf<TQzDOMText>()`.
@@ -230,6 +231,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   friend class TQzDOMElement;
   friend class TQzDOMParser;
   friend class TQzDOMNodeImpl;
+  friend class detail::TContent;
 
   // Kept aside, by node, for the few nodes that have them: a pointer in every node would cost a tree more than all of
   // them together. FHasExtras tells which nodes have them.
