@@ -196,6 +196,8 @@ TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
            "<!-- encoding=\"ISO-8859-1\" --><r>\xC3\xA9</r>",
            "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>",
            " \n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
+           // However far into the declaration the name stands.
+           "<?xml version=\"1.0\"" + std::string(1100, ' ') + "encoding=\"ISO-8859-1\"?><r>\xE9</r>",
            std::string_view("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18),
            // Without a byte order mark, UTF-16 still shows in the zeros of its first character.
            std::string_view("<\0r\0>\0\xE9\0<\0/\0r\0>\0", 16),

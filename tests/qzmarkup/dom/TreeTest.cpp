@@ -646,6 +646,25 @@ TEST(DOMLookup, CollationsOrderLikeADictionary) {
   EXPECT_EQ(strict->Pos("b", "ABC"), 0);
 }
 
+// A character beyond U+FFFF is two units, and an offset between them stands after both: no edit splits it.
+TEST(DOMText, OffsetsNeverSplitASurrogatePair) {
+  const std::string face = "\xF0\x9F\x98\x80";
+  for (const auto& [edit, result, left] :
+       std::initializer_list<std::tuple<std::string (*)(TQzDOMText&), std::string, std::string>>{
+           {[](TQzDOMText& t) { return t.Substring(1, 1); }, face, face + "x"},
+           {[](TQzDOMText& t) { return t.Substring(2, 1); }, "x", face + "x"},
+           {[](TQzDOMText& t) { return t.SplitText(1)->GetNodeValue(); }, "x", face},
+           {[](TQzDOMText& t) { return t.InsertStr(2, "-"), std::string(); }, "", face + "-x"},
+           {[](TQzDOMText& t) { return t.DeleteStr(1, 1), std::string(); }, "", "x"},
+           {[](TQzDOMText& t) { return t.ReplaceStr(2, 1, "-"), std::string(); }, "", face + "-x"},
+       }) {
+    const auto root = Root("<r/>");
+    auto* const text = root->AddText(face + "x");
+    EXPECT_EQ(edit(*text), result);
+    EXPECT_EQ(text->GetNodeValue(), left);
+  }
+}
+
 TEST(DOMText, EditsCountUtf16UnitsOfThePlainValue) {
   const auto root = Root("<r>é&amp;cd</r>");
   auto* const text = static_cast<TQzDOMText*>(root->FirstChild());

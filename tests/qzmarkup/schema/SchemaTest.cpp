@@ -169,6 +169,13 @@ TEST(SchemaElement, RemovesNodesFromTheirOwnParents) {
   EXPECT_TRUE(e.Item.FSubElements.empty());
 }
 
+// A node's value is plain text already, so a reader of text does not decode it again.
+TEST(SchemaElement, ReadsTextAsTheNodeHoldsIt) {
+  Bound e("<e><a>&amp;lt;</a><b>&#38;#38;</b></e>");
+  EXPECT_EQ(e.Item.GetStringValue(TItem::eA), "&lt;");
+  EXPECT_EQ(e.Item.GetStringValue(TItem::eB), "&#38;");
+}
+
 TEST(SchemaElement, AssignsAllOfItsContent) {
   Bound source(R"(<e id="1">text<a>x</a></e>)");
   Bound target("<f><b /></f>");

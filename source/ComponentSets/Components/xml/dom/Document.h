@@ -51,7 +51,7 @@ class TQzDOMDocument : public detail::TBranchNode {
   /// Text is UTF-8, whatever its declaration says. An empty text only clears the document.
   void LoadFromXML(std::string_view xml);
   /// These three find the encoding from a byte order mark or the declaration, and else read UTF-8. A declared
-  /// encoding that is not known raises.
+  /// encoding that is not known raises. The declaration is read whole, however long it is.
   void LoadFromXML(const ByteString& xml);
   virtual void LoadFromStream(TStream& stream);
   void LoadFromFile(std::string_view fileName, TFileMode mode = fmOpenRead);
@@ -90,7 +90,8 @@ class TQzDOMDocument : public detail::TBranchNode {
 
   /// A load takes it, in lower case, from the declaration.
   std::string GetEncoding() const { return FEncoding.empty() ? "UTF-8" : FEncoding; }
-  /// Also sets the code page and writes the declaration. Raises EQzDomNotSupported for a name that is not known.
+  /// Also sets the code page and writes the declaration, where a new encoding goes before "standalone", as XML wants.
+  /// Raises EQzDomNotSupported for a name that is not known.
   void SetEncoding(std::string_view name);
   /// 0 until it or the encoding is set; a load does not change it.
   TCodePage GetCodePage() const { return FCodePage; }
