@@ -190,6 +190,7 @@ TEST(DOMEncoding, ASavedDocumentAgreesWithItsDeclaration) {
 TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
   // Only a declaration names the encoding, quoted either way: an "encoding" elsewhere would misread the text, and a
   // name in apostrophes left aside would turn its letters into U+FFFD.
+  const std::string farInto = "<?xml version=\"1.0\"" + std::string(1100, ' ') + "encoding=\"ISO-8859-1\"?><r>\xE9</r>";
   for (const std::string_view text : std::initializer_list<std::string_view>{
            "<r encodingStyle=\"x\">\xC3\xA9</r>",
            "<r a='encoding \"ISO-8859-1\"'>\xC3\xA9</r>",
@@ -197,7 +198,7 @@ TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
            "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>",
            " \n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
            // However far into the declaration the name stands.
-           "<?xml version=\"1.0\"" + std::string(1100, ' ') + "encoding=\"ISO-8859-1\"?><r>\xE9</r>",
+           farInto,
            std::string_view("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18),
            // Without a byte order mark, UTF-16 still shows in the zeros of its first character.
            std::string_view("<\0r\0>\0\xE9\0<\0/\0r\0>\0", 16),
