@@ -54,15 +54,25 @@ TEST(DOMDepth, ADeepTreeIsWrittenClonedSearchedAndFreedOnASmallStack) {
   });
 }
 
-TEST(DOMDepth, ADeepSubtreeMovesAndIsRemoved) {
+// Every kind of node that the API adds costs the same however deep it stands, so that a deep tree is built in time
+// that grows with its size.
+TEST(DOMDepth, ADeepSubtreeOfEveryKindIsBuiltMovedAndRemoved) {
   OnSmallStack([] {
     auto document = TQzDOMDocument::Create();
-    Chain(*document, Deep);
+    TQzDOMElement* element = document->CreateRootNode("r");
+    for (int i = 0; i < Deep; ++i) {
+      element = element->AddElement("x");
+      element->AddAttribute("n")->SetNodeValue("1");
+      element->AddText("t");
+      element->AddCDATA("c");
+      element->AddComment("k");
+    }
     TQzDOMElement* const root = document->GetRootNode();
+    EXPECT_EQ(root->GetText().size(), 3u * Deep);
     auto other = MakeRef<TQzDOMElement>("o");
     other->AppendChild(root->FirstElement());
     EXPECT_FALSE(root->HasChildElements());
-    EXPECT_TRUE(other->SelectSingleNode(".//leaf")->NodePath() == "o" + Repeat("/x", Deep) + "/leaf");
+    EXPECT_TRUE(other->SelectSingleNode(".//x[@n=1][not(x)]") == element);
     other->RemoveChild(other->FirstElement());
     EXPECT_FALSE(other->HasChilds());
   });

@@ -12,15 +12,15 @@ namespace qz {
 namespace {
 
 template <class Node>
-Ref<Node> WithValue(std::string_view value) {
-  auto node = MakeRef<Node>();
+std::unique_ptr<Node> WithValue(std::string_view value) {
+  auto node = std::make_unique<Node>();
   node->SetNodeValue(value);
   return node;
 }
 
 template <class Node>
-Ref<Node> InNamespace(std::string_view namespaceURI, std::string_view qualifiedName) {
-  auto node = MakeRef<Node>(qualifiedName);
+std::unique_ptr<Node> InNamespace(std::string_view namespaceURI, std::string_view qualifiedName) {
+  auto node = std::make_unique<Node>(qualifiedName);
   node->SetNamespaceURI(namespaceURI);
   return node;
 }
@@ -39,42 +39,40 @@ Node* Required(Node* node) {
 
 }  // namespace
 
+// A new node joins its parent with no reference of its own, as a loaded one does: a reference would count every
+// ancestor up to the first that something else holds, which would make building a deep tree quadratic.
 template <class Node>
-Node* TQzDOMElement::Insert(const Ref<Node>& node, TQzDOMPosition position, TQzDOMNode* refChild) {
-  position == rdpLast ? AppendChild(node.get()) : AddChild(node.get(), refChild, position);
-  return node.get();
+Node* TQzDOMElement::Insert(std::unique_ptr<Node> made, TQzDOMPosition position, TQzDOMNode* refChild) {
+  made->SetAutoDestroy(true);
+  Node* const node = made.release();
+  try {
+    position == rdpLast ? AppendChild(node) : AddChild(node, refChild, position);
+  } catch (...) {
+    if (node->GetRefCount() == 0) delete node;
+    throw;
+  }
+  return node;
 }
 
+// The lookups that create, in their own file, add these two kinds.
+template TQzDOMElement* TQzDOMElement::Insert(std::unique_ptr<TQzDOMElement>, TQzDOMPosition, TQzDOMNode*);
+template TQzDOMAttribute* TQzDOMElement::Insert(std::unique_ptr<TQzDOMAttribute>, TQzDOMPosition, TQzDOMNode*);
+
 TQzDOMAttribute* TQzDOMElement::AddAttribute(std::string_view name) {
-  return Insert(MakeRef<TQzDOMAttribute>(name), rdpLast, nullptr);
+  return Insert(std::make_unique<TQzDOMAttribute>(name), rdpLast, nullptr);
 }
 
 TQzDOMAttribute* TQzDOMElement::AddAttribute(std::string_view namespaceURI, std::string_view qualifiedName) {
   return Insert(InNamespace<TQzDOMAttribute>(namespaceURI, qualifiedName), rdpLast, nullptr);
 }
 
-// A new element joins its parent with no reference of its own, as a loaded one does: a reference would count every
-// ancestor up to the first that something else holds, which would make building a deep tree quadratic.
-TQzDOMElement* TQzDOMElement::InsertNew(TQzDOMElement* element, TQzDOMPosition position, TQzDOMNode* refChild) {
-  element->SetAutoDestroy(true);
-  try {
-    position == rdpLast ? AppendChild(element) : AddChild(element, refChild, position);
-  } catch (...) {
-    if (element->GetRefCount() == 0) delete element;
-    throw;
-  }
-  return element;
-}
-
 TQzDOMElement* TQzDOMElement::InsertElement(std::string_view tagName, TQzDOMPosition position, TQzDOMNode* refChild) {
-  return InsertNew(new TQzDOMElement(tagName), position, refChild);
+  return Insert(std::make_unique<TQzDOMElement>(tagName), position, refChild);
 }
 
 TQzDOMElement* TQzDOMElement::InsertElement(std::string_view namespaceURI, std::string_view qualifiedName,
                                             TQzDOMPosition position, TQzDOMNode* refChild) {
-  auto* element = new TQzDOMElement(qualifiedName);
-  element->SetNamespaceURI(namespaceURI);
-  return InsertNew(element, position, refChild);
+  return Insert(InNamespace<TQzDOMElement>(namespaceURI, qualifiedName), position, refChild);
 }
 
 TQzDOMText* TQzDOMElement::InsertText(std::string_view value, TQzDOMPosition position, TQzDOMNode* refChild) {
@@ -226,7 +224,7 @@ void TQzDOMElement::SetNodeValueEx(std::string escaped) {
   for (TQzDOMNode* child : EachChild()) {
     if (child->GetNodeType() == ntText || child->GetNodeType() == ntComment) RemoveChild(child);
   }
-  Insert(MakeRef<TQzDOMText>(), rdpLast, nullptr)->FNodeValue.Assign(escaped);
+  Insert(std::make_unique<TQzDOMText>(), rdpLast, nullptr)->FNodeValue.Assign(escaped);
 }
 
 std::string TQzDOMElement::GetText() const {

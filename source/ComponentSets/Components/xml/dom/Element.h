@@ -275,8 +275,7 @@ class TQzDOMElement : public detail::TBranchNode {
   void LinkLoaded(TQzDOMElement& element, const TQzDOMAttribute* ownSpace);
 
   template <class Node>
-  Node* Insert(const Ref<Node>& node, TQzDOMPosition position, TQzDOMNode* refChild);
-  TQzDOMElement* InsertNew(TQzDOMElement* element, TQzDOMPosition position, TQzDOMNode* refChild);
+  Node* Insert(std::unique_ptr<Node> made, TQzDOMPosition position, TQzDOMNode* refChild);
   template <class Node>
   Node* FindOrAppend(std::string_view name, TQzDOMSelectOptions options, TQzDOMNodeClass nodeClass);
   Ref<TQzDOMElementList> ElementsNamed(std::string_view nodeName, bool recursive);

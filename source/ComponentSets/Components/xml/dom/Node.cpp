@@ -403,12 +403,14 @@ void TQzDOMNode::Clear() {
   while (HasChilds()) RemoveChild(LastChild());
 }
 
-Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) {
+std::unique_ptr<TQzDOMNode> TQzDOMNode::MakeNode(TQzDOMNodeClass nodeClass) {
   QZ_ASSERT(nodeClass);
   std::unique_ptr<TObject> object = nodeClass->CreateInstance();
   if (!dynamic_cast<TQzDOMNode*>(object.get())) throw EInvalidCast(Format("%s is not a DOM node", nodeClass->Name));
-  return AdoptRef(static_cast<TQzDOMNode*>(object.release()));
+  return std::unique_ptr<TQzDOMNode>(static_cast<TQzDOMNode*>(object.release()));
 }
+
+Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) { return AdoptRef(MakeNode(nodeClass).release()); }
 
 Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
   Ref<TQzDOMNode> clone = CreateNode(ClassInfo());

@@ -55,6 +55,8 @@ struct TFixedName {
 ///
 /// A tree built through these operations has no depth limit: none of them, nor the writers, takes a frame of the
 /// stack a level, so a tree too deep to load (see LoadFromStream) is freed, written, copied and searched all the same.
+/// A new node costs the same at any depth; a lookup by name, as in SetAttribute, asks the document for its settings,
+/// and so takes time that grows with the node's depth.
 class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
  public:
   static constexpr std::string_view IID = "{5BA39F9D-B914-4685-9D31-0C7D618FF832}";
@@ -209,6 +211,8 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   /// Raises EInvalidCast for a class that is no node's.
   static Ref<TQzDOMNode> CreateNode(TQzDOMNodeClass nodeClass);
+  /// The same, for a node that nothing counts yet.
+  static std::unique_ptr<TQzDOMNode> MakeNode(TQzDOMNodeClass nodeClass);
   /// A node of the same class with the same name and data.
   virtual Ref<TQzDOMNode> CreateClone() const;
 
