@@ -125,27 +125,47 @@ TEST(DOMDepth, ElementsOfANamespaceAreListedAsTheirScopesSay) {
   EXPECT_EQ(Names(cut->CreateElementList("a", "x", true)), "p:x p:x");
 }
 
-double SecondsToListByNamespace(int depth) {
+// A chain of `depth` elements "p:x", each with the attributes p:a and p:b, below a root that declares p. Built in time
+// that grows with its depth, since the prefix is given rather than a URI.
+Ref<TQzDOMDocument> PrefixedChain(int depth) {
   auto document = TQzDOMDocument::CreateFromXML("<p:r xmlns:p='urn:p'/>");
   TQzDOMElement* element = document->GetRootNode();
-  for (int i = 0; i < depth; ++i) element = element->AddElement("p:x");
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(document->GetRootNode()->CreateElementList("urn:p", "x", true)->Count(), depth);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  for (int i = 0; i < depth; ++i) {
+    element = element->AddElement("p:x");
+    element->AddAttribute("p:a")->SetNodeValue("1");
+    element->AddAttribute("p:b")->SetNodeValue("2");
   }
-  return best;
+  return document;
 }
 
-TEST(DOMDepth, ElementsOfANamespaceAreListedInTimeThatGrowsWithTheTree) {
-  double shorter = 0, longer = 0;
-  OnSmallStack([&] {
-    shorter = SecondsToListByNamespace(5'000);
-    longer = SecondsToListByNamespace(20'000);
-  });
-  std::printf("by namespace: 5,000 levels %.4f s, 20,000 levels %.4f s\n", shorter, longer);
-  EXPECT_LT(longer, 8 * shorter + 0.05);
+// What resolves prefixes over a whole tree does so from each element's parent, not by a walk up all its ancestors.
+TEST(DOMDepth, WorkOnTheNamespacesOfATreeGrowsWithItsSize) {
+  const std::pair<std::string_view, void (*)(TQzDOMDocument&, int)> works[] = {
+      {"listing by namespace",
+       [](TQzDOMDocument& document, int depth) {
+         EXPECT_EQ(document.GetRootNode()->CreateElementList("urn:p", "x", true)->Count(), depth);
+       }},
+      {"writing", [](TQzDOMDocument& document, int) { EXPECT_FALSE(document.GetXML().empty()); }},
+  };
+  for (const auto& [name, work] : works) {
+    const auto seconds = [&](int depth) {
+      const auto document = PrefixedChain(depth);
+      double best = 1e9;
+      for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work(*document, depth);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
+      return best;
+    };
+    double shorter = 0, longer = 0;
+    OnSmallStack([&] {
+      shorter = seconds(5'000);
+      longer = seconds(20'000);
+    });
+    std::printf("%s: 5,000 levels %.4f s, 20,000 levels %.4f s\n", name.data(), shorter, longer);
+    EXPECT_LT(longer, 8 * shorter + 0.05) << name;
+  }
 }
 
 }  // namespace
