@@ -19,6 +19,10 @@ namespace qz {
 /// written: a string with a control character other than tab, line feed and carriage return (U+0000 among them), or
 /// U+FFFE or U+FFFF; an element's name, from a hint or a description, or a prefix that is no XML name without a colon.
 /// Those three are written as character references, which read back. The namespace addresses are escaped.
+///
+/// A string of spaces alone is written with its first space as "&#32;", which every reader takes for text, since
+/// blanks alone between tags are layout to a reader and would leave the member as it was. An empty string is an
+/// element without text, which also leaves the member as it was when read. A QzXMLString is written as it is.
 class TQzXMLSerializer : public TQzSerializer {
  public:
   QZ_DECLARE_CLASS(TQzXMLSerializer);
