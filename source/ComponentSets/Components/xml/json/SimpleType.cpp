@@ -1,5 +1,6 @@
 #include "xml/json/SimpleType.h"
 
+#include "Platform/rtl/Numbers.h"
 #include "Platform/rtl/rtti/Value.h"
 #include "common/uQzVariants.h"
 #include "xml/json/Escape.h"
@@ -14,10 +15,29 @@ namespace {
   throw EQzJSONException(std::string(cQzJSONUnexpectedType), JSONErrorCode::UnexpectedType);
 }
 
+// What a text reads as, as QzVarToDouble would take it. Most loaded numbers are whole and short, and up to 15 digits
+// stay below 2^53, where the double is exact without the general parse.
+double TextToDouble(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (const std::string_view digits = text.substr(negative); !digits.empty() && digits.size() <= 15) {
+    uint64_t whole = 0;
+    for (const char digit : digits) {
+      const unsigned value = static_cast<unsigned char>(digit) - unsigned{'0'};
+      if (value > 9) return TryStrToFloat(text).value_or(0);
+      whole = 10 * whole + value;
+    }
+    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  }
+  return TryStrToFloat(text).value_or(0);
+}
+
 }  // namespace
 
 bool TQzJSONSimpleType::GetAsBoolean() const { return QzVarToBool(FValue.GetVariant(), false, false); }
-double TQzJSONSimpleType::GetAsDouble() const { return QzVarToDouble(FValue.GetVariant(), 0, false); }
+double TQzJSONSimpleType::GetAsDouble() const {
+  if (detail::JSONScalar::Buffer buffer; FValue.IsText()) return TextToDouble(FValue.GetText(buffer));
+  return QzVarToDouble(FValue.GetVariant(), 0, false);
+}
 int TQzJSONSimpleType::GetAsInteger() const { return QzVarToInt(FValue.GetVariant(), 0, false); }
 int64_t TQzJSONSimpleType::GetAsLargeInt() const { return QzVarToInt64(FValue.GetVariant(), 0, false); }
 
@@ -70,6 +90,13 @@ TQzJSONSimpleType& TQzJSONSimpleType::Cast(TQzJSONBase& node) {
 // A load's simple values, made here beside the vtable (see TQzJSONHandler::New).
 template TQzJSONSimpleType* TQzJSONHandler::New(TArena*);
 template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, std::string_view, TArena*);
-template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, detail::JSONScalar::Loaded);
+
+// Here too, for the same reason: a tree that is read makes one for most of its members.
+TQzJSONSimpleType* TQzJSONHandler::Unfold(TQzJSONBase& holder, TQzJSONDataType type, detail::JSONScalar::Loaded text) {
+  auto* const node = new (TArena::Of(&holder), TQzJSONBase::Late{}) TQzJSONSimpleType(nullptr, type, text);
+  node->FInArena = true;
+  node->FOwner = &holder;
+  return node;
+}
 
 }  // namespace qz
