@@ -111,7 +111,8 @@ class TQzCertificate : public TInterfacedObject, public IQzCertInfo {
   void SaveToFile(std::string_view fileName, TQzCertEncoding encoding) const;
   ByteString ExportToPEM() const;
   ByteString ExportPublicKeyToPEM() const;
-  /// These raise when a key is wanted and there is none.
+  /// These raise "There is no private key data!" when the certificate has no key, ExportToPFX also when the key is
+  /// not to be written: it goes through a store that takes the certificate with its key.
   ByteString ExportPrivateKeyToPEM();
   Bytes ExportPrivateKeyToPVK();
   void ExportToPFX(TStream& stream, std::string_view password, bool exportPrivateKeys);
