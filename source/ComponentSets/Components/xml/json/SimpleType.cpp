@@ -15,28 +15,15 @@ namespace {
   throw EQzJSONException(std::string(cQzJSONUnexpectedType), JSONErrorCode::UnexpectedType);
 }
 
-// What a text reads as, as QzVarToDouble would take it. Most loaded numbers are whole and short, and up to 15 digits
-// stay below 2^53, where the double is exact without the general parse.
-double TextToDouble(std::string_view text) {
-  const bool negative = text.starts_with('-');
-  if (const std::string_view digits = text.substr(negative); !digits.empty() && digits.size() <= 15) {
-    uint64_t whole = 0;
-    for (const char digit : digits) {
-      const unsigned value = static_cast<unsigned char>(digit) - unsigned{'0'};
-      if (value > 9) return TryStrToFloat(text).value_or(0);
-      whole = 10 * whole + value;
-    }
-    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
-  }
-  return TryStrToFloat(text).value_or(0);
-}
-
 }  // namespace
 
 bool TQzJSONSimpleType::GetAsBoolean() const { return QzVarToBool(FValue.GetVariant(), false, false); }
+// A loaded number is read from its text, as QzVarToDouble would, and most are whole and short.
 double TQzJSONSimpleType::GetAsDouble() const {
-  if (detail::JSONScalar::Buffer buffer; FValue.IsText()) return TextToDouble(FValue.GetText(buffer));
-  return QzVarToDouble(FValue.GetVariant(), 0, false);
+  if (!FValue.IsText()) return QzVarToDouble(FValue.GetVariant(), 0, false);
+  if (const auto whole = FValue.GetWholeNumber()) return *whole;
+  detail::JSONScalar::Buffer buffer;
+  return TryStrToFloat(FValue.GetText(buffer)).value_or(0);
 }
 int TQzJSONSimpleType::GetAsInteger() const { return QzVarToInt(FValue.GetVariant(), 0, false); }
 int64_t TQzJSONSimpleType::GetAsLargeInt() const { return QzVarToInt64(FValue.GetVariant(), 0, false); }
