@@ -93,6 +93,7 @@ TEST(Sql, Tokens) {
       {"'it''s'| |[select]|,|\"from\"|.|[a]]b]| |'open|\t|x|\r|\"", {vtQuotedValue, vtUnknown, vtFieldName, vtUnknown, vtFieldName, vtUnknown, vtFieldName, vtUnknown, vtQuotedValue, vtUnknown, vtUnknown, vtLineBreak, vtFieldName}},
       {"@id| |'a b'|--\tnote|\r|or", {vtParameter, vtUnknown, vtQuotedValue, vtComment, vtLineBreak, vtKeyWord}},
       {"/* a|\r|or */| |or", {vtComment, vtLineBreak, vtComment, vtUnknown, vtKeyWord}},
+      {"/*/ or */| |or", {vtComment, vtUnknown, vtKeyWord}},
       {"select|\n|from|\t|1|\n|@p|\x01", {vtKeyWord, vtUnknown, vtKeyWord, vtUnknown, vtNumber, vtUnknown, vtParameter, vtUnknown}}});
 }
 // clang-format on
