@@ -77,15 +77,13 @@ void AppendGeneral(std::string& text, T value, T largest) {
   }
 }
 
-// Below 2 to the power of the mantissa's width the neighbours of an integer lie within 1 of it, so no text with fewer
-// digits reads back to it: its shortest text is its own digits, written without an exponent below 1E15.
+// Below `exactBelow` every whole number is one of T, and its digits are the fewest that read back to it.
 template <std::floating_point T>
-void AppendShortest(std::string& text, T value) {
+void AppendShortest(std::string& text, T value, T exactBelow) {
   if (!std::isfinite(value)) return AppendNotFinite(text, value);
   if (std::signbit(value)) text += '-';
   const T magnitude = std::abs(value);
-  constexpr T exact = std::min(T(1e15), static_cast<T>(uint64_t{1} << std::numeric_limits<T>::digits));
-  if (magnitude < exact && magnitude == static_cast<T>(static_cast<int64_t>(magnitude))) {
+  if (magnitude < exactBelow && magnitude == static_cast<T>(static_cast<int64_t>(magnitude))) {
     AppendInt(text, static_cast<int64_t>(magnitude));
   } else {
     AppendPositive(text, DecimalDigits(magnitude, true));
@@ -142,8 +140,8 @@ void AppendFloat(std::string& text, Extended value) {
   AppendGeneral(text, value.Value, std::numeric_limits<long double>::max());
 }
 
-void AppendShortestFloat(std::string& text, double value) { AppendShortest(text, value); }
-void AppendShortestFloat(std::string& text, float value) { AppendShortest(text, value); }
+void AppendShortestFloat(std::string& text, double value) { AppendShortest(text, value, 1e15); }
+void AppendShortestFloat(std::string& text, float value) { AppendShortest(text, value, 0x1p24f); }
 
 std::string FloatToStr(double value) {
   std::string text;

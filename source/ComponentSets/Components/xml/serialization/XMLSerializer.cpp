@@ -66,8 +66,14 @@ void CheckPrefixes(std::string_view xsi, std::string_view xsd, std::string_view 
   }
 }
 
+// Readers take blanks alone between tags for layout and pass them over, but a reference is text to every reader.
+// Tabs and line breaks are references already.
 void AppendEscaped(std::string& xml, std::string_view text) {
   CheckCharacters(text);
+  if (text.starts_with(' ') && text.find_first_not_of(' ') == text.npos) {
+    xml += "&#32;";
+    text.remove_prefix(1);
+  }
   QzAppendXMLEscaped(xml, text);
 }
 
