@@ -634,8 +634,12 @@ TEST(JSONDocument, KeepsWhatALoadBuiltBeforeItFailed) {
 
 TEST(JSONDocument, KeepsEachUnescapedNameAndValueApart) {
   const std::string json = R"({"a\tb": "a text long enough for the heap, with \"quotes\"", "c\n": ["x\\y", "\u00e9"]})";
-  EXPECT_EQ(Load(json)->GetAsJSON(),
+  const auto document = Load(json);
+  EXPECT_EQ(document->GetAsJSON(),
             R"({"a\tb": "a text long enough for the heap, with \"quotes\"", "c\n": ["x\\y", "é"]})");
+  // Names are decoded, as values are, so that they are found and written as they were meant.
+  EXPECT_EQ(document->GetRootValue()->Item(0)->GetName(), "a\tb");
+  EXPECT_NE(document->FindMember("c\n"), nullptr);
 }
 
 // A load keeps each name once, for all its members of that name: a rename, names that the load files in one place (as

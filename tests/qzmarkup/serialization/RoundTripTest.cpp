@@ -204,6 +204,27 @@ TEST(RoundTrip, AnyValueCanBeTheRoot) {
   EXPECT_EQ(QzValToXML(TPoint{1, 2}), QzSerialize(sfXML, TPoint{1, 2}));
 }
 
+TEST(RoundTrip, ATValueThatHoldsARecordOrAnObjectReadsBackAsThatType) {
+  TOne<TValue> record{TPoint{3, 4}};
+  TOne<std::vector<TValue>> elements{{TValue(TPoint{5, 6}), TValue(std::make_unique<TItem>("e"))}};
+  TOddities oddities;
+  oddities.SetAny(TValue(std::make_unique<TItem>("s")));  // Through a setter.
+  for (const auto format : {sfJSON, sfXML}) {
+    TOne<TValue> recordBack;
+    QzDeserialize(format, recordBack, QzSerialize(format, record));
+    ASSERT_TRUE(recordBack.V.TryGet<TPoint>()) << QzSerialize(format, record);
+    EXPECT_EQ(recordBack.V.Get<TPoint>(), (TPoint{3, 4}));
+
+    TOne<std::vector<TValue>> elementsBack;
+    QzDeserialize(format, elementsBack, QzSerialize(format, elements));
+    EXPECT_EQ(QzSerialize(sfJSON, elementsBack), QzSerialize(sfJSON, elements)) << QzSerialize(format, elements);
+
+    TOddities odditiesBack;
+    QzDeserialize(format, odditiesBack, QzSerialize(format, oddities));
+    EXPECT_EQ(QzSerialize(sfJSON, odditiesBack), QzSerialize(sfJSON, oddities));
+  }
+}
+
 TEST(RoundTrip, ALongOutputReachesTheStreamWhole) {
   const std::vector<TPoint> points(5000, {1, 2});
   std::vector<TPoint> copy;
