@@ -70,7 +70,7 @@ TEST(Writers, NumbersThatJSONLacksAreKeptOrNull) {
     dom->SaveToJSONStream(json);
     EXPECT_EQ(json.View(), "{\"r\": \"" + text + "\"}");
 
-    for (const TQzSerializeFormat format : {sfXML}) {
+    for (const TQzSerializeFormat format : {sfJSON, sfXML}) {
       TSample read;
       const std::string written =
           QzSerialize(format, TSample{.Number = special, .Single = static_cast<float>(special)});
@@ -135,6 +135,13 @@ TEST(Writers, DOMKeepsTextsAndNumbersInJSON) {
     const TQzJSONMember* text = root->FindMember(Format("s%d", i));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetValueObj()->GetAsString(), All()[i].Text);
+  }
+}
+
+TEST(Writers, XMLSerializerRefusesWhatXMLCannotHold) {
+  for (const TSample& sample : All()) {
+    if (IsXMLText(sample.Text)) continue;
+    EXPECT_THROW(QzSerialize(sfXML, sample), EQzDomInvalidCharacter) << QzStrToJSON(sample.Text);
   }
 }
 
