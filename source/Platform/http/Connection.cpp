@@ -44,7 +44,8 @@ TWaitFor THttpConnection::Advance(const THttpHandler& handler) {
     } else if (drained) {
       return TWaitFor::Readable;
     } else if (const TWaitFor wait = Receive(handler); wait != TWaitFor::Nothing) {
-      if (wait == TWaitFor::Closed) return wait;
+      // TLS may have to write before it can read on.
+      if (wait != TWaitFor::Readable) return wait;
       drained = true;
     }
   }
