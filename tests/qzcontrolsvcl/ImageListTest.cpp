@@ -44,6 +44,16 @@ TEST(DescriptionImageList, ReloadsPicturesMasksAndDescriptions) {
   EXPECT_EQ(qAlpha(loaded.GetImage(0).pixel(6, 3)), 0);
 }
 
+TEST(DescriptionImageList, FindsADescriptionInAnyCaseAndWithoutBlanks) {
+  TQzDescriptionImageList list;
+  for (const char* description : {"Open", "Größe", "Ärger", "Σοφία", "保存"}) Add(list, description, 0);
+  const std::pair<const char*, int> cases[] = {
+      {"open", 0},  {" OPEN\t", 0}, {"GRÖßE", 1},   {"größe", 1},  {"GRÖSSE", 1}, {"ärger", 2},
+      {"ΣΟΦΊΑ", 3}, {"保存", 4},    {"Grosse", -1}, {"Arger", -1}, {"Op en", -1}, {"", -1},
+  };
+  for (const auto& [code, index] : cases) EXPECT_EQ(list.getImageIndex(code), index) << code;
+}
+
 TEST(DescriptionImageList, WritesTaggedValuesBeforeThePictures) {
   TQzDescriptionImageList list;
   EXPECT_TRUE(Saved(list).starts_with("\x02\0\x01\0IL"s));
@@ -64,7 +74,7 @@ TEST(DescriptionImageList, RaisesAReadErrorForMalformedData) {
   };
   const std::string cases[] = {
       "",
-      "\x04\xFF\xFF\xFF\x7F" + good.substr(2),     // the count
+      "\x04\xFF\xFF\xFF\x7F" + good.substr(2),     // a count beyond the bytes left
       patched(1, "\xFF"),                          // a negative count
       patched(3, "\x07"),                          // a tag
       patched(4, "\xFF\xFF\xFF\x7F"),              // a length

@@ -14,10 +14,10 @@ constexpr int SignificantDigits = 15;
 // A positive number as its digits, without trailing zeros, and the power of ten of the first one.
 class DecimalDigits {
  public:
-  explicit DecimalDigits(std::floating_point auto value) {
+  explicit DecimalDigits(std::floating_point auto value, bool shortest = false) {
     // The shortest form is much the faster, and where it fits it has the same digits.
     Take(std::to_chars(FBuffer, std::end(FBuffer), value, std::chars_format::scientific).ptr);
-    if (Digits.size() <= SignificantDigits) return;
+    if (shortest || Digits.size() <= SignificantDigits) return;
     Take(std::to_chars(FBuffer, std::end(FBuffer), value, std::chars_format::scientific, SignificantDigits - 1).ptr);
   }
 
@@ -56,21 +56,38 @@ void AppendPositive(std::string& text, const DecimalDigits& number) {
   AppendInt(text, number.Exponent);
 }
 
+// Writes NaN and the infinities, and the sign of anything else, whose magnitude it gives back; `negative` says which
+// numbers have a sign.
+template <std::floating_point T>
+std::optional<T> AppendSignOrSpecial(std::string& text, T value, bool negative) {
+  if (std::isnan(value)) {
+    text += "NaN";
+    return std::nullopt;
+  }
+  if (negative) text += '-';
+  if (std::isinf(value)) {
+    text += "INF";
+    return std::nullopt;
+  }
+  return std::abs(value);
+}
+
 // The type's maximum would round up to a text that cannot be read back; `largest` is the last number that does not.
 template <std::floating_point T>
 void AppendGeneral(std::string& text, T value, T largest) {
-  if (std::isnan(value)) {
-    text += "NaN";
-    return;
-  }
-  if (value < 0) text += '-';
-  value = std::abs(value);
-  if (std::isinf(value)) {
-    text += "INF";
-  } else if (value < T(1e15) && value == static_cast<T>(static_cast<int64_t>(value))) {
-    AppendInt(text, static_cast<int64_t>(value));
+  const std::optional<T> magnitude = AppendSignOrSpecial(text, value, value < 0);
+  if (!magnitude) return;
+  if (*magnitude < T(1e15) && *magnitude == static_cast<T>(static_cast<int64_t>(*magnitude))) {
+    AppendInt(text, static_cast<int64_t>(*magnitude));
   } else {
-    AppendPositive(text, DecimalDigits(std::min(value, largest)));
+    AppendPositive(text, DecimalDigits(std::min(*magnitude, largest)));
+  }
+}
+
+template <std::floating_point T>
+void AppendShortest(std::string& text, T value) {
+  if (const std::optional<T> magnitude = AppendSignOrSpecial(text, value, std::signbit(value))) {
+    AppendPositive(text, DecimalDigits(*magnitude, true));
   }
 }
 
@@ -123,6 +140,9 @@ void AppendFloat(std::string& text, double value) { AppendGeneral(text, value, 1
 void AppendFloat(std::string& text, Extended value) {
   AppendGeneral(text, value.Value, std::numeric_limits<long double>::max());
 }
+
+void AppendShortestFloat(std::string& text, double value) { AppendShortest(text, value); }
+void AppendShortestFloat(std::string& text, float value) { AppendShortest(text, value); }
 
 std::string FloatToStr(double value) {
   std::string text;

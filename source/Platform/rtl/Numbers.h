@@ -41,6 +41,10 @@ void AppendFloat(std::string& text, double value);
 void AppendFloat(std::string& text, Extended value);
 std::string FloatToStr(double value);
 std::string FloatToStr(Extended value);
+/// The same layout with the fewest digits that read back to the same number, and the sign of -0:
+/// "0.30000000000000004", "1.7976931348623157E308", "-0". A float gets the digits of a float, 0.1f giving "0.1".
+void AppendShortestFloat(std::string& text, double value);
+void AppendShortestFloat(std::string& text, float value);
 
 namespace detail {
 

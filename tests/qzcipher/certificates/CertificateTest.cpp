@@ -115,14 +115,19 @@ TEST_F(Certificates, ARootIssuesCertificates) {
 
 TEST_F(Certificates, AForeignIssuerIsNamedByItsOwnIssuerAndSerial) {
   Issue("top");
-  Issue("middle", "top", "basicConstraints=CA:true");
-  const TQzCertificate* middle = AddWithKey(Store, "middle");
-  const TQzCertificate* issued = Store.CreateCertificate(middle, 1, TStringList{"CN=Leaf"}, Start, End, 512);
-  const CERT_INFO& info = middle->GetCertContext()->CertInfo;
-  EXPECT_THAT(Hex(issued->GetExtensions().at(0).Value),
-              testing::AllOf(HasSubstr(Hex(info.Issuer)), testing::EndsWith(Hex(info.SerialNumber))));
-  issued->SaveToFile(Folder / "issued.pem", cePEM);
-  OpenSsl("verify -partial_chain -CAfile middle.pem issued.pem");
+  // A part of a name with two values would not come back whole from its text.
+  for (const char* moreSubject : {"", "/O=Smith+OU=Sales"}) {
+    SCOPED_TRACE(moreSubject);
+    Issue("middle", "top", "basicConstraints=CA:true", 30, moreSubject);
+    const TQzCertificate* middle = AddWithKey(Store, "middle");
+    const TQzCertificate* issued = Store.CreateCertificate(middle, 1, TStringList{"CN=Leaf"}, Start, End, 512);
+    const CERT_INFO& info = middle->GetCertContext()->CertInfo;
+    EXPECT_THAT(Hex(issued->GetExtensions().at(0).Value),
+                testing::AllOf(HasSubstr(Hex(info.Issuer)), testing::EndsWith(Hex(info.SerialNumber))));
+    EXPECT_EQ(Hex(issued->GetCertContext()->CertInfo.Issuer), Hex(info.Subject));
+    issued->SaveToFile(Folder / "issued.pem", cePEM);
+    OpenSsl("verify -partial_chain -CAfile middle.pem issued.pem");
+  }
 }
 
 TEST_F(Certificates, TheGivenKeyIsUsedAndNotItsContainersLatest) {

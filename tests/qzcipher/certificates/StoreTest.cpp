@@ -70,14 +70,30 @@ TEST_F(Stores, OurPfxHasEachCertificateWithItsOwnKey) {
   EXPECT_EQ(Text("both.pfx"), before);
 }
 
-TEST_F(Stores, ACertificateExportsItselfWithOrWithoutAKey) {
-  TQzCertificate* ann = Add(Store, "ann");
-  ann->ExportToPFX(Folder / "ann.pfx", "", false);
-  EXPECT_THAT(OpenSsl("pkcs12 -in ann.pfx -passin pass: -nodes"), testing::EndsWith(Text("ann.pem")));
-  EXPECT_RAISES(ann->ExportToPFX(Folder / "ann.pfx", "", true), "Exception: There is no private key data!");
-  AddWithKey(Store, "ann")->ExportToPFX(Folder / "ann.pfx", "", true);
-  EXPECT_THAT(OpenSsl("pkcs12 -in ann.pfx -passin pass: -nodes"), HasSubstr(Text("ann.key")));
-  EXPECT_EQ(KeyFiles().size(), 1u);
+TEST_F(Stores, ACertificateExportsItselfOnlyWithItsKey) {
+  const struct {
+    bool HasKey, ExportKeys;
+    const char* Raised;
+  } cases[] = {{false, false, "Exception: There is no private key data!"},
+               {false, true, "Exception: There is no private key data!"},
+               {true, false, "nothing"},
+               {true, true, "nothing"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.HasKey << test.ExportKeys);
+    TQzMemoryCertStore store;
+    store.SetActive(true);
+    TQzCertificate* ann = test.HasKey ? AddWithKey(store, "ann") : Add(store, "ann");
+    std::filesystem::remove(Folder / "ann.pfx");
+    EXPECT_RAISES(ann->ExportToPFX(Folder / "ann.pfx", "", test.ExportKeys), test.Raised);
+    if (!test.HasKey) {
+      EXPECT_FALSE(std::filesystem::exists(Folder / "ann.pfx"));
+      store.ExportToPFX(Folder / "ann.pfx", "", false);  // What a caller does instead.
+    }
+    const std::string written = OpenSsl("pkcs12 -in ann.pfx -passin pass: -nodes");
+    EXPECT_THAT(written, HasSubstr(Text("ann.pem")));
+    EXPECT_EQ(written.find("PRIVATE KEY") != written.npos, test.HasKey && test.ExportKeys);
+    EXPECT_EQ(KeyFiles().size(), test.HasKey ? 1u : 0u);
+  }
 }
 
 TEST_F(Stores, ACertificateKeptPastItsStoreLivesOnWithoutIt) {

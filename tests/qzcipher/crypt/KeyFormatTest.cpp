@@ -1,3 +1,4 @@
+#include "Platform/cryptoapi/Blobs.h"
 #include "crypt/uQzCryptUtils.h"
 #include "crypt/uQzWinCrypt.h"
 #include "qzcipher/CryptFixture.h"
@@ -93,6 +94,27 @@ TEST_F(KeyFormats, APkcs8KeyBecomesTheExchangePair) {
   Bytes info(200);
   info.resize(CryptExportPublicKeyInfo(Csp.GetCRYPTPROV(), AT_KEYEXCHANGE, X509_ASN_ENCODING, info));
   EXPECT_EQ(info, Get("public.der"));
+}
+
+TEST(KeyBlobs, PublicKeysGoToDerAndBackInEveryLengthForm) {
+  const struct {
+    int Bits;
+    size_t Size;
+    const char* Head;  // Up to the modulus; a key under 800 bits has short lengths only.
+  } cases[] = {{512, 94, "305C300D06092A864886F70D0101010500034B003048024100"},
+               {2048, 294, "30820122300D06092A864886F70D01010105000382010F003082010A0282010100"},
+               {4096, 550, "30820222300D06092A864886F70D01010105000382020F003082020A0282020100"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Bits);
+    const BLOBHEADER header{.Type = PUBLICKEYBLOB, .KeyAlg = CALG_RSA_KEYX};
+    const RSAPUBKEY key{RSAPUBKEY::PublicMagic, static_cast<uint32_t>(test.Bits), 65537};
+    const Bytes blob = Concatenate({BytesOf(header), BytesOf(key), Bytes(test.Bits / 8, 0xC3)});
+    const auto der = PUBBlobToDER(blob);
+    const std::string hex = Hex(der->GetMemory());
+    EXPECT_EQ(der->GetSize(), test.Size);
+    EXPECT_TRUE(hex.starts_with(test.Head) && hex.ends_with("0203010001")) << hex;
+    EXPECT_EQ(DERToPUBBlob(der->GetMemory()), blob);
+  }
 }
 
 TEST_F(KeyFormats, TruncatedKeysFail) {

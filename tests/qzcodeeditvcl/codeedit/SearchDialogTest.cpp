@@ -100,7 +100,7 @@ TEST_F(SearchDialog, ReplaceAllEndsAndGoesBeyondASelectionAfterItsFirstMatch) {
   const struct {
     const char *Before, *Forward, *Backward;
   } cases[] = {{"a |a\na", "aa aa\r\naa\r\n", "aa aa\r\naa\r\n"},
-               {"a |a a^ a", "a aa aa aa\r\n", "aa aa aa a\r\n"},
+               {"a |a a^ a", "a aa aa aa\r\n", "aa aa aa a\r\n"},  // Selected backwards on one line.
                {"a^a\na|a", "aaa\r\naaaa\r\n", "aaaa\r\naaa\r\n"}};
   for (const auto& test : cases) {
     for (int direction : {TDialog::Forward, TDialog::Backward}) {

@@ -79,7 +79,8 @@ TEST(Xml, Tokens) {
       {"<|a| |x|=|'|1|\"|'|>|'",
        {vtElmStart, vtElmName, vtAttrName, vtAttrName, vtAttrEqual, vtAttrQuote, vtAttrValue, vtAttrValue, vtAttrQuote,
         vtElmEnd, vtElmCharacters}},
-      {"<|!|[|C|\r", {vtElmStart, vtAttrName, vtElmName, vtElmName, vtLineBreak}}});
+      {"<|!|[|C|\r", {vtElmStart, vtAttrName, vtElmName, vtElmName, vtLineBreak}},
+      {"<|a|\t|\n|b|>|\t|\n|\x01", {vtElmStart, vtElmName, vtElmName, vtElmName, vtElmName, vtElmEnd, vtElmCharacters, vtElmCharacters, vtElmCharacters}}});
 }
 
 TEST(Sql, Tokens) {
@@ -91,7 +92,9 @@ TEST(Sql, Tokens) {
       {"IDENTITY|_|I|N|S|E|R|T", {vtKeyWord, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown, vtUnknown}},
       {"'it''s'| |[select]|,|\"from\"|.|[a]]b]| |'open|\t|x|\r|\"", {vtQuotedValue, vtUnknown, vtFieldName, vtUnknown, vtFieldName, vtUnknown, vtFieldName, vtUnknown, vtQuotedValue, vtUnknown, vtUnknown, vtLineBreak, vtFieldName}},
       {"@id| |'a b'|--\tnote|\r|or", {vtParameter, vtUnknown, vtQuotedValue, vtComment, vtLineBreak, vtKeyWord}},
-      {"/* a|\r|or */| |or", {vtComment, vtLineBreak, vtComment, vtUnknown, vtKeyWord}}});
+      {"/* a|\r|or */| |or", {vtComment, vtLineBreak, vtComment, vtUnknown, vtKeyWord}},
+      {"/*/ or */| |or", {vtComment, vtUnknown, vtKeyWord}},
+      {"select|\n|from|\t|1|\n|@p|\x01", {vtKeyWord, vtUnknown, vtKeyWord, vtUnknown, vtNumber, vtUnknown, vtParameter, vtUnknown}}});
 }
 // clang-format on
 

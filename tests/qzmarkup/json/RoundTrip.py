@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Loads random JSON documents into the tree and checks that what it writes is, to Python, the document it read.
 
-The tree drops the control codes 1 to 7 and turns a lone surrogate into U+FFFD; apart from those the two must agree.
+The tree turns a lone surrogate into U+FFFD; apart from that the two must agree.
 Usage: RoundTrip.py <echo program> [count] [seed]
 """
 
@@ -88,8 +88,7 @@ class Writer:
 def expected(value):
     """What the tree makes of a value that Python read."""
     if isinstance(value, str):
-        text = "".join(c for c in value if not 1 <= ord(c) <= 7)
-        return "".join("\ufffd" if 0xD800 <= ord(c) < 0xE000 else c for c in text)
+        return "".join("\ufffd" if 0xD800 <= ord(c) < 0xE000 else c for c in value)
     if isinstance(value, list):
         return [expected(item) for item in value]
     if isinstance(value, dict):

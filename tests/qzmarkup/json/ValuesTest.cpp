@@ -24,7 +24,7 @@ TEST(JSONText, EscapesAndUnescapes) {
   const std::string json = R"(\"\/\\\b\t\n\f\r\u0000\u000B\u001F é\u20AC\uD83D\uDE00)";
   EXPECT_EQ(QzStrToJSON(text), json);
   EXPECT_EQ(QzJSONtoStr(json), text);
-  EXPECT_EQ(QzStrToJSON("a\x01\x07z\xFF"), "az\\uFFFD");
+  EXPECT_EQ(QzStrToJSON("a\x01\x07z\xFF"), "a\\u0001\\u0007z\\uFFFD");
   EXPECT_EQ(QzJSONtoStr(R"(\q\%e9%41\ud83d\u0041\)"), "qé%41\uFFFDA");
   EXPECT_EQ(QzJSONtoStr("%41", jdtNumber), "A");
   for (const char* bad : {R"(\u12)", R"(\u12g4)", R"(\%4)"}) EXPECT_THROW(QzJSONtoStr(bad), EConvertError) << bad;

@@ -62,6 +62,7 @@ TEST(XMLEscaping, ResolvesSingleByteReferencesByTheirFirstLetter) {
 
 TEST(XMLEscaping, GivesTheTextOfAVariant) {
   EXPECT_EQ(QzXMLToStr(Variant::Null(), "none"), "none");
+  EXPECT_EQ(QzXMLToStr(0.1 + 0.2, ""), "0.30000000000000004");
   EXPECT_EQ(QzXMLToStr(UINT64_MAX, ""), "18446744073709551615");
   EXPECT_EQ(QzXMLToStr(Variant::ArrayOf({"&lt;", 2.5}), ""), "<\r\n2.5\r\n");
   EXPECT_RAISES(QzXMLToStr(Variant(), ""), "EConvertError: The given value is not a valid String value!");

@@ -1,3 +1,7 @@
+#include <bit>
+#include <cfloat>
+#include <cmath>
+
 #include "support/Testing.h"
 #include "xml/uQzXMLUtils.h"
 
@@ -15,6 +19,42 @@ TEST(XMLNumbers, NarrowReadersKeepTheLowBits) {
   // Beyond a single's range, which would otherwise be infinity.
   EXPECT_THROW(QzXMLToSingle("1E39"), EConvertError);
   EXPECT_EQ(QzXMLToSingleDef("1e39", 7), 7);
+}
+
+TEST(XMLNumbers, FloatsKeepEveryDigitThatTheyNeed) {
+  // The general layout of old, with the fewest digits that read back to the same number rather than at most 15.
+  const std::pair<double, const char*> cases[] = {
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-0.125, "-0.125"},
+      {100, "100"},
+      {-0.0, "-0"},
+      {0.0001, "0.0001"},
+      {1e-5, "1E-5"},
+      {123456789012345, "123456789012345"},
+      {1e15, "1E15"},
+      {9007199254740993.0, "9.007199254740992E15"},
+      {DBL_MAX, "1.7976931348623157E308"},
+      {-DBL_MIN, "-2.2250738585072014E-308"},
+      {DBL_TRUE_MIN, "5E-324"},
+      {NAN, "NaN"},
+      {-INFINITY, "-INF"},
+  };
+  for (const auto& [value, xml] : cases) {
+    EXPECT_EQ(QzDoubleToXML(value), xml);
+    EXPECT_EQ(QzExtToXML(Extended(value)), xml);
+    if (std::isnan(value)) continue;
+    EXPECT_EQ(std::bit_cast<uint64_t>(QzXMLToDouble(xml)), std::bit_cast<uint64_t>(value)) << xml;
+  }
+  // A single has digits of its own, which the double it widens to lacks.
+  const std::pair<float, const char*> singles[] = {
+      {0.1f, "0.1"}, {16777216.0f, "16777216"}, {FLT_MAX, "3.4028235E38"}, {FLT_TRUE_MIN, "1E-45"}};
+  for (const auto& [value, xml] : singles) {
+    std::string written = "=";
+    QzAppendXMLFloat(written, value);
+    EXPECT_EQ(written, std::string("=") + xml);
+    EXPECT_EQ(QzXMLToSingle(xml), value) << xml;
+  }
 }
 
 TEST(XMLNumbers, AnEmptyTextIsZeroExceptInAVariant) {

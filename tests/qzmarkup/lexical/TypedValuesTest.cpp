@@ -27,6 +27,8 @@ TEST(XMLTypedValues, SurviveTheirText) {
   ExpectBothWays(UINT64_MAX, "18446744073709551615");
   ExpectBothWays(int8_t{-5}, "-5");
   ExpectBothWays(2.5f, "2.5");
+  ExpectBothWays(0.1f, "0.1");
+  ExpectBothWays(-0.1 - 0.2, "-0.30000000000000004");
   ExpectBothWays(true, "true");
   // A character is decoded, or it would not survive its escape.
   ExpectBothWays('<', "&lt;");
@@ -50,6 +52,8 @@ TEST(XMLTypedValues, EnumerationsAndSetsAlsoGoByNumber) {
                   Format("Exception: Failed to convert the value \"%s\" to a value of type TSuit!", xml));
   }
   EXPECT_THROW(Read<Set<TSuit>>("Cups"), EConvertError);
+  // Bit 0 stands for no suit, and would be lost when the set is next written.
+  EXPECT_THROW(Read<Set<TSuit>>("3"), ERangeError);
 }
 
 TEST(XMLTypedValues, FillsNullableRecords) {

@@ -10,6 +10,8 @@ TEST(XMLVariants, SurviveTheirText) {
       {"a<b", "a&lt;b"},
       {UINT32_MAX, "4294967295"},
       {false, "false"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {0.1f, "0.1"},
       {EncodeDateTime(2024, 5, 9, 22), "2024-05-09T22:00:00.000"},
       {TDecimal{.Low = 125, .Negative = true}, "-125"},
       {Bytes{1, 171, 255}, "01ABFF"},

@@ -104,7 +104,9 @@ class TQzCodeEdit : public TControl<QFrame>, public TQzCodeModel {
   bool CanPaste() const;
 
   void WMSselectWord() { SelectWord(); }
-  /// Shows the find or replace dialog, and on OK posts the first step. The text sought is trimmed.
+  /// Shows the find or replace dialog, and on OK posts the first step. The text sought is trimmed. "Selected text" is
+  /// searched from the selection's start, also when it was made backwards on one line: its two ends taken in the
+  /// order of the selection would leave nothing between them to search.
   void WMSearchReplaceDlg(bool replace);
   /// Finds, and perhaps replaces, the next match; nothing before the dialog has been used. Replace All posts step after
   /// step, and so always ends with the report that the text was not found.

@@ -21,9 +21,11 @@ extern std::array<std::string, 176> QzSqlKeyWords;
 /// Colours SQL. A word, number or parameter counts only after a blank, a tab, a line break or certain punctuation, so
 /// "x=1" has no number. A word is looked up as far as its first character that is no letter: "order_id" starts with
 /// the reserved word "order", and IDENTITY_INSERT with IDENTITY. The rest of a word that is not reserved comes letter
-/// by letter.
+/// by letter. Outside a comment, a tab, a lone line feed or another control character is a token of its own that holds
+/// it, so that painting shows every character, and it separates words as a blank does.
 ///
-/// 'it''s' is one quoted value; "from" and [select] are field names, with "" and ]] standing for the mark itself.
+/// 'it''s' is one quoted value; "from" and [select] are field names, with "" and ]] standing for the mark itself. A
+/// comment after "--" runs to the line's end, tabs included, and the "*" of "/*/" opens a comment without closing it.
 /// LineKind is 1 inside a block comment, so that the editor can start below the line that opened it. Reset sets it to
 /// 0.
 class TQzCodeSqlParser : public TQzLangParser {

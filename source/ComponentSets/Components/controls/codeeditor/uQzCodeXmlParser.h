@@ -16,7 +16,9 @@ using TQzXmlTokenInfo = TQzDrawInfo<TQzXmlToken>;
 
 enum class TParseInfo { pNone, pData, pElement, pAttribute, pAttrValue, pCDATA };
 
-/// Colours XML, mostly one character to a token. After "]]>" it is inside a tag, as after "<".
+/// Colours XML, mostly one character to a token. After "]]>" it is inside a tag, as after "<". Outside a comment or a
+/// processing instruction, a tab, a lone line feed or another control character is a token of its own that holds it,
+/// so that painting shows every character.
 ///
 /// LineKind holds the whole state, so that the editor can start anywhere: where it is (TParseInfo, 0 to 5), plus 8
 /// while an attribute's value is in single quotes, 16 inside a comment and 32 inside a processing instruction. Reset

@@ -1,6 +1,7 @@
 #include "controls/vcl/uQzDescriptionImageList.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <utility>
 
 #include "Platform/rtl/CodePage.h"
@@ -86,7 +87,12 @@ int TQzDescriptionImageList::Add(std::string_view description, TBitmap& image) {
   return index;
 }
 
-int TQzDescriptionImageList::getImageIndex(std::string_view code) const { return FDescriptions.IndexOf(Trim(code)); }
+int TQzDescriptionImageList::getImageIndex(std::string_view code) const {
+  const std::string_view sought = Trim(code);
+  const auto found =
+      std::ranges::find_if(FDescriptions, [&](const std::string& item) { return UnicodeSameText(item, sought); });
+  return found == FDescriptions.end() ? -1 : static_cast<int>(found - FDescriptions.begin());
+}
 
 void TQzDescriptionImageList::SaveToStream(TStream& stream) const {
   SaveDescriptionsToStream(stream);

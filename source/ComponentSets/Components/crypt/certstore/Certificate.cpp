@@ -197,8 +197,7 @@ Bytes TQzCertificate::ExportPrivateKeyToPVK() { return AddPVKHeader(RequirePriva
 void TQzCertificate::ExportToPFX(TStream& stream, std::string_view password, bool exportPrivateKeys) {
   TQzMemoryCertStore store;
   store.SetActive(true);
-  store.Admit(CertCreateCertificateContext(CertEncoding, FCertData),
-              exportPrivateKeys ? RequirePrivateKey() : ByteSpan(), true);
+  store.Admit(CertCreateCertificateContext(CertEncoding, FCertData), RequirePrivateKey(), true);
   store.ExportToPFX(stream, password, exportPrivateKeys);
 }
 

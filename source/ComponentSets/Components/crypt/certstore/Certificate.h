@@ -110,8 +110,11 @@ class TQzCertificate : public TInterfacedObject, public IQzCertInfo {
   void SaveToStream(TStream& stream, TQzCertEncoding encoding) const;
   void SaveToFile(std::string_view fileName, TQzCertEncoding encoding) const;
   ByteString ExportToPEM() const;
+  /// The whole SubjectPublicKeyInfo, which is what the label "PUBLIC KEY" stands for, rather than the bare PKCS #1 key
+  /// that GetPublicKey gives: under that label many readers would refuse it.
   ByteString ExportPublicKeyToPEM() const;
-  /// These raise when a key is wanted and there is none.
+  /// These raise "There is no private key data!" when the certificate has no key, ExportToPFX also when the key is
+  /// not to be written: it goes through a store that takes the certificate with its key.
   ByteString ExportPrivateKeyToPEM();
   Bytes ExportPrivateKeyToPVK();
   void ExportToPFX(TStream& stream, std::string_view password, bool exportPrivateKeys);

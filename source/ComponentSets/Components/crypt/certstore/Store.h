@@ -63,8 +63,12 @@ class TQzCustomCertStore : public TComponent {
   // semicolons. The dates are taken as UTC, though GetValidFrom and GetValidTo give local time. A key of up to 1024
   // bits gets a SHA-1 signature and a longer one SHA-256. None gets basic constraints or usages. The subject's key
   // identifier, the SHA-1 of its public key blob, is repeated as its unique id; an issued certificate points to its
-  // issuer in the old extension 2.5.29.1, which many readers ignore. A serial number counts as unsigned, so that -1 is
-  // 2^64 - 1. A given key must be exportable.
+  // issuer in the old extension 2.5.29.1, which many readers ignore: by the issuer's key identifier, or when the
+  // issuer has no unique id by the issuer's own issuer and serial number, the pair that RFC 5280 names a certificate
+  // by (the issuer's subject with that serial would name no certificate unless the issuer signed itself). The issued
+  // certificate's issuer is the issuer's subject byte for byte: written out as text and read back, a name with two
+  // values in one part would change. A serial number counts as unsigned, so that -1 is 2^64 - 1. A given key must be
+  // exportable.
 
   TQzCertificate* CreateSelfSignedCertificate(const TStrings& subjectDN, TDateTime validFrom, TDateTime validTo,
                                               int keyBitLen);

@@ -13,6 +13,7 @@ namespace qz {
 /// Numbers go into DER without the zeros that their fields of a blob start with, as DER readers insist.
 ///
 /// To and from a SubjectPublicKeyInfo. Without `raiseOnError` a failure gives no bytes; only empty data still raises.
+/// A length may come in DER's short form as well as its long ones, as all of those of a key under 800 bits do.
 std::unique_ptr<TDERStream> PUBBlobToDER(ByteSpan blob);
 Bytes DERToPUBBlob(ByteSpan data, bool raiseOnError = true);
 Bytes DERToPUBBlob(TDERStream& stream, bool raiseOnError = true);

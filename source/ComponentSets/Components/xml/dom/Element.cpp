@@ -199,7 +199,10 @@ std::string TQzDOMElement::GetNodeValue() const {
   return value;
 }
 
-void TQzDOMElement::SetNodeValue(std::string_view value) { SetNodeValueEx(QzStrToXML(value)); }
+void TQzDOMElement::SetNodeValue(std::string_view value) {
+  CheckCharacters(value, false);  // Escaping would drop a NUL unseen.
+  SetNodeValueEx(QzStrToXML(value));
+}
 
 void TQzDOMElement::SetNodeValueEx(std::string escaped) {
   CheckCharacters(escaped, true);

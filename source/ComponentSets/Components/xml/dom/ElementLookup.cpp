@@ -125,7 +125,9 @@ std::string TQzDOMElement::GetAttribute(std::string_view name) {
   return AttributeByName(name, {soCreate, soQualifiedName})->GetNodeValue();
 }
 
+// The value is checked before the attribute is made, so that a refusal leaves none behind.
 void TQzDOMElement::SetAttribute(std::string_view name, std::string_view value) {
+  CheckCharacters(value, false);
   AttributeByName(name, {soCreate, soQualifiedName})->SetNodeValue(value);
 }
 
@@ -135,6 +137,7 @@ std::string TQzDOMElement::GetAttributeNS(std::string_view namespaceURI, std::st
 
 void TQzDOMElement::SetAttributeNS(std::string_view namespaceURI, std::string_view qualifiedName,
                                    std::string_view value) {
+  CheckCharacters(value, false);
   AttributeByName(namespaceURI, qualifiedName, true)->SetNodeValue(value);
 }
 

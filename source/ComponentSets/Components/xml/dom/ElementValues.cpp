@@ -63,14 +63,16 @@ TValue TQzDOMElement::GetAsValue() const {
 
 void TQzDOMElement::SetAsVariant(const Variant& value) {
   const bool isNull = value.IsEmpty() || value.IsNull();
+  if (value.IsText()) CheckCharacters(value.GetText(), false);  // Escaping would drop a NUL unseen.
   SetTypedValue(QzVariantToXML(value), isNull ? nullptr : TQzTypes::VarTypeInfo(value));
 }
 
 void TQzDOMElement::SetAsValue(const TValue& value) {
   if (value.IsNull()) return SetTypedValue({}, nullptr);
-  const bool isText = value.MainTypeKind() == mtkString;
-  SetTypedValue(isText ? QzStrToXML(value.Unwrap().AsString()) : QzValToXML(value),
-                TQzTypes::GetTypeInfo(value.Type()));
+  if (value.MainTypeKind() != mtkString) return SetTypedValue(QzValToXML(value), TQzTypes::GetTypeInfo(value.Type()));
+  const std::string text = value.Unwrap().AsString();
+  CheckCharacters(text, false);
+  SetTypedValue(QzStrToXML(text), TQzTypes::GetTypeInfo(value.Type()));
 }
 
 // A null type stands for no value.

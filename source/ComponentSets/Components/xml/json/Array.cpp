@@ -1,6 +1,7 @@
 #include "xml/json/Array.h"
 
 #include "xml/json/Handler.h"
+#include "xml/json/Messages.h"
 #include "xml/json/SimpleType.h"
 
 namespace qz {
@@ -24,10 +25,27 @@ TQzJSONBase* TQzJSONArray::AddValue(TQzJSONDataType valueType, std::string_view 
 }
 
 TQzJSONBase* TQzJSONArray::AddValue(const Variant& value) {
-  TQzJSONBase* item = AddValue(value.IsArray() ? jdtArray : jdtNull);
-  if (!value.IsArray()) item->SetAsVariant(value);
-  for (size_t i = 0; i < value.GetCount(); ++i) item->AddValue(value.GetItem(i));
-  return item;
+  const int count = Count();
+  try {
+    return AddValue(value, 1);
+  } catch (...) {
+    if (Count() > count) DeleteValue(count);
+    throw;
+  }
+}
+
+TQzJSONBase* TQzJSONArray::AddValue(const Variant& value, int depth) {
+  if (!value.IsArray()) {
+    TQzJSONBase* item = AddValue(jdtNull);
+    item->SetAsVariant(value);
+    return item;
+  }
+  if (depth > MaxNestingDepth) {
+    throw EQzJSONException(Format(cQzJSONTooDeep, MaxNestingDepth), JSONErrorCode::NotWellFormed);
+  }
+  auto* const nested = static_cast<TQzJSONArray*>(AddValue(jdtArray));
+  for (size_t i = 0; i < value.GetCount(); ++i) nested->AddValue(value.GetItem(i), depth + 1);
+  return nested;
 }
 
 void TQzJSONArray::DeleteValue(int index) {

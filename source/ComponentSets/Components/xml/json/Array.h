@@ -17,7 +17,8 @@ class TQzJSONArray : public TQzJSONContainer, public virtual IQzJSONArray {
   TQzJSONBase* AddValue(TQzJSONDataType valueType) override;
   /// a simple value of that text (see TQzJSONSimpleType::SetText),
   TQzJSONBase* AddValue(TQzJSONDataType valueType, std::string_view value) override;
-  /// or a Variant's value. A Variant array becomes a nested array.
+  /// or a Variant's value. A Variant array becomes a nested array; one nested more than MaxNestingDepth deep raises
+  /// EQzJSONException "The document is nested more than 512 levels deep!" (NotWellFormed), and adds nothing.
   TQzJSONBase* AddValue(const Variant& value) override;
   /// These free the value wherever it hangs: through a selection they take it out of its tree as well.
   void DeleteValue(int index) override;
@@ -30,6 +31,10 @@ class TQzJSONArray : public TQzJSONContainer, public virtual IQzJSONArray {
   }
   Ref<IQzJSONBase> AddValueIntf3(const Variant& value) override { return AddValue(value); }
   void RemoveValueIntf(const Ref<IQzJSONBase>& value) override { RemoveValue(value.As<TQzJSONBase>().get()); }
+
+ private:
+  /// `depth` counts the Variant arrays around `value`.
+  TQzJSONBase* AddValue(const Variant& value, int depth);
 };
 
 }  // namespace qz

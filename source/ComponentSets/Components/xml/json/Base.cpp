@@ -1,5 +1,7 @@
 #include "xml/json/Base.h"
 
+#include <utility>
+
 #include "Platform/rtl/rtti/Value.h"
 #include "common/uQzStreams.h"
 #include "xml/json/Array.h"
@@ -61,20 +63,38 @@ void TQzJSONBase::FreeChild(TQzJSONBase* child) { Sweep().Free(child); }
 
 // A parent takes no reference to its children, so the count is that of outside holders alone.
 void TQzJSONBase::Sweep::Free(TQzJSONBase* child) {
-  if (child->GetRefCount() == 0 && child->FInArena) {
-    // Nothing else of the arena is left outside this tree, nor anything else in it: the arena can go unwalked.
-    if (TArena* const arena = TArena::Of(child); arena->IsRoot(child) && !arena->IsPinned()) return arena->FreeAll();
-    // Counted after its children, so that its arena, and the entries that it was walking, stay until it is done.
-    if (child->Dissolve(*this)) return Count(child);
-  }
-  child->FOwner = nullptr;
   if (child->GetRefCount() > 0) {
     // Its last Ref may go on another thread while this one frees the tree: were the tree taken back unwalked between
     // the unpin of that release and its end, the node would go with it.
+    child->FOwner = nullptr;
     child->PinArena();
     return child->SetAutoDestroy(true);
   }
-  delete child;
+  // Its parent is going, or has let go of it: its FOwner now links it to the next node that waits.
+  child->FOwner = std::exchange(FWaiting, child);
+  if (FSweeping) return;
+  FSweeping = true;
+  while (TQzJSONBase* const next = FWaiting) {
+    FWaiting = std::exchange(next->FOwner, nullptr);
+    Dispose(next);
+  }
+  FSweeping = false;
+}
+
+void TQzJSONBase::Sweep::Dispose(TQzJSONBase* node) {
+  if (node->FInArena) {
+    // Nothing else of the arena is left outside this tree, nor anything else in it: the arena can go unwalked.
+    if (TArena* const arena = TArena::Of(node); arena->IsRoot(node) && !arena->IsPinned()) return arena->FreeAll();
+    // Counted once it has handed over its children, so that its arena, and the entries that it was walking, stay
+    // until it is done.
+    if (node->Dissolve(*this)) return Count(node);
+  }
+  node->FreeChildren(*this);
+  delete node;
+}
+
+void TQzJSONBase::AppendJSON(std::string& json, bool formatted, int depth) const {
+  if (const TQzJSONContainer* container = AppendUpToContainer(json)) container->AppendTree(json, formatted, depth);
 }
 
 void TQzJSONBase::SetAsJSON(std::string_view json) {

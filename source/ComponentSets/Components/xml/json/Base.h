@@ -12,6 +12,7 @@ namespace qz {
 
 class TQzJSONArray;
 class TQzJSONBase;
+class TQzJSONContainer;
 class TQzJSONDocument;
 class TQzJSONMember;
 class TQzJSONObject;
@@ -134,8 +135,9 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   std::string GetAsJSON() const override;
   /// Every bracket ends or starts a line; the entries between them share one, indented by two blanks a level.
   std::string GetFormattedJSON() const;
-  /// Appends either form to `json`, as if the node stood `depth` levels deep.
-  virtual void AppendJSON(std::string& json, bool formatted, int depth) const = 0;
+  /// Appends either form to `json`, as if the node stood `depth` levels deep. A tree of any depth is written, with no
+  /// frame a level, though the reader takes back no text nested more than MaxNestingDepth levels deep.
+  void AppendJSON(std::string& json, bool formatted, int depth) const;
   /// Writes that text as UTF-16LE; `addLeadingSpace` also indents its first line.
   virtual void SaveToStream(TStream& stream, bool formatted, int depth, bool addLeadingSpace) const;
 
@@ -174,14 +176,25 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
 
   /// Frees such children. The nodes of a load that no Ref holds go without their destructors: they hold nothing but
   /// memory of the load's arena, which takes back all of them at once.
+  ///
+  /// A tree of any depth is freed with no frame a level: the nodes that wait to be freed form a list through their
+  /// FOwner, which the sweep follows until it is empty.
   class Sweep : public TArena::Batch {
    public:
     /// A node with a Ref stays, without a parent, until its last Ref goes.
     void Free(TQzJSONBase* child);
+
+   private:
+    void Dispose(TQzJSONBase* node);
+
+    TQzJSONBase* FWaiting = nullptr;
+    bool FSweeping = false;
   };
   /// For a node from an arena: when it holds nothing else, it gives its children to `sweep` and says so, and may go
   /// without its destructor. Only the loader makes such nodes, of the four kinds that override this.
   virtual bool Dissolve(Sweep& /*sweep*/) { return false; }
+  /// Gives all children to `sweep`, so that the node's destructor finds none.
+  virtual void FreeChildren(Sweep& /*sweep*/) {}
 
   static void AppendIndent(std::string& json, int depth) { json.append(2 * static_cast<size_t>(depth), ' '); }
   [[noreturn]] void RaiseNotSupported(std::string_view method) const;
@@ -193,7 +206,13 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   uint8_t FKindByte = 0;
 
  private:
+  friend class TQzJSONContainer;
   friend class TQzJSONHandler;
+  friend class TQzJSONValueHolder;
+
+  /// Appends the node's text as far as its first object or array, which it hands back unwritten: null when it wrote
+  /// all.
+  virtual const TQzJSONContainer* AppendUpToContainer(std::string& json) const = 0;
 
   static void* operator new(size_t size, TArena* arena) { return arena->AllocateUnmarked(size); }
   static void operator delete(void* node, TArena*) noexcept { TArena::FreeUnmarked(node); }

@@ -60,10 +60,6 @@ void TQzJSONDocument::SaveToStream(TStream& stream, bool formatted, TCodePage co
   QzWriteText(stream, formatted ? GetFormattedJSON() : GetAsJSON(), codePage, writeBOM);
 }
 
-void TQzJSONDocument::AppendJSON(std::string& json, bool formatted, int depth) const {
-  AppendValue(json, formatted, depth);
-}
-
 std::string QzFormatJSON(std::string_view json) { return TQzJSONDocument::CreateFromJSON(json)->GetAsJSON(); }
 
 std::string QzFormatJSON(const ByteString& json) {

@@ -34,7 +34,6 @@ class TQzJSONDocument : public TQzJSONValueHolder, public virtual IQzJSONDocumen
   /// Only UTF-16 and cpUTF8 have a byte order mark to write.
   void SaveToStream(TStream& stream, bool formatted = false, TCodePage codePage = cpUTF8,
                     bool writeBOM = false) const override;
-  void AppendJSON(std::string& json, bool formatted, int depth) const override;
 
   std::string GetAsJSON() const override { return TQzJSONBase::GetAsJSON(); }
   std::string GetFormattedJSON() const override { return TQzJSONBase::GetFormattedJSON(); }
@@ -56,6 +55,7 @@ class TQzJSONDocument : public TQzJSONValueHolder, public virtual IQzJSONDocumen
 
  private:
   TQzJSONBase& RequiredRoot() const;
+  const TQzJSONContainer* AppendUpToContainer(std::string& json) const override { return AppendValue(json); }
 };
 
 /// Reads JSON and writes it again. Beware that the overloads differ: text comes back compact, a byte string formatted.

@@ -46,7 +46,7 @@ void AppendEscaped(std::string& json, char32_t c) {
   } else if (const size_t index = EscapedCharacters.find(static_cast<char>(c)); index != std::string_view::npos) {
     json += '\\';
     json += EscapeLetters[index];
-  } else if (c == 0 || c > 7) {
+  } else {
     AppendUnit(json, c);
   }
 }

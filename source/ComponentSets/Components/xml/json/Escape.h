@@ -8,8 +8,9 @@
 namespace qz {
 
 /// The body of a JSON string for a text, without the quotes. "/" is escaped, as is every character from U+0100 on;
-/// U+0080 to U+00FF are not. The control codes 1 to 7 are dropped, and the others escaped, NUL and the vertical tab
-/// as `\u0000` and `\u000B`: JSON has no raw control codes.
+/// U+0080 to U+00FF are not. Every control code without a letter of its own is written as `\u00XX`, NUL and the
+/// vertical tab included, since JSON has no raw control codes. U+0001 to U+0007 are escaped too, not dropped, so that
+/// every text reads back as it was.
 std::string QzStrToJSON(std::string_view text);
 /// The same, appended to `json`.
 void QzAppendStrToJSON(std::string& json, std::string_view text);

@@ -21,7 +21,7 @@ namespace qz {
 ///
 /// Names are reported decoded, "+" as a blank, and not escaped. Every value is a string, escaped for JSON unless it
 /// starts with "[" or "{"; encoded control characters and line breaks in it are dropped. EndMember follows only
-/// simple values.
+/// simple values. After a body that ends too early the locator answers -1 for line and column, as the JSON reader's.
 class TQzFormURLEncodedJSONReader : public TQzJSONReader {
  public:
   /// While a member or container starts: the segments of the pair's name that lie inside its value. The parser then

@@ -44,11 +44,12 @@ TQzJSONBase* TQzJSONMember::AddValue(TQzJSONDataType valueType) {
   return HasValue() ? TQzJSONBase::AddValue(valueType) : CreateValue(valueType);
 }
 
-void TQzJSONMember::AppendJSON(std::string& json, bool formatted, int depth) const {
+const TQzJSONContainer* TQzJSONMember::AppendUpToContainer(std::string& json) const {
   QzAppendJSONString(json, FName.GetText());
   (json += ':') += ' ';
-  if (HasValue()) return AppendValue(json, formatted, depth);
+  if (HasValue()) return AppendValue(json);
   json += "null";
+  return nullptr;
 }
 
 // A load's members, made here beside the vtable (see TQzJSONHandler::New).

@@ -40,8 +40,6 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
   /// CreateValue, for a member that has no value yet.
   TQzJSONBase* AddValue(TQzJSONDataType valueType) override;
 
-  void AppendJSON(std::string& json, bool formatted, int depth) const override;
-
   Ref<IQzJSONBase> GetValue() const override { return Value(); }
   Ref<IQzJSONObject> GetAsObjectIntf() override { return TQzJSONBase::GetAsObjectIntf(); }
   Ref<IQzJSONArray> GetAsArrayIntf() override { return TQzJSONBase::GetAsArrayIntf(); }
@@ -54,6 +52,7 @@ class TQzJSONMember : public TQzJSONValueHolder, public virtual IQzJSONMember {
   TQzJSONMember(TQzJSONBase* owner, detail::JSONName::Shared name) : FName(name) { AttachTo(owner); }
 
   bool Dissolve(Sweep& sweep) override { return !FName.OwnsMemory() && TQzJSONValueHolder::Dissolve(sweep); }
+  const TQzJSONContainer* AppendUpToContainer(std::string& json) const override;
 
   TQzJSONBase& Readable(std::string_view method) const;
   TQzJSONBase& Writable(std::string_view method, TQzJSONDataType valueType = jdtNull);

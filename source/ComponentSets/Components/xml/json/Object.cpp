@@ -11,12 +11,15 @@
 
 namespace qz {
 
+// Gathered from the inside out and joined once, so that a deep object costs no copy of the path a level.
 std::string TQzJSONObject::GetPath() const {
-  std::string path;
+  std::vector<std::string> names;
   for (const TQzJSONBase* node = this; node; node = node->GetOwner()) {
-    if (dynamic_cast<const TQzJSONMember*>(node)) path.insert(0, "/" + node->GetName());
+    if (dynamic_cast<const TQzJSONMember*>(node)) names.push_back(node->GetName());
   }
-  return path.empty() ? "#/" : "#" + path;
+  std::string path = "#";
+  for (auto name = names.rbegin(); name != names.rend(); ++name) (path += '/') += *name;
+  return names.empty() ? "#/" : path;
 }
 
 TQzJSONMember* TQzJSONObject::AddMember(std::string_view name) { return new TQzJSONMember(this, name); }
@@ -39,12 +42,17 @@ TQzJSONMember* TQzJSONObject::AddMember(std::string_view name, const Variant& va
     case vkInteger: return AddMember(name, jdtNumber, QzVarToJSON(value));
     case vkFloat:
       if (!std::isfinite(value.ToDouble())) return AddMember(name, jdtNull);
-      return AddMember(name, jdtNumber, QzDoubleToXML(value.ToDouble()));
+      return AddMember(name, jdtNumber, QzVarToJSON(value));
     case vkText: return AddMember(name, jdtString, value.GetText());
     case vkDateTime: return AddMember(name, jdtString, QzDateTimeToXML(value.ToDateTime()));
     case vkArray: {
       TQzJSONMember* member = AddMember(name, jdtArray);
-      for (size_t i = 0; i < value.GetCount(); ++i) member->GetValueObj()->AddValue(value.GetItem(i));
+      try {
+        for (size_t i = 0; i < value.GetCount(); ++i) member->GetValueObj()->AddValue(value.GetItem(i));
+      } catch (...) {
+        member->FreeObject();
+        throw;
+      }
       return member;
     }
     default: return AddMember(name, jdtNull, QzVarToStr(value, "", false));

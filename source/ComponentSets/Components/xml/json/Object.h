@@ -20,7 +20,8 @@ class TQzJSONObject : public TQzJSONContainer, public virtual IQzJSONObject {
   TQzJSONMember* AddMember(std::string_view name, TQzJSONDataType valueType) override;
   /// with a simple value of that text (see TQzJSONSimpleType::SetText),
   TQzJSONMember* AddMember(std::string_view name, TQzJSONDataType valueType, std::string_view value) override;
-  /// or with a Variant's value, stored as text. A Variant array becomes an array; infinity and NaN become null.
+  /// or with a Variant's value, stored as text. A Variant array becomes an array, as TQzJSONArray::AddValue makes it,
+  /// and one nested too deep adds no member; infinity and NaN become null.
   TQzJSONMember* AddMember(std::string_view name, const Variant& value) override;
   void DeleteMember(int index) override { Item(index)->FreeObject(); }
   /// Frees the member, even when it is another object's.

@@ -25,15 +25,13 @@ TQzJSONBase* TQzJSONValueHolder::Unfold(uintptr_t text) const {
   return reinterpret_cast<TQzJSONBase*>(seen);
 }
 
-void TQzJSONValueHolder::AppendValue(std::string& json, bool formatted, int depth) const {
+const TQzJSONContainer* TQzJSONValueHolder::AppendValue(std::string& json) const {
   const uintptr_t value = Word();
-  if (!detail::JSONScalar::IsLoaded(value)) {
-    if (value) Value()->AppendJSON(json, formatted, depth);
-    return;
-  }
+  if (!detail::JSONScalar::IsLoaded(value)) return value ? Value()->AppendUpToContainer(json) : nullptr;
   detail::JSONScalar::Buffer buffer;
   const detail::JSONScalar text(detail::JSONScalar::Loaded{value});
   TQzJSONSimpleType::AppendJSON(json, static_cast<TQzJSONDataType>(FKindByte), text.GetText(buffer));
+  return nullptr;
 }
 
 void TQzJSONValueHolder::InsertObject(TQzJSONBase* child) {
@@ -50,9 +48,9 @@ bool TQzJSONValueHolder::Dissolve(Sweep& sweep) {
   return true;
 }
 
-void TQzJSONValueHolder::FreeValue() {
+void TQzJSONValueHolder::FreeValue(Sweep& sweep) {
   const uintptr_t value = FValue.exchange(0, std::memory_order_relaxed);
-  if (value && !detail::JSONScalar::IsLoaded(value)) FreeChild(reinterpret_cast<TQzJSONBase*>(value));
+  if (value && !detail::JSONScalar::IsLoaded(value)) sweep.Free(reinterpret_cast<TQzJSONBase*>(value));
 }
 
 TQzJSONBase* TQzJSONContainer::Item(int index) const {
@@ -77,33 +75,63 @@ bool TQzJSONContainer::Dissolve(Sweep& sweep) {
   return true;
 }
 
-// Newest first, which leaves the heap in a better state for the next load.
 void TQzJSONContainer::FreeEntries() {
   Sweep sweep;
-  while (!FObjects.empty()) {
-    if (FObjects.size() > Ahead) __builtin_prefetch(FObjects[FObjects.size() - 1 - Ahead]);
-    TQzJSONBase* entry = FObjects.pop_back();
+  FreeEntries(sweep);
+}
+
+// A sweep under way frees the entry handed over last first: newest first, which leaves the heap in a better state for
+// the next load.
+void TQzJSONContainer::FreeEntries(Sweep& sweep) {
+  for (size_t i = 0; i < FObjects.size(); ++i) {
+    if (i + Ahead < FObjects.size()) __builtin_prefetch(FObjects[i + Ahead]);
+    TQzJSONBase* const entry = FObjects[i];
     if (entry->GetOwner() == this) {
       sweep.Free(entry);
     } else {
       entry->Release();
     }
   }
+  while (!FObjects.empty()) FObjects.pop_back();
 }
 
-void TQzJSONContainer::AppendJSON(std::string& json, bool formatted, int depth) const {
+void TQzJSONContainer::AppendTree(std::string& json, bool formatted, int depth) const {
+  // The containers that are open, innermost last, each with the index of its next entry.
+  struct Open {
+    const TQzJSONContainer* Container;
+    size_t Next;
+  };
+  std::vector<Open> open;
+  for (const TQzJSONContainer* opening = this;;) {
+    if (opening) {
+      opening->AppendOpening(json, formatted, depth + static_cast<int>(open.size()));
+      open.push_back({opening, 0});
+    }
+    auto& [container, next] = open.back();
+    const int level = depth + static_cast<int>(open.size()) - 1;
+    if (next == container->FObjects.size()) {
+      container->AppendClosing(json, formatted, level);
+      open.pop_back();
+      if (open.empty()) return;
+      opening = nullptr;
+      continue;
+    }
+    if (next > 0) (json += ',') += ' ';
+    opening = container->FObjects[next++]->AppendUpToContainer(json);
+  }
+}
+
+void TQzJSONContainer::AppendOpening(std::string& json, bool formatted, int depth) const {
   const bool isObject = FJSONType == jdtObject;
   json += isObject ? '{' : '[';
-  if (formatted) {
-    json.append(isObject ? " " : "").append(sLineBreak);
-    if (!FObjects.empty()) AppendIndent(json, depth + 1);
-  }
-  for (size_t i = 0; i < FObjects.size(); ++i) {
-    if (i > 0) (json += ',') += ' ';
-    FObjects[i]->AppendJSON(json, formatted, depth + 1);
-  }
+  if (!formatted) return;
+  json.append(isObject ? " " : "").append(sLineBreak);
+  if (!FObjects.empty()) AppendIndent(json, depth + 1);
+}
+
+void TQzJSONContainer::AppendClosing(std::string& json, bool formatted, int depth) const {
   if (formatted) AppendIndent(json += sLineBreak, depth);
-  json += isObject ? '}' : ']';
+  json += FJSONType == jdtObject ? '}' : ']';
 }
 
 }  // namespace qz

@@ -32,12 +32,13 @@ class TQzJSONValueHolder : public TQzJSONBase {
     const uintptr_t value = FValue.load(std::memory_order_acquire);
     return detail::JSONScalar::IsLoaded(value) ? Unfold(value) : reinterpret_cast<TQzJSONBase*>(value);
   }
-  /// Writes the value, or nothing when there is none.
-  void AppendValue(std::string& json, bool formatted, int depth) const;
+  /// Writes the value as far as its first object or array (see AppendUpToContainer), or nothing when there is none.
+  const TQzJSONContainer* AppendValue(std::string& json) const;
 
   void InsertObject(TQzJSONBase* child) override;
   void RemoveObject(TQzJSONBase*) override { SetWord(0); }
   bool Dissolve(Sweep& sweep) override;
+  void FreeChildren(Sweep& sweep) override { FreeValue(sweep); }
 
  private:
   friend class TQzJSONHandler;
@@ -51,7 +52,11 @@ class TQzJSONValueHolder : public TQzJSONBase {
     SetWord(static_cast<uintptr_t>(text));
     FKindByte = static_cast<uint8_t>(type);
   }
-  void FreeValue();
+  void FreeValue() {
+    Sweep sweep;
+    FreeValue(sweep);
+  }
+  void FreeValue(Sweep& sweep);
 
   // The value's node, or a loaded text of the type in FKindByte, which the low bits tell apart. Atomic because
   // threads that only read a tree may make a node at once.
@@ -71,7 +76,6 @@ class TQzJSONContainer : public TQzJSONBase {
   void DestroyObjects() override { FreeEntries(); }
   /// Gives back the room that the list of entries has grown beyond them, when that is worth a copy.
   void Compact() { FObjects.shrink(); }
-  void AppendJSON(std::string& json, bool formatted, int depth) const override;
 
  protected:
   using TQzJSONBase::TQzJSONBase;
@@ -79,14 +83,22 @@ class TQzJSONContainer : public TQzJSONBase {
   void InsertObject(TQzJSONBase* child) override;
   void RemoveObject(TQzJSONBase* child) override;
   bool Dissolve(Sweep& sweep) override;
+  void FreeChildren(Sweep& sweep) override { FreeEntries(sweep); }
+  const TQzJSONContainer* AppendUpToContainer(std::string&) const final { return this; }
 
   /// The children; in a selection also nodes of other parents, with one reference counted for each entry.
   detail::JSONEntries FObjects;
 
  private:
+  friend class TQzJSONBase;
   friend class TQzJSONHandler;
 
   void FreeEntries();
+  void FreeEntries(Sweep& sweep);
+  /// Writes the container and all within it, with no frame a level.
+  void AppendTree(std::string& json, bool formatted, int depth) const;
+  void AppendOpening(std::string& json, bool formatted, int depth) const;
+  void AppendClosing(std::string& json, bool formatted, int depth) const;
 };
 
 }  // namespace qz

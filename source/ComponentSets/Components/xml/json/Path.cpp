@@ -33,7 +33,7 @@ Path::Path(std::string_view text, TQzJDOCSelectOptions options, int depth) : FOp
 TQzJSONNodeList Path::Select(TQzJSONBase& from) {
   TQzJSONNodeList result;
   try {
-    for (Alternative& alternative : FAlternatives) Follow(alternative, 0, StartNode(from, alternative.Text), result);
+    for (Alternative& alternative : FAlternatives) Follow(alternative, StartNode(from, alternative.Text), result);
     if (result.empty() && FOptions.Contains(jsoRaise)) {
       throw EQzJSONException(std::string(cQzJSONInvalidPathNoNodes), JSONErrorCode::NoNodes);
     }
@@ -76,22 +76,36 @@ Path::Step Path::ParseStep(std::string_view text) {
   return step;
 }
 
-// Every call goes one level down the tree, which bounds the recursion.
-void Path::Follow(Alternative& alternative, size_t index, TQzJSONBase* node, TQzJSONNodeList& result) {
-  if (!node) return;
-  const std::string_view rest = index == 0 ? alternative.Text.substr(1) : alternative.Steps[index - 1].Rest;
-  if (rest.empty()) return result.push_back(node);
-  if (node->GetJSONType() != jdtObject && node->GetJSONType() != jdtArray) return;
-
-  if (index == alternative.Steps.size()) alternative.Steps.push_back(ParseStep(rest));
-  const Step& step = alternative.Steps[index];
-  auto& container = static_cast<TQzJSONContainer&>(*node);
-
+void Path::Follow(Alternative& alternative, TQzJSONBase* start, TQzJSONNodeList& result) {
+  // The nodes still to visit, each with the index of the step that it meets, the next one last.
+  struct Visit {
+    size_t Index;
+    TQzJSONBase* Node;
+  };
+  std::vector<Visit> waiting{{0, start}};
   TQzJSONNodeList next;
-  for (const Selector& selector : step.Selectors) selector(container, next);
-  for (TQzJSONBase* selected : next) Follow(alternative, index + 1, selected, result);
-  if (!step.Recursive) return;
-  for (int i = 0; i < container.Count(); ++i) Follow(alternative, index, ValueAt(container, i), result);
+  while (!waiting.empty()) {
+    const auto [index, node] = waiting.back();
+    waiting.pop_back();
+    if (!node) continue;
+    const std::string_view rest = index == 0 ? alternative.Text.substr(1) : alternative.Steps[index - 1].Rest;
+    if (rest.empty()) {
+      result.push_back(node);
+      continue;
+    }
+    if (node->GetJSONType() != jdtObject && node->GetJSONType() != jdtArray) continue;
+
+    if (index == alternative.Steps.size()) alternative.Steps.push_back(ParseStep(rest));
+    const Step& step = alternative.Steps[index];
+    auto& container = static_cast<TQzJSONContainer&>(*node);
+    next.clear();
+    for (const Selector& selector : step.Selectors) selector(container, next);
+    // What a node's own step picks, with all that follows from it, comes before what its descendants pick.
+    if (step.Recursive) {
+      for (int i = container.Count(); i-- > 0;) waiting.push_back({index, ValueAt(container, i)});
+    }
+    for (size_t i = next.size(); i-- > 0;) waiting.push_back({index + 1, next[i]});
+  }
 }
 
 }  // namespace qz::jsonpath

@@ -38,7 +38,8 @@ class Path {
   };
 
   Step ParseStep(std::string_view text);
-  void Follow(Alternative& alternative, size_t index, TQzJSONBase* node, TQzJSONNodeList& result);
+  /// Walks a tree of any depth, and a path of any length, with no frame a level.
+  void Follow(Alternative& alternative, TQzJSONBase* start, TQzJSONNodeList& result);
   void TakeBackCreations();
 
   /// The text with bytes that are not UTF-8 replaced, where it has any: every step and selector refers to it.

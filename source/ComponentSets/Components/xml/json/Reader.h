@@ -13,7 +13,8 @@ namespace qz {
 ///
 /// It checks the characters it needs and passes over what lies between them: `{a:1}` is an empty object, `[1 2]` is
 /// `[1]`, `1.2.3` counts as a number, and several objects or arrays may follow one another. A syntax error, or nesting
-/// beyond MaxNestingDepth, raises EQzJSONParseError; a text that ends inside a string or container raises
+/// beyond MaxNestingDepth, raises EQzJSONParseError, a misspelt literal naming the character where it differs ("trux"
+/// names "x"); a text that ends inside a string or container raises
 /// EQzTextParserEOF before the string's Value or the container's End. Any white space may stand around the values at
 /// the top, not only blanks, and a text of one character such as "1" is read under a single-byte code page too, where
 /// a check for wide encodings would take it for UTF-32. Bytes that are not valid UTF-8 reach the handler as U+FFFD,

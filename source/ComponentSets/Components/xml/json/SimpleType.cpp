@@ -46,10 +46,11 @@ void TQzJSONSimpleType::SetText(TQzJSONSimpleDataType type, std::string_view tex
   FJSONType = type;
 }
 
-void TQzJSONSimpleType::AppendJSON(std::string& json, bool, int) const {
+const TQzJSONContainer* TQzJSONSimpleType::AppendUpToContainer(std::string& json) const {
   detail::JSONScalar::Buffer buffer;
   std::string converted;
   AppendJSON(json, FJSONType, FValue.IsText() ? FValue.GetText(buffer) : converted = GetAsString());
+  return nullptr;
 }
 
 void TQzJSONSimpleType::AppendJSON(std::string& json, TQzJSONDataType type, std::string_view text) {

@@ -35,7 +35,7 @@ class TQzJSONSimpleType : public TQzJSONBase, public virtual IQzJSONSimpleType {
   /// Sets the type and the text, not escaped. The text of a number or Boolean is written as it is, unchecked.
   void SetText(TQzJSONSimpleDataType type, std::string_view text);
 
-  void AppendJSON(std::string& json, bool formatted, int depth) const override;
+  using TQzJSONBase::AppendJSON;
 
   /// The node as a simple value. Raises EInvalidCast for any other kind.
   static TQzJSONSimpleType& Cast(TQzJSONBase& node);
@@ -59,6 +59,7 @@ class TQzJSONSimpleType : public TQzJSONBase, public virtual IQzJSONSimpleType {
   }
 
   bool Dissolve(Sweep&) override { return !FValue.OwnsMemory(); }
+  const TQzJSONContainer* AppendUpToContainer(std::string& json) const override;
 
   detail::JSONScalar FValue;
 };

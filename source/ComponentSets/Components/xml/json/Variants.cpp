@@ -8,16 +8,15 @@
 namespace qz {
 namespace {
 
-std::string FloatToJSON(double value) {
-  if (!std::isfinite(value)) return "null";
-  return value == 0 && std::signbit(value) ? "-0" : QzDoubleToXML(value);
+void AppendNumber(std::string& json, const Variant& value) {
+  std::isfinite(value.ToDouble()) ? QzAppendXMLFloat(json, value) : void(json += "null");
 }
 
 void AppendVariant(std::string& json, const Variant& value) {
   switch (value.GetKind()) {
     case vkBoolean:
     case vkInteger: json += value.ToString(); break;
-    case vkFloat: json += FloatToJSON(value.ToDouble()); break;
+    case vkFloat: AppendNumber(json, value); break;
     case vkText: QzAppendJSONString(json, value.GetText()); break;
     case vkDateTime: QzAppendJSONString(json, QzDateTimeToXML(value.ToDateTime())); break;
     case vkArray:

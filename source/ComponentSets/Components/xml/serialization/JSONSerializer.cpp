@@ -9,6 +9,7 @@
 #include "common/xs/SimpleTypes.h"
 #include "xml/json/Escape.h"
 #include "xml/serialization/ValueText.h"
+#include "xml/utils/TypedValues.h"
 
 namespace qz {
 namespace {
@@ -40,8 +41,8 @@ void AppendString(std::string& json, const TValueRef& value) {
   json.append("\"").append(*text).append("\"");
 }
 
-void AppendNumber(std::string& json, double value) {
-  std::isfinite(value) ? AppendFloat(json, value) : void(json += "null");
+void AppendNumber(std::string& json, const TValueRef& value) {
+  std::isfinite(value.AsFloat()) ? QzAppendXMLFloat(json, value) : void(json += "null");
 }
 
 void OpenObject(std::string& json, const TTypeInfo& type) {
@@ -64,7 +65,7 @@ void AppendSimple(std::string& json, const TValueRef& value, TQzAttributeList at
     case mtkInteger:
       return type.Kind == tkEnumeration || type.Kind == tkSet ? AppendNamed(json, value)
                                                               : detail::AppendOrdinal(json, value);
-    case mtkFloat: return AppendNumber(json, static_cast<double>(value.AsFloat()));
+    case mtkFloat: return AppendNumber(json, value);
     case mtkString: return AppendString(json, value);
     case mtkBoolean: json += value.AsOrdinal() ? "true" : "false"; return;
     default:
@@ -195,7 +196,7 @@ void TQzJSONXsSerializer::SerializeValue(std::string_view name, const TTypeInfo*
   const TQzDuration& parts = duration->GetValue();
   OpenObject(json, *TypeOf<TQzDuration>());
   json += Format(R"(,"negative":%s,"monthts":%d,"seconds":)", parts.Negative ? "true" : "false", parts.Months);
-  AppendNumber(json, parts.Seconds);
+  AppendNumber(json, TValueRef::Of(parts.Seconds));
   json += '}';
 }
 

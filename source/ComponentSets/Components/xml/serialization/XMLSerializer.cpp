@@ -6,6 +6,7 @@
 #include "xml/sax/Namespaces.h"
 #include "xml/serialization/ValueText.h"
 #include "xml/utils/Escaping.h"
+#include "xml/utils/TypedValues.h"
 
 namespace qz {
 namespace {
@@ -24,7 +25,7 @@ void AppendText(std::string& xml, const TValueRef& value, TQzAttributeList attri
     case mtkInteger:
       if (!IsNamed(type)) return detail::AppendOrdinal(xml, value);
       return QzAppendXMLEscaped(xml, detail::OrdinalToNames(type, value.AsOrdinal()));
-    case mtkFloat: return AppendFloat(xml, static_cast<double>(value.AsFloat()));
+    case mtkFloat: return QzAppendXMLFloat(xml, value);
     case mtkBoolean: xml += value.AsOrdinal() ? "true" : "false"; return;
     case mtkDateTime: return detail::AppendMoment(xml, value, attributes);
     default: break;

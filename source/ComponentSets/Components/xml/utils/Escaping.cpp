@@ -9,6 +9,7 @@
 #include "common/uQzStreams.h"
 #include "xml/utils/Entities.h"
 #include "xml/utils/VariantError.h"
+#include "xml/utils/Variants.h"
 
 namespace qz {
 namespace {
@@ -187,6 +188,11 @@ ByteString QzXMLToStr(const ByteString& xml) {
 std::string QzXMLToStr(const Variant& value, std::string_view fallback) {
   if (value.IsNull()) return std::string(fallback);
   if (value.GetKind() == vkOther) FailVariantKind("String");
+  if (value.GetKind() == vkFloat && value.GetType() != varDecimal) {
+    std::string text;
+    QzAppendXMLFloat(text, value);
+    return text;
+  }
   if (!value.IsArray()) return QzXMLToStr(value.ToString());
   std::string lines;
   for (size_t i = 0; i < value.GetCount(); ++i) {

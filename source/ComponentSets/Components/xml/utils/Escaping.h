@@ -31,8 +31,8 @@ void QzAppendXMLDecoded(std::string& text, std::string_view xml);
 /// and any other name starting with "a" an apostrophe.
 ByteString QzXMLToStr(const ByteString& xml);
 
-/// The text of a simple value, a string being decoded; for an array, a line for each element. Null gives the default,
-/// and any other kind raises EConvertError.
+/// The text of a simple value, a string being decoded and a floating number written as QzAppendXMLFloat writes it; for
+/// an array, a line for each element. Null gives the default, and any other kind raises EConvertError.
 std::string QzXMLToStr(const Variant& value, std::string_view fallback);
 
 }  // namespace qz

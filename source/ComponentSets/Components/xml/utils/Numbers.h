@@ -9,7 +9,7 @@
 
 namespace qz {
 
-// Writers. To write into a buffer, use AppendInt and AppendFloat.
+// Writers. To write into a buffer, use AppendInt and QzAppendXMLFloat.
 
 inline std::string QzShortIntToXML(int8_t value) { return IntToStr(value); }
 inline std::string QzSmallIntToXML(int16_t value) { return IntToStr(value); }
@@ -21,9 +21,21 @@ inline std::string QzWordToXML(uint16_t value) { return IntToStr(value); }
 inline std::string QzLongWordToXML(uint32_t value) { return IntToStr(value); }
 inline std::string QzCardinalToXML(uint32_t value) { return IntToStr(value); }
 inline std::string QzUInt64ToXML(uint64_t value) { return IntToStr(value); }
-/// At most 15 significant digits, so a double may not read back exactly. An Extended is written and read as a double.
-inline std::string QzDoubleToXML(double value) { return FloatToStr(value); }
-inline std::string QzExtToXML(Extended value) { return FloatToStr(static_cast<double>(value.Value)); }
+/// The fewest significant digits that read back to the same double, rather than at most 15, so that no number changes
+/// on its way through text: 0.1 gives "0.1", 0.1 + 0.2 "0.30000000000000004", `DBL_MAX` "1.7976931348623157E308" and
+/// -0.0 "-0". The layout is the general one: "." and no grouping, plain up to 15 digits before the point and from
+/// 0.0001 on, "E" otherwise, as in "1E15" and "1E-5"; "NaN", "INF" and "-INF" for what is not finite. An Extended is
+/// written and read as a double.
+inline std::string QzDoubleToXML(double value) {
+  std::string xml;
+  AppendShortestFloat(xml, value);
+  return xml;
+}
+inline std::string QzExtToXML(Extended value) { return QzDoubleToXML(static_cast<double>(value.Value)); }
+/// QzDoubleToXML appended to `xml`. A single gets the fewest digits that read back to the same single, so that 0.1f
+/// gives "0.1" rather than the digits of the double it widens to.
+inline void QzAppendXMLFloat(std::string& xml, double value) { AppendShortestFloat(xml, value); }
+inline void QzAppendXMLFloat(std::string& xml, float value) { AppendShortestFloat(xml, value); }
 inline std::string QzBoolToXML(bool value) { return value ? "true" : "false"; }
 
 /// An empty text is 0; one that is no number of the type raises EConvertError. The 8- and 16-bit readers keep the low

@@ -94,6 +94,12 @@ TValue QzXMLToValue(std::string_view xml, std::string_view typeName) {
   return QzXMLToValue(xml, TQzTypes::GetTypeInfo(typeName));
 }
 
+void QzAppendXMLFloat(std::string& xml, const TValueRef& value) {
+  const long double number = value.AsFloat();
+  value.TypeKind() == qtkSingle ? QzAppendXMLFloat(xml, static_cast<float>(number))
+                                : QzAppendXMLFloat(xml, static_cast<double>(number));
+}
+
 std::string QzValToXML(const TValue& value) {
   if (const auto* variant = value.TryGet<Variant>()) return QzVariantToXML(*variant);
   switch (value.Kind()) {
@@ -104,6 +110,11 @@ std::string QzValToXML(const TValue& value) {
     default: break;
   }
   if (value.MainTypeKind() == mtkString) return QzStrToXML(value.AsString());
+  if (value.MainTypeKind() == mtkFloat) {
+    std::string xml;
+    QzAppendXMLFloat(xml, value);
+    return xml;
+  }
   if (value.TypeKind() == qtkEnumeration) {
     const TTypeInfo& type = *value.Type();
     const int64_t ordinal = value.AsOrdinal();

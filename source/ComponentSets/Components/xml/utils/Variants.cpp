@@ -74,7 +74,16 @@ std::string QzVariantToXML(const Variant& value) {
   }
   if (value.IsArray()) return type == (varArray | varByte) ? BytesToXML(value.GetBytes()) : ArrayToXML(value);
   if (type == varDate) return QzDateTimeToXML(value.ToDateTime());
-  return value.IsText() ? QzStrToXML(value.GetText()) : value.ToString();
+  if (value.IsText()) return QzStrToXML(value.GetText());
+  if (value.GetKind() != vkFloat || type == varDecimal) return value.ToString();
+  std::string xml;
+  QzAppendXMLFloat(xml, value);
+  return xml;
+}
+
+void QzAppendXMLFloat(std::string& xml, const Variant& value) {
+  const double number = value.ToDouble();
+  value.GetType() == varSingle ? QzAppendXMLFloat(xml, static_cast<float>(number)) : QzAppendXMLFloat(xml, number);
 }
 
 Variant QzXMLToVariant(std::string_view xml, TVarType type) {
