@@ -251,7 +251,10 @@ void MeasureHeapGrowth(const std::string& url) {
   const auto heap = [] { return static_cast<double>(HeapInUse()) / 1024; };
   const double before = heap();
   for (int64_t calls = 0; calls < 1'000'000;) calls += RunWrk(url).Calls;
-  Report("heap in use", "KiB", false, {{"after a million calls", heap()}, {"before", before}});
+  const double after = heap();
+  Report("heap in use", "KiB", false, {{"after a million calls", after}, {"before", before}});
+  // A byte kept by each call would be a thousand KiB.
+  QZ_ASSERT(after - before < 256, "The heap grew over a million calls");
 }
 
 }  // namespace
