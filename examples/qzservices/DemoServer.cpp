@@ -1,10 +1,12 @@
 // demo-server [--port N] [--password P]: a calculator and a store as JSON, REST and SOAP services, with a page.
 
+#include <charconv>
 #include <csignal>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <string>
+#include <variant>
 
 #include "ipc/uQzAppServer.h"
 
@@ -79,14 +81,51 @@ class TStore : public TComponent {
   TQzAppServerModule FModule{this};
 };
 
-int main(int argc, char** argv) {
-  int port = 8080;
-  std::string password = "demo";
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--port") port = std::stoi(argv[i + 1]);
-    if (option == "--password") password = argv[i + 1];
+constexpr std::string_view Usage =
+    "usage: demo-server [--port N] [--password P]\n"
+    "  --port N      the port on 127.0.0.1 to listen on, 8080 unless given\n"
+    "  --password P  the password of the user \"demo\", \"demo\" unless given\n";
+
+struct TOptions {
+  int Port = 8080;
+  std::string Password = "demo";
+};
+
+/// The options, or the exit code when there is nothing to serve: 0 after --help, 2 after a mistake.
+std::variant<TOptions, int> ReadOptions(int argc, char** argv) {
+  TOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--help" || option == "-h") {
+      std::cout << Usage;
+      return 0;
+    }
+    const bool known = option == "--port" || option == "--password";
+    if (!known || i + 1 == argc) {
+      std::cerr << "demo-server: " << (known ? "a value is missing after " : "unknown option ") << option << "\n"
+                << Usage;
+      return 2;
+    }
+    const std::string_view value = argv[++i];
+    if (option == "--password") {
+      options.Password = value;
+      continue;
+    }
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Port);
+    if (error != std::errc() || end != value.data() + value.size() || options.Port < 1 || options.Port > 65535) {
+      std::cerr << "demo-server: --port needs a number from 1 to 65535, not \"" << value << "\"\n";
+      return 2;
+    }
   }
+  return options;
+}
+
+int main(int argc, char** argv) {
+  const std::variant<TOptions, int> read = ReadOptions(argc, argv);
+  if (const int* exitCode = std::get_if<int>(&read)) return *exitCode;
+  const TOptions& options = std::get<TOptions>(read);
+  const int port = options.Port;
+  const std::string& password = options.Password;
   // Ctrl-C is waited for below; the server's threads must not take it. A shell may have started us ignoring it.
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);

@@ -344,7 +344,9 @@ TEST(FormReader, ReportsPairsAsABalancedObject) {
       // Like an empty document.
       {"", ""},
       {"&&", ""},
-      {"a=%C3%A9%0A%E2%82%AC\r\n/", "a:'é\\u20AC\\/;"},
+      // Encoded control characters are the sender's text; raw line breaks are no part of it.
+      {"a=%C3%A9%0A%E2%82%AC\r\n/", "a:'é\\n\\u20AC\\/;"},
+      {"a=%00%01%09%1F%7F", "a:'\\u0000\\u0001\\t\\u001F\x7F;"},
       {R"(a={"b":"/"})", R"(a:'{"b":"/"};)"},
   };
   for (const auto& [body, events] : cases) EXPECT_EQ(Read(body, cpUTF8, true), "<{" + events + "}>") << body;

@@ -1,5 +1,7 @@
 #include <atomic>
 #include <future>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "AppServerFixture.h"
@@ -143,6 +145,59 @@ TEST_F(Events, StoppingEndsWaitingPollsAndIdleConnectionsAtOnce) {
   EXPECT_TRUE(idle.Ends());
   Start();
   EXPECT_EQ(Get("json/SessionManager/KeepSessionAlive", {session}).Status, 404) << "its sessions closed";
+}
+
+// Event servers that accept and never answer hold their own pushes back, and no client's call that triggers events.
+TEST_F(Events, ACallbackServerThatNeverAnswersSlowsNoOtherCall) {
+  Start();
+  std::optional<SocketServer> silentTcp(std::in_place), silentWeb(std::in_place);
+  const std::string tcpSession = LogOn("ann"), webSession = LogOn("bob"), caller = LogOn("bob");
+  const std::string advise = "json/Shop/Advise?events=[{\"event\":\"OnAdded\"}]&eventCallBack=";
+  EXPECT_EQ(Get(advise + Format("tcp://127.0.0.1:%d", silentTcp->Port()), {tcpSession}).Status, 200);
+  EXPECT_EQ(Get(advise + Format("http://127.0.0.1:%d/events/", silentWeb->Port()), {webSession}).Status, 200);
+  for (int i = 1; i <= 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Get(Format("json/Shop/Add?A=%d&B=0", i), {caller}).Body, std::to_string(i));
+    // A push waits 10 seconds for a TCP event server's answer, 5 for an HTTP one's.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << i;
+  }
+  // The silent servers' sessions still have every event to poll.
+  for (const std::string& session : {tcpSession, webSession}) {
+    EXPECT_NE(Get("json/*/GetEvent?timeOut=0", {session}).Body.find("\"success\": true"), std::string::npos);
+  }
+  silentTcp.reset();
+  silentWeb.reset();
+}
+
+// More polls than the server has response threads: those beyond the session's few are refused at once, so another
+// client is served meanwhile.
+TEST_F(Events, AFloodOfPollsFromOneSessionLeavesOtherClientsServed) {
+  Start();
+  const std::string flooder = LogOn("ann"), other = LogOn("bob");
+  constexpr int Flood = 160;
+  std::vector<std::future<HttpAnswer>> polls;
+  for (int i = 0; i < Flood; ++i) {
+    polls.push_back(std::async(std::launch::async, [&] { return Get("json/*/GetEvent?timeOut=600000", {flooder}); }));
+  }
+  const auto answered = [&] {
+    return std::ranges::count_if(
+        polls, [](auto& poll) { return poll.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  };
+  ASSERT_TRUE(Eventually([&] { return answered() == Flood - QzMaxWaitingPolls; }));
+  EXPECT_EQ(Get("json/Shop/Add?A=1&B=2", {other}).Body, "3");
+  EXPECT_EQ(Get("json/*/GetEvent?timeOut=10", {other}).Status, 200);
+
+  EXPECT_EQ(Get("json/SessionManager/CloseSession", {flooder}).Status, 200);
+  std::map<int, int> statuses;
+  std::string refusal;
+  for (auto& poll : polls) {
+    const HttpAnswer answer = poll.get();
+    ++statuses[answer.Status];
+    if (answer.Status == 429) refusal = answer.Body;
+  }
+  EXPECT_EQ(statuses, (std::map<int, int>{{200, QzMaxWaitingPolls}, {429, Flood - QzMaxWaitingPolls}}));
+  EXPECT_EQ(refusal, R"({"className":"EQzHTTPException","errorCode":"429",)"
+                     R"("errorMessage":"There are 4 event requests of this session waiting already!"})");
 }
 
 // Pollers each receive every event while others log on, call and close, and the server then stops and starts under

@@ -109,6 +109,16 @@ TEST_F(Road, AnUnknownModuleIs404InEveryProtocol) {
   EXPECT_EQ(Get("soap/Shop?wsdl2").Status, 404);
 }
 
+// A query's or a form's values keep the control characters they encode, as JSON text does.
+TEST_F(Road, ControlCharactersReachAMethodWhateverItsFormat) {
+  Start();
+  const std::string form = "Content-Type: application/x-www-form-urlencoded";
+  EXPECT_EQ(Get("json/Shop/Echo?Text=line1%0Aline2%09tab").Body, R"("line1\nline2\ttab")");
+  EXPECT_EQ(Call("POST", "json/Shop/Echo", {form}, "Text=a%0Ab%09c%0D%0Ad\r\n").Body, R"("a\nb\tc\r\nd")");
+  EXPECT_EQ(Call("POST", "json/Shop/Echo", {"Content-Type: application/json"}, R"({"Text": "a\nb\tc"})").Body,
+            R"("a\nb\tc")");
+}
+
 TEST_F(Road, SoapAndRestTakeTheirMethodFromHeaders) {
   Start();
   const std::string envelope =

@@ -85,6 +85,24 @@ TEST_F(ApiDescription, ListsTheMethodsAndEventsOfAModule) {
   EXPECT_EQ(split.GetAllParameters().InputCount(), 1);
   EXPECT_EQ(split.GetReturnType(), nullptr);
   EXPECT_EQ(split.GetAllParameters().ParameterByName("head").GetFlags(), TParamFlags{pfOut});
+  // Seven flags, "result" last: never set by the builder, but read, written and filtered like the others.
+  const TQzASRParameter text = split.GetAllParameters().ParameterByName("Text");
+  std::vector<std::string> flagNames;
+  const TQzDOMNodeList* flags = text.GetElement()->FindElement("flags")->GetChildNodes();
+  for (int i = 0; i < flags->Count(); ++i) {
+    flagNames.push_back(flags->GetItem(i)->GetNodeName() + "=" + flags->GetItem(i)->GetNodeValue());
+  }
+  EXPECT_EQ(flagNames, (std::vector<std::string>{"var=false", "const=true", "array=false", "address=false",
+                                                 "reference=false", "out=false", "result=false"}));
+  EXPECT_EQ(split.GetParameters(pfResult).Count(), 0);
+  text.SetFlags({pfResult});
+  EXPECT_EQ(text.GetFlags(), TParamFlags{pfResult});
+  ASSERT_EQ(split.GetParameters(pfResult).Count(), 1);
+  EXPECT_EQ(split.GetParameters(pfResult).GetParameter(0).GetName(), "Text");
+  EXPECT_EQ(split.GetAllParameters().OutputCount(), 3);
+  EXPECT_EQ(split.GetAllParameters().InputCount(), 0);
+  text.SetFlags({pfConst});
+  EXPECT_RAISES(split.GetParameters(static_cast<TParamFlag>(7)), "Exception: Invalid Flag");
   EXPECT_RAISES(split.GetAllParameters().ParameterByName("None"),
                 "EQzDomNotFound: There is no parameter with the name \"None\"!");
 }
@@ -101,7 +119,9 @@ TEST_F(ApiDescription, ReadsDocumentedDefaults) {
   EXPECT_EQ(defaultOf("Count").GetType(), varInteger);
   EXPECT_EQ(defaultOf("Count").ToInteger(), 10);
   EXPECT_EQ(defaultOf("Big").ToInt64(), 5000000000);
-  EXPECT_EQ(defaultOf("Negative").ToInteger(), -5);
+  // Only a leading digit makes a number.
+  EXPECT_EQ(defaultOf("Negative").GetType(), varUString);
+  EXPECT_EQ(defaultOf("Negative").ToString(), "-5");
   EXPECT_EQ(defaultOf("Flag").ToBoolean(), true);
   EXPECT_DOUBLE_EQ(defaultOf("Ratio").ToDouble(), 0.5);
   EXPECT_FALSE(parameters.ParameterByName("Empty").GetHasDefaultValue());

@@ -115,7 +115,8 @@ class TShopModule : public TComponent {
         .Method<&TShopModule::Inspect>("Inspect", {"Crate"})
         .Method<&TShopModule::Stamp>("Stamp", {"Header"})
         .Method<&TShopModule::Tally>("Tally", {"Crates"})
-        .Method<&TShopModule::Quote>("Quote", {"class", "default"}, QzDocumentation("Summary", "Quotes\nthe text"),
+        .Method<&TShopModule::Quote>("Quote", {"class", "default"},
+                                     QzDocumentation("Summary", "Quotes\nthe\u2028text\r\nin full"),
                                      QzDocumentation("Argument:class", "A name\nof a class"))
         .Method<&TShopModule::Count>("Count", {"Text", "Words"})
         .Method<&TShopModule::Secret>("Secret", QzInvokableMethod(TQzInvokableMethodTypes{}, false))

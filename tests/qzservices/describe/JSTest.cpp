@@ -24,7 +24,7 @@ TEST(JSProxy, WritesTheConstructorTheMethodsAndTheEvents) {
   EXPECT_NE(script.find("      , \"arguments\": {  \"Text\": Text, \"sessionHeader\": _sessionManager.sessionHeader }"),
             std::string::npos);
   // No line of documentation may end the comment that holds it.
-  EXPECT_NE(script.find("<summary>Quotes<br/>the text</summary>"), std::string::npos);
+  EXPECT_NE(script.find("<summary>Quotes<br/>the<br/>text<br/>in full</summary>"), std::string::npos);
   EXPECT_NE(script.find("\">A name<br/>of a class</param>"), std::string::npos);
   EXPECT_NE(script.find("  this.events = {\r\n    \"onAdded\": {\"type\":\"server\", \"name\":\"OnAdded\"}\r\n  };"),
             std::string::npos);

@@ -69,6 +69,15 @@ TEST(Swagger, DescribesJSONCallsAsTheInvokerAnswersThem) {
   EXPECT_EQ(At(shop, "$.apis[1].operations[1].parameters[0].name"), "\"addParams\"");
 
   EXPECT_EQ(At(shop, "$.apis[0].operations[0].summary"), "\"Adds two numbers\"");
+  // Only CR LF pairs become "<br/>": JSON escapes any other break.
+  const TQzJSONBase* apis = shop->SelectSingleNode("$.apis")->GetAsArray();
+  std::string quoteSummary = "none";
+  for (int i = 0; i < apis->Count(); ++i) {
+    if (apis->Item(i)->GetMember("path")->GetAsString() == "/Quote") {
+      quoteSummary = At(shop, Format("$.apis[%d].operations[0].summary", i));
+    }
+  }
+  EXPECT_EQ(quoteSummary, R"("Quotes\nthe\u2028text<br\/>in full")");
   EXPECT_EQ(At(shop, "$.apis[0].operations[0].type"), "\"integer\"");
   EXPECT_EQ(At(shop, "$.apis[0].operations[0].parameters[0].defaultValue"), "\"1\"");
   EXPECT_EQ(At(shop, "$.apis[0].operations[0].responseMessages"), R"([{"code": "400", "message": "Bad"}])");

@@ -2,6 +2,7 @@
 
 #include "Fixture.h"
 #include "common/uQzXSTypes.h"
+#include "ipc/uQzJSGenerator.h"
 #include "ipc/uQzWSDLGenerator.h"
 #include "support/Testing.h"
 
@@ -192,6 +193,22 @@ TEST(WSDL, DescribesAModuleWithoutOperations) {
   EXPECT_EQ(Names(root, "wsdl:binding"), (std::vector<std::string>{"QuietSoap", "QuietSoap12"}));
   EXPECT_EQ(root->CreateElementList("wsdl:binding/wsdl:operation")->Count(), 0);
   EXPECT_EQ(Names(root, "wsdl:service/wsdl:port"), (std::vector<std::string>{"QuietSoap", "QuietSoap12"}));
+}
+
+// The generators name what they write after the name they are given, so they hold it to a module's rules.
+TEST(WSDL, AndTheProxyRefuseANameThatAModuleCouldNotHave) {
+  for (const std::string_view name : {"my-store", "my store", "", "2nd", "a.b"}) {
+    const std::string refused = Format(
+        "EComponentError: The module name \"%s\" cannot be used: a module's name must begin with a letter or \"_\" "
+        "and hold only letters, digits and \"_\", since its WSDL and its JavaScript proxy are named after it!",
+        name);
+    const Ref<TQzDOMDocument> wsdl = QzCreateWSDLDocument(Namespace);
+    const std::string before = wsdl->GetXML();
+    EXPECT_RAISES(GenerateWSDL(*wsdl, TypeOf<TQuietModule>(), name, "http://localhost/soap/x", Namespace), refused);
+    EXPECT_EQ(wsdl->GetXML(), before);
+    EXPECT_RAISES(GenerateJS(TypeOf<TQuietModule>(), name), refused);
+  }
+  EXPECT_NE(GenerateJS(TypeOf<TQuietModule>(), "_my_store2").find("function _my_store2() {"), std::string::npos);
 }
 
 /// Arrays whose items are sets, arrays and nullable schema values.

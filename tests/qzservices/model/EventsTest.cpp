@@ -1,5 +1,6 @@
 #include <atomic>
 #include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -126,6 +127,25 @@ TEST_F(EventsTest, AnEventWakesTheOldestPollOnly) {
   EXPECT_TRUE(Log->Contains("Event: 2; Cancelled."));
 }
 
+TEST_F(EventsTest, OneSessionMayHoldOnlySoManyWaitingPolls) {
+  std::vector<std::future<Polled>> waiting;
+  for (int i = 1; i <= QzMaxWaitingPolls; ++i) {
+    waiting.push_back(std::async(std::launch::async, [&] { return Poll(Joe, Patience); }));
+    ASSERT_TRUE(Eventually([&] { return Log->Contains(Format("Event: %d; Wait for event", i)); }));
+  }
+  EXPECT_RAISES(Poll(Joe, Patience), "EQzHTTPException: There are 4 event requests of this session waiting already!");
+  try {
+    Poll(Joe, Patience);
+  } catch (const EQzHTTPException& error) {
+    EXPECT_EQ(error.GetHTTPStatus().Code, 429);
+  }
+  // Another session waits as before.
+  EXPECT_TRUE(Poll(NewListedSession("ann"), 10).TimedOut);
+  Joe->ClearWaitQueue();
+  for (auto& poll : waiting) EXPECT_TRUE(poll.get().TimedOut);
+  EXPECT_TRUE(Poll(Joe, 10).TimedOut) << "the session may wait again";
+}
+
 TEST_F(EventsTest, ClosingEndsPollsAndForgetsEverything) {
   Joe->Advise("Shop", "OnAdded", true, sfJSON, "");
   Added(1);
@@ -197,12 +217,67 @@ TEST_F(EventsTest, ARefusedCallbackEndsItsRegistration) {
   Joe->Advise("Shop", "OnAdded", true, sfJSON, "127.0.0.1:" + std::to_string(port));
   Joe->Advise("*", "OnSold", true, sfJSON, "127.0.0.1:" + std::to_string(port));
   Added(1);
-  EXPECT_TRUE(Log->Contains("The callback for event Shop.OnAdded raised an exception!\r\n"));
-  EXPECT_FALSE(Joe->IsListeningFor("Shop", "OnAdded"));
+  // The push is made after the trigger has returned.
+  EXPECT_TRUE(
+      Eventually([&] { return Log->Contains("The callback for event Shop.OnAdded raised an exception!\r\n"); }));
+  EXPECT_TRUE(Eventually([&] { return !Joe->IsListeningFor("Shop", "OnAdded"); }));
   EXPECT_FALSE(Poll(Joe, 0).TimedOut);
   // A registration by wildcard stays.
   Module->TriggerEvent("OnSold", {TValue("pen"), TValue(1)}, "**");
+  EXPECT_TRUE(Eventually([&] { return Log->Contains("The callback for event Shop.OnSold raised an exception!"); }));
   EXPECT_TRUE(Joe->IsListeningFor("Shop", "OnSold"));
+}
+
+// A trigger hands its pushes over and returns: a callback server that accepts and never answers holds up nobody,
+// and the events of another session's callback arrive in their order.
+TEST_F(EventsTest, AnEventServerThatNeverAnswersHoldsUpNoTrigger) {
+  std::optional<SocketServer> silentTcp(std::in_place), silentWeb(std::in_place);
+  SocketServer heard;
+  Joe->Advise("Shop", "OnAdded", true, sfJSON, Format("127.0.0.1:%d", silentTcp->Port()));
+  const auto bob = NewListedSession("bob");
+  bob->Advise("Shop", "OnAdded", true, sfJSON, Format("http://127.0.0.1:%d/events", silentWeb->Port()));
+  const auto ann = NewListedSession("ann");
+  ann->Advise("Shop", "OnAdded", true, sfJSON, Format("127.0.0.1:%d", heard.Port()));
+  std::vector<std::string> lines;
+  std::jthread reader([&] {
+    for (int i = 0; i < 3; ++i) {
+      lines.push_back(heard.ReadLine());
+      heard.Write("OK\n");
+      heard.HangUp();
+    }
+  });
+
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 1; i <= 3; ++i) Added(i);
+  // Each push to a silent server waits 5 or 10 seconds for its answer.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  reader.join();
+  ASSERT_EQ(lines.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(lines[i].find(std::to_string(i + 1)), std::string::npos) << lines[i];
+  EXPECT_TRUE(Joe->IsListeningFor("Shop", "OnAdded")) << "its push still waits";
+
+  // Once the servers go, their pushes fail, and only the exact registrations that chose them end.
+  silentTcp.reset();
+  silentWeb.reset();
+  EXPECT_TRUE(Eventually([&] { return !Joe->IsListeningFor("Shop", "OnAdded"); }));
+  EXPECT_TRUE(Eventually([&] { return !bob->IsListeningFor("Shop", "OnAdded"); }));
+  EXPECT_TRUE(ann->IsListeningFor("Shop", "OnAdded"));
+  for (const auto& session : {Joe, bob, ann}) EXPECT_FALSE(Poll(session, 0).TimedOut) << "every event is queued too";
+}
+
+TEST_F(EventsTest, PushesThatFallBehindDropTheOldestButTheQueueKeepsAll) {
+  std::optional<SocketServer> silent(std::in_place);
+  Joe->Advise("Shop", "OnAdded", true, sfJSON, Format("127.0.0.1:%d", silent->Port()));
+  for (int i = 0; i < 1100; ++i) Module->TriggerEvent("OnAdded", {TValue(i)}, Joe->GetSessionId());
+  const std::string log = Log->Text();
+  const std::string_view behind = "The callback for event Shop.OnAdded falls behind";
+  EXPECT_NE(log.find(behind), std::string::npos);
+  EXPECT_EQ(log.find(behind), log.rfind(behind)) << "said once";
+  int queued = 0;
+  while (!Poll(Joe, 0).TimedOut) ++queued;
+  EXPECT_EQ(queued, 1100);
+  silent.reset();
+  EXPECT_TRUE(Eventually([&] { return !Joe->IsListeningFor("Shop", "OnAdded"); }));
 }
 
 TEST_F(EventsTest, EventsReachAnHTTPEventServer) {
@@ -219,6 +294,10 @@ TEST_F(EventsTest, EventsReachAnHTTPEventServer) {
   const int port = StartOnLoopback(peer, "/");
   Joe->Advise("Shop", "OnAdded", true, sfXML, Format("http://127.0.0.1:%d/events", port));
   Added(5);
+  ASSERT_TRUE(Eventually([&] {
+    const std::lock_guard guard(lock);
+    return !posts.empty();
+  }));
   peer.SetActive(false);
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].substr(0, 24), "POST text/xml text/xml <") << posts[0];

@@ -25,6 +25,8 @@ TEST(QueryParams, ValuesAreTypedByTheirText) {
       {"x=007&y=-1&z=True", R"({"x": 7, "y": "-1", "z": "True"})"},
       {"a+b=c+d&%41=%42", R"({"a b": "c d", "A": "B"})"},
       {"x=.", R"({"x": "."})"},
+      // An empty item is a member too, named as it stands.
+      {"a=1&&b=2", R"({"a": 1, "": null, "b": 2})"},
   };
   for (const auto& [query, expected] : cases) EXPECT_EQ(Members(query), expected) << query;
 }

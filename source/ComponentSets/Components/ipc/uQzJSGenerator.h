@@ -20,6 +20,12 @@ class TQzAppServerCustomModule;
 /// `this` and one object holding moduleName, methodName, arguments, onSuccess and onError, whose result a method
 /// returns; and a session manager, assigned to the proxy's `sessionManager`, with `moduleLoaded(name)` and
 /// `sessionHeader`. A parameter named like a reserved word is held in a variable with "_" appended.
+///
+/// Every line break of a documentation text, CR LF, CR, LF, U+2028 or U+2029, becomes "<br/>", not only CR LF as in
+/// Swagger: any of them would end the comment line that holds the text and leave the rest of it as code.
+///
+/// Raises EComponentError for a module name that a module could not have, the empty one included: the constructor is
+/// named after it, so "my-store" would be no script.
 std::string GenerateJS(const TTypeInfo* moduleClass, std::string_view moduleName);
 /// The proxy of the module's instance, under the module's name. Raises EAssertionFailed when the instance is gone.
 std::string GenerateJS(TQzAppServerCustomModule& module);

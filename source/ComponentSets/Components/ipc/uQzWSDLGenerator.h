@@ -26,7 +26,8 @@ Ref<TQzDOMDocument> QzCreateWSDLDocument(std::string_view targetNamespace);
 /// A type that refers to a namespace prefix which the document does not declare is described as open content.
 /// Running it again over one document adds nothing that a run added before: every declaration and operation is found
 /// by its name, and only what is missing is added. Raises Exception for a member without type
-/// information; the document keeps what was added.
+/// information; the document keeps what was added. Raises EComponentError, adding nothing, for a service name that a
+/// module could not have, the empty one included, since every element, message and port is named after it.
 void GenerateWSDL(TQzDOMDocument& document, TClass moduleClass, std::string_view serviceName, std::string_view location,
                   std::string_view targetNamespace);
 

@@ -101,7 +101,8 @@ void Describe(Type<TMemberVisibility>& t) {
 }
 
 void Describe(Type<TParamFlag>& t) {
-  t.Name("System.TypInfo.TParamFlag").Names({"pfVar", "pfConst", "pfArray", "pfAddress", "pfReference", "pfOut"});
+  t.Name("System.TypInfo.TParamFlag")
+      .Names({"pfVar", "pfConst", "pfArray", "pfAddress", "pfReference", "pfOut", "pfResult"});
 }
 
 }  // namespace qz

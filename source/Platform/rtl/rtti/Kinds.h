@@ -47,7 +47,8 @@ using enum TQzSchemaDataType;
 enum class TMemberVisibility : uint8_t { mvPrivate, mvProtected, mvPublic, mvPublished };
 using enum TMemberVisibility;
 
-enum class TParamFlag : uint8_t { pfVar, pfConst, pfArray, pfAddress, pfReference, pfOut };
+/// pfResult marks a result that is handed back like a parameter; no described parameter carries it.
+enum class TParamFlag : uint8_t { pfVar, pfConst, pfArray, pfAddress, pfReference, pfOut, pfResult };
 using enum TParamFlag;
 using TParamFlags = Set<TParamFlag>;
 

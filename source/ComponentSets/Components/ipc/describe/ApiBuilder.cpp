@@ -42,8 +42,8 @@ Variant DefaultValue(std::string_view text, const TTypeInfo* type) {
     case mtkComplex: return std::string();
     default: break;
   }
-  const bool isNumber = IsDigit(text[0]) || (text.size() > 1 && text[0] == '-' && IsDigit(text[1]));
-  if (!isNumber) return text;
+  // A sign is no digit: "-5" stays the text "-5".
+  if (!IsDigit(text[0])) return text;
   int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return 0;

@@ -255,7 +255,7 @@ void TQzASRParameter::SetDefaultValue(const Variant& value) const {
 TParamFlags TQzASRParameter::GetFlags() const {
   TParamFlags flags;
   TQzDOMElement* list = Child("flags");
-  for (int i = 0; i <= static_cast<int>(pfOut); ++i) {
+  for (int i = 0; i < std::ssize(FlagNames); ++i) {
     if (list->GetElements()->GetItemEx(Variant(FlagNames[i]), coCreate)->GetAsBoolean()) {
       flags.Include(static_cast<TParamFlag>(i));
     }
@@ -266,8 +266,7 @@ TParamFlags TQzASRParameter::GetFlags() const {
 void TQzASRParameter::SetFlags(TParamFlags value) const {
   TQzDOMElement* list = Child("flags");
   for (int i = 0; i < std::ssize(FlagNames); ++i) {
-    // A result is no parameter here, so its flag is always false.
-    const bool set = i <= static_cast<int>(pfOut) && value.Contains(static_cast<TParamFlag>(i));
+    const bool set = value.Contains(static_cast<TParamFlag>(i));
     list->GetElements()->GetItemEx(Variant(FlagNames[i]), coCreate)->SetAsBoolean(set);
   }
 }
@@ -313,7 +312,8 @@ int TQzASRParameters::InputCount() const {
 int TQzASRParameters::OutputCount() const {
   int count = 0;
   for (int i = 0; i < Count(); ++i) {
-    if (GetParameter(i).GetFlags().Contains(pfOut)) ++count;
+    const TParamFlags flags = GetParameter(i).GetFlags();
+    if (flags.Contains(pfOut) || flags.Contains(pfResult)) ++count;
   }
   return count;
 }
@@ -334,7 +334,7 @@ void TQzASRMethod::SetParent(const TXsString& value) const {
 
 TQzASRParameters TQzASRMethod::GetParameters(TParamFlag flag) const {
   const int index = static_cast<int>(flag);
-  if (index < 0 || index > static_cast<int>(pfOut)) throw Exception("Invalid Flag");
+  if (index < 0 || index >= std::ssize(FlagNames)) throw Exception("Invalid Flag");
   return TQzASRParameters(Child("parameters"), FlagNames[index]);
 }
 

@@ -318,10 +318,13 @@ struct TQzASRParameter : TQzASRDescribed {
   /// Null without one, for a "default" element without text (unless typed as the empty string), and for the empty
   /// default of a complex type. A documented default ("Argument:Name:default") of
   /// a string loses only a pair of enclosing quotes, so `abc` stays "abc" rather than losing its first and last
-  /// letters; one of an integer may be negative, and beyond 32 bits it is a 64-bit integer rather than 0.
+  /// letters; one of an integer that begins with a sign stays text ("-5"), and beyond 32 bits it is a 64-bit integer
+  /// rather than 0.
   Variant GetDefaultValue() const;
   /// Null writes xsi:nil.
   void SetDefaultValue(const Variant& value) const;
+  /// The seven children of "flags", "var" to "result"; a built description never sets "result", since a method's
+  /// result is no parameter.
   TParamFlags GetFlags() const;
   void SetFlags(TParamFlags value) const;
 };
@@ -409,7 +412,7 @@ struct TQzASRMethod : TQzASRMember {
   void SetDispatchKind(TDispatchKind value) const { SetTyped("dispatchKind", value); }
   TQzASRExceptions GetExceptions() const { return TQzASRExceptions(Child("exceptions")); }
   TQzASRParameters GetAllParameters() const { return TQzASRParameters(Child("parameters")); }
-  /// Those with the flag.
+  /// Those with the flag, pfResult among them.
   TQzASRParameters GetParameters(TParamFlag flag) const;
   /// From the QzInvokableMethod attribute. Without one: all three protocols, invAuthenticated (unlike the invokers'
   /// default) and false.

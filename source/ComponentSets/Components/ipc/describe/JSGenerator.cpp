@@ -89,10 +89,11 @@ void TWriter::WriteMethod(const std::string& name, const TRttiMethod& method) {
 
   FMethods.push_back("  this." + FirstLower(name) + " = function(" + formals + "onSuccess, onError) { ");
   FMethods.push_back("    /// <signature>");
-  FMethods.push_back("    ///   <summary>" + describe::GetDocumentation(method, "Summary") + "</summary>");
+  FMethods.push_back("    ///   <summary>" + describe::GetDocumentation(method, "Summary", describe::TBreaks::Any) +
+                     "</summary>");
   for (const TParameter& input : inputs) {
     std::string defaultText, text;
-    describe::GetArgumentDocumentation(method, input.Name, defaultText, text);
+    describe::GetArgumentDocumentation(method, input.Name, defaultText, text, describe::TBreaks::Any);
     FMethods.push_back("    ///   <param name=\"" + input.Name + "\" type=\"" + FirstUpper(JSONName(input.TypeInfo)) +
                        "\">" + text + "</param>");
   }
@@ -123,7 +124,8 @@ void TWriter::WriteEvent(const TRttiProperty& event) {
   const std::string name = FirstLower(event.Name);
   FEventFunctions.push_back("  this." + name + " = function(onEvent){");
   FEventFunctions.push_back("    /// <signature>");
-  FEventFunctions.push_back("    ///   <summary>" + describe::GetDocumentation(event, "Summary") + "</summary>");
+  FEventFunctions.push_back("    ///   <summary>" +
+                            describe::GetDocumentation(event, "Summary", describe::TBreaks::Any) + "</summary>");
   FEventFunctions.push_back("    ///   <param name=\"onEvent(eventData)\" type=\"Function\"></param>");
   FEventFunctions.push_back("    /// </signature>");
   FEventFunctions.push_back("    this.addListener(this.events." + name + ", onEvent);");
@@ -207,14 +209,15 @@ std::string TWriter::Run() {
   const std::string quoted = "\"" + FModule + "\"";
   TLines lines = {"/*!", " * JavaScript Library v2.0.0", " */", ""};
   lines << FEnums << TLines{"", ""};
-  lines << TLines{"function " + FModule + "() {",
-                  "  /// <signature>",
-                  "  ///   <summary>" + describe::GetDocumentation(*FClass, "Summary") + "</summary>",
-                  "  /// </signature>",
-                  "",
-                  "  EventTarget.call(this);",
-                  "",
-                  "  this.events = {"};
+  lines << TLines{
+      "function " + FModule + "() {",
+      "  /// <signature>",
+      "  ///   <summary>" + describe::GetDocumentation(*FClass, "Summary", describe::TBreaks::Any) + "</summary>",
+      "  /// </signature>",
+      "",
+      "  EventTarget.call(this);",
+      "",
+      "  this.events = {"};
   lines << FEvents;
   lines << TLines{"  };",
                   "  Object.freeze(this.events);",
@@ -252,6 +255,7 @@ std::string TWriter::Run() {
 
 std::string GenerateJS(const TTypeInfo* moduleClass, std::string_view moduleName) {
   QZ_ASSERT(moduleClass, "A module needs its class");
+  describe::CheckModuleName(moduleName, false);
   return TWriter(TQzTypes::GetTypeInfo(moduleClass), moduleName).Run();
 }
 

@@ -60,9 +60,10 @@ std::vector<const TRttiProperty*> OfferedEvents(const TTypeInfo* moduleClass, TQ
   return events;
 }
 
-void CheckModuleName(std::string_view name) {
+void CheckModuleName(std::string_view name, bool allowEmpty) {
   const auto isStart = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-  if (name.empty() || (isStart(name[0]) && std::ranges::all_of(name, [&](char c) { return isStart(c) || IsDigit(c); })))
+  if (name.empty() ? allowEmpty
+                   : isStart(name[0]) && std::ranges::all_of(name, [&](char c) { return isStart(c) || IsDigit(c); }))
     return;
   throw EComponentError(Format(
       "The module name \"%s\" cannot be used: a module's name must begin with a letter or \"_\" and hold only letters, "
@@ -79,13 +80,20 @@ bool IsListType(const TTypeInfo* type) {
          (type->InheritsFrom(TypeOf<TCustomList>()) || type->InheritsFrom(TypeOf<TCustomDictionary>()));
 }
 
-std::string BreaksToHTML(std::string_view text) {
+std::string BreaksToHTML(std::string_view text, TBreaks breaks) {
+  static constexpr std::string_view Separators[] = {"\u2028", "\u2029"};
   std::string result;
   result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("\r\n")) {
       result += "<br/>";
+      ++i;
+    } else if (breaks == TBreaks::Any && (rest[0] == '\r' || rest[0] == '\n')) {
+      result += "<br/>";
+    } else if (breaks == TBreaks::Any && (rest.starts_with(Separators[0]) || rest.starts_with(Separators[1]))) {
+      result += "<br/>";
+      i += Separators[0].size() - 1;
     } else {
       result += text[i];
     }
@@ -93,16 +101,16 @@ std::string BreaksToHTML(std::string_view text) {
   return result;
 }
 
-std::string GetDocumentation(const TRttiObject& object, std::string_view key) {
+std::string GetDocumentation(const TRttiObject& object, std::string_view key, TBreaks breaks) {
   std::string text;
   for (const QzDocumentation* documentation : object.GetAttributes<QzDocumentation>()) {
     if (SameText(documentation->DocumentationType, key)) text += documentation->Documentation;
   }
-  return BreaksToHTML(text);
+  return BreaksToHTML(text, breaks);
 }
 
 void GetArgumentDocumentation(const TRttiObject& object, std::string_view name, std::string& defaultText,
-                              std::string& text) {
+                              std::string& text, TBreaks breaks) {
   const std::string key = "Argument:" + std::string(name);
   defaultText.clear();
   text.clear();
@@ -115,7 +123,7 @@ void GetArgumentDocumentation(const TRttiObject& object, std::string_view name, 
       text += documentation->Documentation;
     }
   }
-  text = BreaksToHTML(text);
+  text = BreaksToHTML(text, breaks);
 }
 
 std::string_view StripQuotes(std::string_view text) {

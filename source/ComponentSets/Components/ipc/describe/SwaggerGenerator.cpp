@@ -128,9 +128,9 @@ void TDeclaration::Build(TQzJSONArray& operations, std::string_view verb, std::s
   TQzJSONObject* operation = operations.AddValue(jdtObject)->GetAsObject();
   operation->AddMember("method", verb);
   operation->AddMember("nickname", name);
-  operation->AddMember("summary", GetDocumentation(member, "Summary"));
-  const std::string description = GetDocumentation(member, "Description");
-  const std::string resultText = GetDocumentation(member, "Result");
+  operation->AddMember("summary", GetDocumentation(member, "Summary", TBreaks::Pairs));
+  const std::string description = GetDocumentation(member, "Description", TBreaks::Pairs);
+  const std::string resultText = GetDocumentation(member, "Result", TBreaks::Pairs);
   operation->AddMember("notes", resultText.empty()    ? description
                                 : description.empty() ? "Return Value: " + resultText
                                                       : description + "<br/><br/>Return Value: " + resultText);
@@ -140,7 +140,7 @@ void TDeclaration::Build(TQzJSONArray& operations, std::string_view verb, std::s
   if (FMainType == imtJSONP) {
     produces->AddValue("application/javascript");
   } else if (result && IsStreamType(result)) {
-    const std::string contentType = GetDocumentation(member, "Content-Type");
+    const std::string contentType = GetDocumentation(member, "Content-Type", TBreaks::Pairs);
     if (!contentType.empty()) {
       produces->AddValue(contentType);
     } else {
@@ -270,7 +270,7 @@ std::string ResourceListing(const TQzAppServer& server,
   for (const auto& [path, module] : modules) {
     TQzJSONObject* api = apis.AddValue(jdtObject)->GetAsObject();
     api->AddMember("path", path);
-    api->AddMember("description", GetDocumentation(*InstanceClass(*module), "Summary"));
+    api->AddMember("description", GetDocumentation(*InstanceClass(*module), "Summary", TBreaks::Pairs));
   }
   AddBasicAuth(*AddObject(root, "authorizations"));
   TQzJSONObject* info = AddObject(root, "info");

@@ -169,7 +169,7 @@ TQzJSONObject* AddParameter(TQzJSONObject& models, TQzJSONBase& parent, const TR
     parameter->AddMember("paramType", parameterType);
   }
   std::string defaultText, text;
-  GetArgumentDocumentation(owner, name, defaultText, text);
+  GetArgumentDocumentation(owner, name, defaultText, text, TBreaks::Pairs);
   parameter->AddMember("description", text);
   parameter->AddMember("required", required);
   if (!entry) {
@@ -199,7 +199,7 @@ TQzJSONObject* AddParameter(TQzJSONObject& models, TQzJSONBase& parent, const TR
 TQzJSONObject* AddMethodParameter(TQzJSONObject& models, TQzJSONBase& parent, const TRttiObject& owner,
                                   const TRttiParameter& parameter, std::string_view parameterType, bool required) {
   std::string defaultText, text;
-  GetArgumentDocumentation(owner, parameter.Name, defaultText, text);
+  GetArgumentDocumentation(owner, parameter.Name, defaultText, text, TBreaks::Pairs);
   if (!required) required = !IsMethodHeaderParam(parameter) && defaultText.empty();
   return AddParameter(models, parent, owner, parameter.Name, parameterType, TQzTypes::GetTypeInfo(parameter.Type()),
                       required);

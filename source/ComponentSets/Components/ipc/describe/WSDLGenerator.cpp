@@ -160,6 +160,7 @@ void GenerateWSDL(TQzDOMDocument& document, TClass moduleClass, std::string_view
                   std::string_view targetNamespace) {
   const TTypeInfo* entry = TQzTypes::GetTypeInfo(moduleClass);
   QZ_ASSERT(entry, "A module needs its class");
+  describe::CheckModuleName(serviceName, false);
   AddTypeInfo(document, entry, serviceName, targetNamespace);
   AddMessages(document, entry, serviceName);
   AddOperations(document, entry, serviceName);

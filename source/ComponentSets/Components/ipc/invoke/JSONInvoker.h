@@ -19,6 +19,9 @@ namespace qz {
 /// with one stream parameter). A body of any other type is JSON when it begins with "{" or "[", blanks before them
 /// allowed, as a client may lay it out; else a form. Failures are plain Exceptions, whose messages may quote what the
 /// caller sent.
+///
+/// A value of a query's name=value pairs or of a form keeps the control characters it encodes, as JSON text does:
+/// "a%0Ab" arrives as "a\nb". Only raw line breaks of a form body, which are no part of a value, are dropped.
 class TQzJSONInvoker : public TQzInvoker {
  public:
   /// The server may be null; the module must outlive the invoker, which never frees it.

@@ -51,7 +51,8 @@ TQzAppServerQueryParams::TQzAppServerQueryParams(std::string_view queryString)
   for (const std::string_view item : Split(queryString, '&')) {
     const size_t equals = item.find('=');
     if (equals == item.npos) {
-      if (!item.empty()) root.GetMemberEx1(item)->CreateValue(jdtNull);
+      // Even an empty item, as between "&&", is a member named as it stands.
+      root.GetMemberEx1(item)->CreateValue(jdtNull);
       continue;
     }
     if (equals == 0) throw Exception("Invalid QueryString (missing keyname)!");

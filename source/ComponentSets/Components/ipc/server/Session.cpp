@@ -194,7 +194,7 @@ TQzAppServerSession::TQzAppServerSession(TQzAppServerSessionManager* module, std
   FSessionHash = QzSessionHash(FSessionId);
   SetLogonName(logonName);
   if (tempSession) return;
-  FEvents = std::make_unique<TEvents>();
+  FEvents = std::make_shared<TEvents>();
   FSessionTimeOut.store(SESSIONTIMEOUT.load());
   // Last, once everything that the clock reads is in place.
   FTimer = TQzSessionClock::Instance().Start(*this, FSessionTimeOut.load() * 1000);

@@ -151,12 +151,16 @@ class IQzAppServerSession : public virtual IQzObject {
   virtual void ClearWaitQueue() = 0;
   /// The long poll: returns the oldest queued event's data, or waits for one up to `timeOut` milliseconds. A cancel,
   /// a time-out or a client that hangs up set `timedOut`; a stopping server, or a wait that fails, raise
-  /// EQzHTTPConnection.
+  /// EQzHTTPConnection. A poll that would wait while QzMaxWaitingPolls of the session wait already raises
+  /// EQzHTTPException with status 429 at once, so that one client cannot hold every response thread of the server.
   virtual TQzSerializedData WaitForEvent(TQzCustomAppServer* sender, uint32_t timeOut,
                                          const TQzAppServerModuleWaitForEvent& waitFor, std::string& moduleName,
                                          std::string& eventName, bool& timedOut, TQzSerializeFormat& eventFormat) = 0;
   /// Queues an event of a module, and pushes it to the registration's callback, when the session listens for it.
-  /// `type` is the event's type, with its parameters. A callback's failure is logged and ends that registration.
+  /// `type` is the event's type, with its parameters. The push waits for no event server: it is made after the call
+  /// returns, on a thread of that callback's own, after the pushes before it, and at most 1000 wait there (then the
+  /// oldest goes; the queue keeps every event). A push that fails, within its client's time-out, is logged and ends
+  /// the registration that chose it when that is one of exactly the event's pair, with its pushes still waiting.
   virtual void TriggerEvent(TQzAppServerCustomModule* sender, std::string_view eventName, const TTypeInfo* type,
                             std::span<const TValue> args) = 0;
 };
@@ -279,8 +283,6 @@ class TQzAppServerSession : public TInterfacedObject,
   void StopTimer();
   void Shutdown();
   void CloseCallbacks();
-  TQzRegisteredEvent* FindRegistration(std::string_view moduleName, std::string_view eventName);
-  void DeliverToCallback(const TQzRegisteredEvent& registration, const TQzAppServerSessionEvent& event);
   PQzAppServerSessionEvent TakeEvent(std::unique_lock<std::mutex>& queueLock);
   bool WakeOldestPoll();
 
@@ -315,8 +317,8 @@ class TQzAppServerSession : public TInterfacedObject,
   TQzThreadSafeObject<std::map<std::string, TValue, std::less<>>> FDictionary;
   std::mutex FUserValuesLock;
   Ref<IQzAppServerSessionUserValues> FUserValues;
-  /// Null for a temporary session.
-  std::unique_ptr<TEvents> FEvents;
+  /// Null for a temporary session. Shared with the threads that push its events to callbacks, which may end after it.
+  std::shared_ptr<TEvents> FEvents;
 };
 
 /// The calling thread's session, or null. The thread holds a reference, so the session lives at least until the thread
@@ -334,6 +336,10 @@ TQzAppServerResource*& ThreadResource();
 std::string& ThreadResourcePath();
 /// Clears the calling thread's session, resource and resource path, and the HTTP server's thread variables.
 void InitThreadVars();
+
+/// How many long polls of one session may wait at once; a further one is answered 429 at once. A poll without a
+/// session, or with a temporary one, never waits, so an anonymous client holds nothing waiting.
+inline constexpr int QzMaxWaitingPolls = 4;
 
 /// The time-out in seconds of every new non-temporary session; 300 at start-up.
 extern std::atomic<int> SESSIONTIMEOUT;

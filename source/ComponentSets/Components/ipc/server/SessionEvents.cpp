@@ -3,7 +3,10 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <optional>
+#include <thread>
 
 #include "Platform/http/Socket.h"
 #include "Platform/http/Transport.h"
@@ -19,7 +22,7 @@
 namespace qz {
 namespace {
 
-using TRegistrations = std::map<std::string, TQzRegisteredEvent, std::less<>>;
+using TRegistrations = std::map<std::string, TQzRegistration, std::less<>>;
 
 std::string PairKey(std::string_view moduleName, std::string_view eventName) {
   return std::string(moduleName) + "." + std::string(eventName);
@@ -121,7 +124,172 @@ uint32_t WaitForEventsAlone(int64_t timeOut, std::initializer_list<const TSimple
   return WaitTimedOut;
 }
 
+/// The threads that push events, which the unit's shut-down waits for. Never freed: a thread may end after the
+/// statics are gone.
+struct TPushThreads {
+  std::mutex Lock;
+  std::condition_variable Ended;
+  int Running = 0;
+};
+TPushThreads& PushThreads() {
+  static TPushThreads* const threads = new TPushThreads;
+  return *threads;
+}
+
+/// A registration's pushes wait here; beyond this many the oldest goes. The session's queue keeps every event.
+constexpr size_t MaxWaitingPushes = 1000;
+
+TQzRegistration* FindRegistration(TQzAppServerSession::TEvents& events, std::string_view moduleName,
+                                  std::string_view eventName) {
+  const auto find = [](TRegistrations& registrations, std::string_view key) -> TQzRegistration* {
+    const auto found = registrations.find(key);
+    return found == registrations.end() ? nullptr : &found->second;
+  };
+  TQzRegistration* registration = find(events.Registered1, PairKey(moduleName, eventName));
+  if (!registration) registration = find(events.Registered2, moduleName);
+  if (!registration) registration = find(events.Registered3, eventName);
+  if (!registration) registration = find(events.Registered1, "*.*");
+  return registration;
+}
+
 }  // namespace
+
+/// The pushes to one callback address, made one after another in the order of their events, on a thread of its own
+/// while any wait: a callback server that is slow, or never answers, holds up only its own events.
+class TQzCallbackChannel : public std::enable_shared_from_this<TQzCallbackChannel> {
+ public:
+  struct TPush {
+    std::string ModuleName;
+    std::string EventName;
+    TQzSerializedData Data;
+    /// Of the registration that chose the event.
+    uint64_t Serial = 0;
+  };
+
+  TQzCallbackChannel(std::unique_ptr<TComponent> client, IQzLogger* log) : FClient(std::move(client)), FLog(log) {}
+  ~TQzCallbackChannel() {
+    if (!FWorker.joinable()) return;
+    if (FWorker.get_id() == std::this_thread::get_id()) {
+      FWorker.detach();
+    } else {
+      FWorker.join();
+    }
+  }
+
+  /// Called within the session's queue lock, so that the pushes keep the order of the queue.
+  void Push(std::weak_ptr<TQzAppServerSession::TEvents> events, TPush push) {
+    const std::lock_guard lock(FLock);
+    if (FClosed) return;
+    if (FPending.size() >= MaxWaitingPushes) {
+      FPending.pop_front();
+      if (!std::exchange(FOverflowing, true)) {
+        FLog->Error(Format("The callback for event %s.%s falls behind: its oldest waiting events are dropped.",
+                           push.ModuleName, push.EventName));
+      }
+    }
+    FPending.push_back(std::move(push));
+    if (FRunning) return;
+    FRunning = true;
+    // A thread that ran before has left its loop already.
+    if (FWorker.joinable()) FWorker.join();
+    const auto counted = [](int change) {
+      TPushThreads& threads = PushThreads();
+      const std::lock_guard count(threads.Lock);
+      threads.Running += change;
+      threads.Ended.notify_all();
+    };
+    counted(1);
+    try {
+      FWorker = std::thread([self = shared_from_this(), events = std::move(events), counted]() mutable {
+        self->Run(events);
+        self.reset();
+        counted(-1);
+      });
+    } catch (const std::system_error& error) {
+      // The pushes wait for the next event to try again; the trigger goes on.
+      counted(-1);
+      FRunning = false;
+      FLog->Error(Format("No thread to push the events of %s.%s: %s", FPending.back().ModuleName,
+                         FPending.back().EventName, error.what()));
+    }
+  }
+
+  /// Drops the waiting pushes; one under way ends within its client's time-out.
+  void Close() {
+    const std::lock_guard lock(FLock);
+    FClosed = true;
+    FPending.clear();
+  }
+
+ private:
+  void Run(const std::weak_ptr<TQzAppServerSession::TEvents>& events) {
+    for (;;) {
+      TPush push;
+      {
+        const std::lock_guard lock(FLock);
+        if (FClosed || FPending.empty()) {
+          FRunning = false;
+          FOverflowing = false;
+          return;
+        }
+        push = std::move(FPending.front());
+        FPending.pop_front();
+      }
+      try {
+        Deliver(push);
+      } catch (const std::exception& error) {
+        Failed(events, push, error);
+      }
+    }
+  }
+
+  void Deliver(const TPush& push) {
+    if (auto* tcp = dynamic_cast<TQzTCPClient*>(FClient.get())) {
+      const ScopeExit disconnect([&] {
+        try {
+          tcp->SetActive(false);
+        } catch (...) {
+        }
+      });
+      tcp->SendCmd(push.Data + "\r\n", '\n');
+    } else if (auto* poster = dynamic_cast<TCallbackPoster*>(FClient.get())) {
+      poster->Post(push.Data);
+    }
+  }
+
+  // The registration that chose the event ends when it is one of exactly that pair; wildcard registrations stay.
+  void Failed(const std::weak_ptr<TQzAppServerSession::TEvents>& events, const TPush& push,
+              const std::exception& error) {
+    FLog->Error(Format("The callback for event %s.%s raised an exception!\r\n%s", push.ModuleName, push.EventName,
+                       error.what()));
+    const std::shared_ptr<TQzAppServerSession::TEvents> owner = events.lock();
+    if (!owner) return;
+    {
+      const std::lock_guard lock(owner->QueueLock);
+      auto& pairs = owner->Registered1;
+      const auto found = pairs.find(PairKey(push.ModuleName, push.EventName));
+      if (found == pairs.end() || found->second.Serial != push.Serial) return;
+      pairs.erase(found);
+    }
+    const std::lock_guard lock(FLock);
+    std::erase_if(FPending, [&](const TPush& waiting) { return waiting.Serial == push.Serial; });
+  }
+
+  const std::unique_ptr<TComponent> FClient;
+  IQzLogger* const FLog;
+  std::mutex FLock;
+  std::deque<TPush> FPending;
+  bool FRunning = false;
+  bool FClosed = false;
+  bool FOverflowing = false;
+  std::thread FWorker;
+};
+
+void WaitForCallbackPushes(std::chrono::milliseconds timeOut) {
+  TPushThreads& threads = PushThreads();
+  std::unique_lock lock(threads.Lock);
+  threads.Ended.wait_for(lock, timeOut, [&] { return threads.Running == 0; });
+}
 
 void TQzAppServerSession::Advise(std::string_view moduleName, std::string_view eventName, bool queue,
                                  TQzSerializeFormat eventFormat, std::string_view eventCallBack) {
@@ -130,17 +298,24 @@ void TQzAppServerSession::Advise(std::string_view moduleName, std::string_view e
   // A registration whose events cannot be written would fail every trigger that reaches it, and with it the
   // delivery to the sessions after this one; a refused callback must not leave one behind that has no client.
   CheckFormat(eventFormat);
-  std::unique_ptr<TComponent> client;
-  if (!eventCallBack.empty()) client = CreateCallbackClient(eventCallBack, eventFormat);
+  std::shared_ptr<TQzCallbackChannel> channel;
+  if (!eventCallBack.empty()) {
+    channel = std::make_shared<TQzCallbackChannel>(CreateCallbackClient(eventCallBack, eventFormat), FEventLogger);
+  }
   {
     const std::lock_guard lock(FEvents->QueueLock);
     auto [registrations, key] = Slot(*FEvents, moduleName, eventName);
-    registrations->try_emplace(key, TQzRegisteredEvent{std::string(moduleName), std::string(eventName), queue,
-                                                       eventFormat, std::string(eventCallBack)});
+    if (!registrations->contains(key)) {
+      TQzRegistration registration;
+      static_cast<TQzRegisteredEvent&>(registration) = {std::string(moduleName), std::string(eventName), queue,
+                                                        eventFormat, std::string(eventCallBack)};
+      registration.Serial = ++FEvents->LastSerial;
+      registrations->emplace(key, std::move(registration));
+    }
   }
-  if (client) {
+  if (channel) {
     const std::lock_guard lock(FEvents->CallBackLock);
-    FEvents->CallBackQueue.try_emplace(std::string(eventCallBack), std::move(client));
+    FEvents->CallBackQueue.try_emplace(std::string(eventCallBack), std::move(channel));
   }
 }
 
@@ -158,25 +333,13 @@ bool TQzAppServerSession::IsListeningFor(std::string_view moduleName, std::strin
          FEvents->Registered3.contains(eventName);
 }
 
-TQzRegisteredEvent* TQzAppServerSession::FindRegistration(std::string_view moduleName, std::string_view eventName) {
-  const auto find = [](TRegistrations& registrations, std::string_view key) -> TQzRegisteredEvent* {
-    const auto found = registrations.find(key);
-    return found == registrations.end() ? nullptr : &found->second;
-  };
-  TQzRegisteredEvent* registration = find(FEvents->Registered1, PairKey(moduleName, eventName));
-  if (!registration) registration = find(FEvents->Registered2, moduleName);
-  if (!registration) registration = find(FEvents->Registered3, eventName);
-  if (!registration) registration = find(FEvents->Registered1, "*.*");
-  return registration;
-}
-
 void TQzAppServerSession::TriggerEvent(TQzAppServerCustomModule* sender, std::string_view eventName,
                                        const TTypeInfo* type, std::span<const TValue> args) {
   if (!FEvents || !FActive) return;
   const std::string moduleName = sender->GetModuleName();
   {
     const std::lock_guard lock(FEvents->QueueLock);
-    TQzRegisteredEvent* registration = FindRegistration(moduleName, eventName);
+    const TQzRegistration* registration = FindRegistration(*FEvents, moduleName, eventName);
     if (!registration) return;
     auto& queue = FEvents->Queue;
     if (!registration->Queue) {
@@ -195,36 +358,16 @@ void TQzAppServerSession::TriggerEvent(TQzAppServerCustomModule* sender, std::st
       serializer->Serialize(stream, type, eventName, args);
       event->EventData = stream.StringData();
     }
-    const TQzRegisteredEvent pushed = *registration;
+    if (!registration->Callback.empty()) {
+      const std::lock_guard lock(FEvents->CallBackLock);
+      if (const auto found = FEvents->CallBackQueue.find(registration->Callback);
+          found != FEvents->CallBackQueue.end()) {
+        found->second->Push(FEvents, {moduleName, event->EventName, event->EventData, registration->Serial});
+      }
+    }
     queue.push_back(std::move(event));
-    if (!pushed.Callback.empty()) DeliverToCallback(pushed, *queue.back());
   }
   WakeOldestPoll();
-}
-
-void TQzAppServerSession::DeliverToCallback(const TQzRegisteredEvent& registration,
-                                            const TQzAppServerSessionEvent& event) {
-  try {
-    const std::lock_guard lock(FEvents->CallBackLock);
-    const auto found = FEvents->CallBackQueue.find(registration.Callback);
-    if (found == FEvents->CallBackQueue.end()) return;
-    if (auto* tcp = dynamic_cast<TQzTCPClient*>(found->second.get())) {
-      const ScopeExit disconnect([&] {
-        try {
-          tcp->SetActive(false);
-        } catch (...) {
-        }
-      });
-      tcp->SendCmd(event.EventData + "\r\n", '\n');
-    } else if (auto* poster = dynamic_cast<TCallbackPoster*>(found->second.get())) {
-      poster->Post(event.EventData);
-    }
-  } catch (const std::exception& error) {
-    FEventLogger->Error(Format("The callback for event %s.%s raised an exception!\r\n%s", event.ModuleName,
-                               event.EventName, error.what()));
-    // Only a registration of exactly this pair ends; the queue lock is held already.
-    FEvents->Registered1.erase(PairKey(event.ModuleName, event.EventName));
-  }
 }
 
 bool TQzAppServerSession::WakeOldestPoll() {
@@ -282,6 +425,12 @@ TQzSerializedData TQzAppServerSession::WaitForEvent(TQzCustomAppServer*, uint32_
       return answer(std::move(event));
     }
     const std::lock_guard waitLock(FEvents->WaitLock);
+    // Each waiting poll holds one of the server's response threads: one client must not take them all.
+    if (std::ssize(FEvents->WaitQueue) >= QzMaxWaitingPolls) {
+      log->Warn("  Event: %d; Refused: %d polls wait already.", number, QzMaxWaitingPolls);
+      throw EQzHTTPException(Format("There are %d event requests of this session waiting already!", QzMaxWaitingPolls),
+                             429);
+    }
     FEvents->WaitQueue.push_back(&wait);
   }
   log->Debug("  Event: %d; Wait for event to be triggered.", number);
@@ -362,18 +511,12 @@ void TQzAppServerSession::ClearEvents() {
 
 void TQzAppServerSession::CloseCallbacks() {
   if (!FEvents) return;
-  std::map<std::string, std::unique_ptr<TComponent>, std::less<>> clients;
+  std::map<std::string, std::shared_ptr<TQzCallbackChannel>, std::less<>> channels;
   {
     const std::lock_guard lock(FEvents->CallBackLock);
-    clients.swap(FEvents->CallBackQueue);
+    channels.swap(FEvents->CallBackQueue);
   }
-  for (auto& [callback, client] : clients) {
-    try {
-      if (auto* tcp = dynamic_cast<TQzTCPClient*>(client.get()); tcp && tcp->GetActive()) tcp->SetActive(false);
-    } catch (const std::exception& error) {
-      FEventLogger->WriteException(error);
-    }
-  }
+  for (auto& [callback, channel] : channels) channel->Close();
 }
 
 }  // namespace qz

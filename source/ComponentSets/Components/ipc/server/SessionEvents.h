@@ -3,6 +3,7 @@
 // What the session, its events and the session manager share inside the unit.
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <list>
 #include <map>
@@ -16,14 +17,23 @@
 
 namespace qz {
 
+class TQzCallbackChannel;
+
+/// A registration, with the number that tells it from a later one of the same pair.
+struct TQzRegistration : TQzRegisteredEvent {
+  uint64_t Serial = 0;
+};
+
 /// The event machinery of a non-temporary session. The queue lock also guards the three maps, and may be held while
-/// the callback lock is taken; the wait lock is taken within the queue lock or alone.
+/// the callback lock is taken; the wait lock is taken within the queue lock or alone. A callback channel's own lock
+/// is taken within either of those, and holds no other.
 struct TQzAppServerSession::TEvents {
   std::mutex QueueLock;
   /// By "module.event", which also holds "*.*"; by module, for event "*"; by event, for module "*".
-  std::map<std::string, TQzRegisteredEvent, std::less<>> Registered1;
-  std::map<std::string, TQzRegisteredEvent, std::less<>> Registered2;
-  std::map<std::string, TQzRegisteredEvent, std::less<>> Registered3;
+  std::map<std::string, TQzRegistration, std::less<>> Registered1;
+  std::map<std::string, TQzRegistration, std::less<>> Registered2;
+  std::map<std::string, TQzRegistration, std::less<>> Registered3;
+  uint64_t LastSerial = 0;
   /// Oldest first.
   std::deque<PQzAppServerSessionEvent> Queue;
 
@@ -32,9 +42,12 @@ struct TQzAppServerSession::TEvents {
   std::list<PQzAppServerWaitEvents> WaitQueue;
 
   std::mutex CallBackLock;
-  /// By callback text: a TQzTCPClient, or a poster of HTTP calls.
-  std::map<std::string, std::unique_ptr<TComponent>, std::less<>> CallBackQueue;
+  /// By callback text: the pushes to a TQzTCPClient, or to a poster of HTTP calls.
+  std::map<std::string, std::shared_ptr<TQzCallbackChannel>, std::less<>> CallBackQueue;
 };
+
+/// Waits, up to the time-out, for the threads that push events to callbacks to end.
+void WaitForCallbackPushes(std::chrono::milliseconds timeOut);
 
 /// A session's way to its manager. A session that calls the manager holds the lock, which the manager's destructor
 /// takes to clear the link; the manager's own lock is taken within this one, never the other way round.

@@ -14,6 +14,8 @@ void uQzAppServer() {
 
 namespace shutdown {
 void uQzAppServer() {
+  // A push under way ends within its client's time-out, the longest of which is 10 seconds.
+  WaitForCallbackPushes(std::chrono::seconds(11));
   ClearSessionCreatedHandlers();
   FreeRegisteredModules();
 }

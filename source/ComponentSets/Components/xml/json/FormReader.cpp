@@ -83,10 +83,11 @@ std::string ReadValue(TQzTextParser& parser) {
   std::string value;
   parser.SkipIf("=");
   for (char stop; (stop = AppendRun(value, parser, ValueStops)) != '&' && !parser.Eof();) {
+    // A raw line break is no part of a form's value; an encoded control character is what the client sent.
     if (stop != '%') {
       parser.NextChar();
-    } else if (const std::string character = ReadPercentSequence(parser); static_cast<uint8_t>(character[0]) >= ' ') {
-      value += character;
+    } else {
+      value += ReadPercentSequence(parser);
     }
   }
   return value.starts_with('[') || value.starts_with('{') ? value : QzStrToJSON(value);

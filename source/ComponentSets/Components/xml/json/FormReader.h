@@ -20,8 +20,10 @@ namespace qz {
 /// Exception, the message that a "[" was expected. No text at all is an empty object.
 ///
 /// Names are reported decoded, "+" as a blank, and not escaped. Every value is a string, escaped for JSON unless it
-/// starts with "[" or "{"; encoded control characters and line breaks in it are dropped. EndMember follows only
-/// simple values. After a body that ends too early the locator answers -1 for line and column, as the JSON reader's.
+/// starts with "[" or "{". Raw line breaks in it are dropped; encoded control characters are kept, so that
+/// "a%0Ab" gives "a\nb" and a text sent with line breaks or tabs arrives whole (reading "%0A" as nothing would change
+/// the caller's text). EndMember follows only simple values. After a body that ends too early the locator answers -1
+/// for line and column, as the JSON reader's.
 class TQzFormURLEncodedJSONReader : public TQzJSONReader {
  public:
   /// While a member or container starts: the segments of the pair's name that lie inside its value. The parser then
