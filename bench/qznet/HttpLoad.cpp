@@ -274,7 +274,9 @@ void MeasureAddCall(std::string_view name, int port, std::string_view path) {
   CompareThroughput(name, url, "every core");
   MeasureHeapGrowth(url);
   CompareWithIdleConnections(port, url);
-  // Again in a process of its own, whose servers start with two cores and so size themselves for them.
+  // Again in a process of its own, whose servers start with two cores and so size themselves for them, with wrk on
+  // two others at least.
+  if (sysconf(_SC_NPROCESSORS_ONLN) < 4) return Report("no pinned run: fewer than four processors", "", false, {});
   std::fflush(stdout);
   const std::string self = Format("%s=1 taskset -c %s /proc/%d/exe", PinnedVariable, PinnedCores, getpid());
   QZ_ASSERT(std::system(self.c_str()) == 0, "The pinned run failed");
