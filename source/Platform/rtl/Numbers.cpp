@@ -84,9 +84,14 @@ void AppendGeneral(std::string& text, T value, T largest) {
   }
 }
 
+// Below `exactBelow` every whole number is one of T, and its digits are the fewest that read back to it.
 template <std::floating_point T>
-void AppendShortest(std::string& text, T value) {
-  if (const std::optional<T> magnitude = AppendSignOrSpecial(text, value, std::signbit(value))) {
+void AppendShortest(std::string& text, T value, T exactBelow) {
+  const std::optional<T> magnitude = AppendSignOrSpecial(text, value, std::signbit(value));
+  if (!magnitude) return;
+  if (*magnitude < exactBelow && *magnitude == static_cast<T>(static_cast<int64_t>(*magnitude))) {
+    AppendInt(text, static_cast<int64_t>(*magnitude));
+  } else {
     AppendPositive(text, DecimalDigits(*magnitude, true));
   }
 }
@@ -141,8 +146,8 @@ void AppendFloat(std::string& text, Extended value) {
   AppendGeneral(text, value.Value, std::numeric_limits<long double>::max());
 }
 
-void AppendShortestFloat(std::string& text, double value) { AppendShortest(text, value); }
-void AppendShortestFloat(std::string& text, float value) { AppendShortest(text, value); }
+void AppendShortestFloat(std::string& text, double value) { AppendShortest(text, value, 1e15); }
+void AppendShortestFloat(std::string& text, float value) { AppendShortest(text, value, 0x1p24f); }
 
 std::string FloatToStr(double value) {
   std::string text;

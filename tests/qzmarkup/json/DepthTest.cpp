@@ -15,15 +15,15 @@ namespace {
 
 constexpr int Deep = 100'000;
 
-// Runs `work` on a thread with a stack of 1 MiB, and passes on what it raises.
-void OnSmallStack(const std::function<void()>& work) {
+// Runs `work` on a thread with a stack of that size, and passes on what it raises.
+void OnSmallStack(const std::function<void()>& work, size_t stackSize = 1 << 20) {
   struct Job {
     const std::function<void()>& Work;
     std::exception_ptr Error;
   } job{work, nullptr};
   pthread_attr_t attributes;
   ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1 << 20), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
   pthread_t thread;
   const auto run = [](void* argument) -> void* {
     auto& job = *static_cast<Job*>(argument);
@@ -143,6 +143,27 @@ TEST(JSONDepth, RefusesVariantArraysNestedTooDeep) {
     // Nothing of either is left.
     EXPECT_EQ(document->GetAsJSON(), "[" + json.substr(1, json.size() - 2) + ", {}]");
   }
+}
+
+// A path's groups and filters nest as deep as the limit allows, and are parsed and tried within a small stack: 1 MiB
+// in a release build, twice that for the sanitizers' larger frames.
+TEST(JSONDepth, SelectsThroughFiltersNestedToTheLimit) {
+  OnSmallStack(
+      [] {
+        const auto document = TQzJSONDocument::CreateFromJSON(R"([{"a": [{"a": 1}]}])");
+        const auto nested = [](std::string_view open, std::string_view inner, std::string_view close, int depth) {
+          std::string path;
+          for (int level = 0; level < depth; ++level) path += open;
+          path += inner;
+          for (int level = 0; level < depth; ++level) path += close;
+          return path;
+        };
+        const std::string groups = "$[?(" + nested("(", "@.a", ")", MaxNestingDepth - 2) + ")]";
+        EXPECT_EQ(document->CreateNodeList(groups)->Count(), 1);
+        EXPECT_EQ(document->CreateNodeList("$[?(" + nested("!", "@.a", "", MaxNestingDepth - 2) + ")]")->Count(), 1);
+        EXPECT_EQ(document->CreateNodeList(nested("$[?(", "@", ")]", MaxNestingDepth - 1))->Count(), 1);
+      },
+      size_t{2} << 20);
 }
 
 // Freeing walks the tree without a frame a level, however it is freed, and around nodes that are held.

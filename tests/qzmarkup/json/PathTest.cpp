@@ -71,6 +71,10 @@ TEST(JSONPath, Filters) {
   ExpectSelections(json, {{"$.L[?(@.F && @.n == 'a')].P", "[8]"}}, {jsoCaseInsensitive});
   ExpectSelections(R"({"l":[{"p":8,"n":"A"},{"p":12,"n":"B"},{"n":"C"}]})",
                    {{"$.l[?(@.p < 10)].n", R"(["A"])"}, {"$..n", R"(["A", "B", "C"])"}});
+  // Quotes keep a bracket or parenthesis in an operand from ending the filter.
+  ExpectSelections(
+      R"({"l":[{"n":"a)b]"},{"n":"(c"}]})",
+      {{"$.l[?(@.n == 'a)b]')].n", R"(["a)b]"])"}, {"$.l[?(@.n == \"a)b]\" || @.n == '(c')].n", R"(["a)b]", "(c"])"}});
 }
 
 TEST(JSONPath, ReportsMistakesByCode) {
@@ -89,6 +93,9 @@ TEST(JSONPath, ReportsMistakesByCode) {
                     {"$[0]@", "code 15"},
                     {"$[?(@.a))]", "code 17"},
                     {"$[?(@.a && )]", "code 17"},
+                    {"$[?()]", "code 17"},
+                    {"$[?(!)]", "code 17"},
+                    {"$[?(() && @.a)]", "code 17"},
                     {"$[?(" + Repeat("(!", 50'000) + ")]", "code 17"},
                     {Repeat("$[?(", 600) + "@" + Repeat(")]", 600), "code 17"},
                     {"$[?(@.a == 1)]", "code 9"},

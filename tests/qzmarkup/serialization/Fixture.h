@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
+
 #include "Model.h"
+#include "Platform/rtl/Text.h"
 #include "support/Testing.h"
 
 namespace qz::model {
@@ -18,6 +21,18 @@ inline std::string Written(TQzSerializeFormat format, TQzBoundValue value,
 inline std::string Bare(TQzSerializeFormat format, TQzBoundValue value) {
   return Written(format, std::move(value), {"excluderoot", "excludenamespaces"});
 }
+
+/// Whether two numbers are the same, NaN and the sign of 0 included.
+inline bool Same(double a, double b) {
+  return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
+/// What XML serializers and the DOM raise for a character that no XML document can hold.
+inline std::string CharacterRefusal(uint32_t c) {
+  return Format("EQzDomInvalidCharacter: The character U+%04X cannot stand in an XML document!", c);
+}
+
+inline std::string Repeat(std::string_view text, size_t count) { return Join(std::vector(count, text), ""); }
 
 inline void ReadForm(TQzTargetValue value, std::string_view body) {
   const auto deserializer = QzCreateDeserializer(sfJSON, std::move(value));

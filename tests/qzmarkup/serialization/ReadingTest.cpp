@@ -10,8 +10,6 @@ using Ints = std::vector<int>;
 using Strings = std::vector<std::string>;
 using Item = std::unique_ptr<TItem>;
 
-std::string Repeat(std::string_view text, size_t count) { return Join(std::vector(count, text), ""); }
-
 // Names of every length that the comparison of names treats in its own way, with the bytes that border the letters.
 struct TNames {
   int A = 0, Ab = 0, Long = 0, Longest = 0, Odd = 0, Wide = 0;
@@ -280,6 +278,22 @@ TEST(ReadingJSON, EachValueOfAnArrayIsOneElement) {
   EXPECT_EQ(Read<Ints>(sfJSON, "[5]", {1, 2}), Ints{5});
   EXPECT_EQ(Read<Ints>(sfJSON, R"("[5,6]")"), (Ints{5, 6}));
   EXPECT_EQ(Read<std::vector<Ints>>(sfJSON, "[[1],[],[2,3]]"), (std::vector<Ints>{{1}, {}, {2, 3}}));
+}
+
+TEST(ReadingJSON, ANullableValueTakesTheFirstValueOfAnArrayAlone) {
+  const std::string refusal = R"(Exception: The value "2" of type "qtkInteger" is not supported!)";
+  const std::tuple<const char*, std::string, const char*> cases[] = {
+      {"[1]", "nothing", "1"}, {"[]", "nothing", "7"},        {"[null]", "nothing", "null"},
+      {"[1,2]", refusal, "1"}, {"[null,2]", refusal, "null"},
+  };
+  for (const auto& [array, raised, value] : cases) {
+    TOne<TXsInt> one{7};
+    EXPECT_EQ(test::Raised([&] { QzDeserialize(sfJSON, one, Format(R"({"v":%s})", array)); }), raised) << array;
+    EXPECT_EQ(Bare(sfJSON, one), "\"v\":" + std::string(value)) << array;
+  }
+  TOne<std::vector<TXsString>> texts;
+  QzDeserialize(sfJSON, texts, R"({"v":[["a"],"b"]})");
+  EXPECT_EQ(Bare(sfJSON, texts), R"("v":["a","b"])");
 }
 
 TEST(ReadingJSON, NullAndNumbersKeepTheirMeaning) {

@@ -71,7 +71,7 @@ const std::string OrderXML = ReplaceAll(
     R"(<Items@"ArrayOfTItem"><TItem@"TItem"><Name@"xsd:string">pen</Name></TItem>)"
     R"(<TItem@"TBox"><Size@"xsd:int">1</Size><Name@"xsd:string">ink</Name></TItem></Items>)"
     R"(<Lines@"TStringList"><item@"xsd:string">x &amp; &quot;y&quot;</item><item@"xsd:string"></item>)"
-    R"(<item@"xsd:string"> </item></Lines><Scan@"TMemoryStream"></Scan>)"
+    R"(<item@"xsd:string">&#32;</item></Lines><Scan@"TMemoryStream"></Scan>)"
     R"(<Count@"xsd:int">0</Count><Missing@"xsd:int" xsi:nil="true"/><Wait@"xsd:string">P1Y2MT1H</Wait>)"
     R"(<Key@"xsd:string">aGk=</Key><Gift@"TBox"><Size@"xsd:int">1</Size><Name@"xsd:string">toy</Name></Gift>)"
     R"(<Nothing@"TItem" xsi:nil="true"/><Link@"TNode"><Next@"TNode" xsi:nil="true"/></Link></object>)",
@@ -202,6 +202,57 @@ TEST(RoundTrip, AnyValueCanBeTheRoot) {
   EXPECT_EQ(QzSerialize(sfJSON, TValue()), "null");
   EXPECT_EQ(QzSerialize(sfJSON, static_cast<TItem*>(nullptr)), "{}");
   EXPECT_EQ(QzValToXML(TPoint{1, 2}), QzSerialize(sfXML, TPoint{1, 2}));
+}
+
+// A member that held "before" and has read the value back, in JSON.
+template <class T>
+std::string ReadBackFromXML(const std::string& text) {
+  TOne<T> back{T(std::string("before"))};
+  QzDeserialize(sfXML, back, QzSerialize(sfXML, TOne<T>{T(text)}));
+  return Bare(sfJSON, back);
+}
+
+TEST(RoundTrip, XMLKeepsATextOfWhiteSpaceAlone) {
+  // The text, and the content of its element. Readers take blanks alone between tags for layout.
+  const std::pair<std::string, std::string_view> cases[] = {
+      {" ", "&#32;"},         {"   ", "&#32;  "}, {"\t", "&#9;"},   {"\n", "&#10;"},
+      {"\r\n", "&#13;&#10;"}, {" \t", " &#9;"},   {"  a ", "  a "}, {"", ""},
+  };
+  for (const auto& [text, content] : cases) {
+    EXPECT_EQ(Bare(sfXML, TOne<std::string>{text}), Format("<V>%s</V>", content));
+    EXPECT_EQ(QzSerialize(sfXML, text), content);
+    // An empty text leaves the member as it was.
+    const std::string json = Bare(sfJSON, TOne<std::string>{text.empty() ? "before" : text});
+    EXPECT_EQ(ReadBackFromXML<std::string>(text), json) << QzStrToJSON(text);
+    if (text.empty()) continue;
+    EXPECT_EQ(ReadBackFromXML<TXsString>(text), json) << QzStrToJSON(text);
+    EXPECT_EQ(ReadBackFromXML<TValue>(text), json) << QzStrToJSON(text);
+    EXPECT_EQ(ReadBackFromXML<Variant>(text), json) << QzStrToJSON(text);
+    std::string root;
+    QzDeserialize(sfXML, root, QzSerialize(sfXML, text));
+    EXPECT_EQ(root, text) << QzStrToJSON(text);
+  }
+}
+
+TEST(RoundTrip, ATValueThatHoldsARecordOrAnObjectReadsBackAsThatType) {
+  TOne<TValue> record{TPoint{3, 4}};
+  TOne<std::vector<TValue>> elements{{TValue(TPoint{5, 6}), TValue(std::make_unique<TItem>("e"))}};
+  TOddities oddities;
+  oddities.SetAny(TValue(std::make_unique<TItem>("s")));  // Through a setter.
+  for (const auto format : {sfJSON, sfXML}) {
+    TOne<TValue> recordBack;
+    QzDeserialize(format, recordBack, QzSerialize(format, record));
+    ASSERT_TRUE(recordBack.V.TryGet<TPoint>()) << QzSerialize(format, record);
+    EXPECT_EQ(recordBack.V.Get<TPoint>(), (TPoint{3, 4}));
+
+    TOne<std::vector<TValue>> elementsBack;
+    QzDeserialize(format, elementsBack, QzSerialize(format, elements));
+    EXPECT_EQ(QzSerialize(sfJSON, elementsBack), QzSerialize(sfJSON, elements)) << QzSerialize(format, elements);
+
+    TOddities odditiesBack;
+    QzDeserialize(format, odditiesBack, QzSerialize(format, oddities));
+    EXPECT_EQ(QzSerialize(sfJSON, odditiesBack), QzSerialize(sfJSON, oddities));
+  }
 }
 
 TEST(RoundTrip, ALongOutputReachesTheStreamWhole) {

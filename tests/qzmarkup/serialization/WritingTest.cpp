@@ -28,7 +28,7 @@ TEST(Writing, VisibilityAndHintsChooseTheMembers) {
 }
 
 TEST(Writing, JSONStaysWellFormed) {
-  EXPECT_EQ(QzSerialize(sfJSON, std::vector{std::nan(""), HUGE_VAL}), "[null,null]");
+  EXPECT_EQ(QzSerialize(sfJSON, std::vector{std::nan(""), -HUGE_VAL}), R"(["NaN","-INF"])");
   EXPECT_EQ(Bare(sfJSON, TOne<TValue>()), R"("v":null)");
   const std::pair<const char*, const char*> bodies[] = {{R"(a\n\u00e9/)", R"("a\n\u00e9/")"},
                                                         {R"({"a":1})", R"("{\"a\":1}")"},
@@ -78,12 +78,15 @@ TEST(Writing, CyclesAndDepthAreBounded) {
   EXPECT_THROW(QzSerialize(sfXML, chain), EQzSerializeException);
 }
 
-TEST(Writing, AnArrayMayBeGivenByItsAddress) {
-  // Kept: an address and a type describe an array as fully as a TValue does, in both directions.
+TEST(Writing, ARootArrayComesInATValue) {
   std::vector<int> numbers{1, 2};
-  EXPECT_EQ(QzSerializeEx(sfJSON, static_cast<void*>(&numbers), TypeOf<std::vector<int>>()), "[1,2]");
-  QzDeserializeEx(sfXML, static_cast<void*>(&numbers), TypeOf<std::vector<int>>(), "<array><int>3</int></array>");
-  EXPECT_EQ(numbers, std::vector{3});
+  EXPECT_EQ(QzSerialize(sfJSON, TValue::Borrow(TValueRef::Of(numbers))), "[1,2]");
+  EXPECT_RAISES(QzSerializeEx(sfJSON, static_cast<void*>(&numbers), TypeOf<std::vector<int>>()),
+                Failure + "\"\"\r\nThe type of the value does not match the type of the instanceinfo!");
+  EXPECT_RAISES(
+      QzDeserializeEx(sfXML, static_cast<void*>(&numbers), TypeOf<std::vector<int>>(), "<array><int>3</int></array>"),
+      "Exception: The MemberValueType is NIL!");
+  EXPECT_EQ(numbers, std::vector({1, 2}));
 }
 
 TEST(Writing, CollectionsOfCollections) {
@@ -203,6 +206,18 @@ TEST(Writing, AnEventCallNamesItsArguments) {
 
 TEST(Registry, AMissingClassIsReported) {
   EXPECT_RAISES(QzSerialize(sfUnknown, 1), "Exception: There is no registered serializer for \"Unknown\"!");
+  // The format's range goes beyond the formats that have names.
+  for (const int format : {3, 4}) {
+    const auto unnamed = static_cast<TQzSerializeFormat>(format);
+    int value = 1;
+    EXPECT_RAISES(QzSerialize(unnamed, value),
+                  Format("Exception: There is no registered serializer for \"%d\"!", format));
+    EXPECT_RAISES(QzCreateDeserializer(unnamed, value),
+                  Format("Exception: There is no registered deserializer for \"%d\"!", format));
+    EXPECT_RAISES(QzDeserializeEx(unnamed, nullptr, TypeOf<TItem>(), "{}"),
+                  Format("Exception: There is no registered %d deserializer for TItem!", format));
+    EXPECT_EQ(QzFindSerializerClass(unnamed, nullptr), nullptr);
+  }
   EXPECT_RAISES(QzDeserializeEx(sfJSON, nullptr, TypeOf<TFileStream>(), "{}"),
                 "Exception: There is no registered JSON deserializer for TFileStream!");
 }

@@ -33,7 +33,7 @@ class Samples {
 
   double Double(size_t index) {
     const double edges[] = {0.0,          -0.0, DBL_MAX,   -DBL_MAX, DBL_MIN, -DBL_MIN, DBL_TRUE_MIN,
-                            -DBL_MIN / 3, 0.1,  0.1 + 0.2, 1e15,     1e-5,    0.0001,   9007199254740993.0};
+                            -DBL_MIN / 3, 0.1,  0.1 + 0.2, 1e15,     1e-5,    0.0001,   9007199254740994.0};
     if (index < std::size(edges)) return edges[index];
     switch (Pick(4)) {
       case 0: return std::bit_cast<double>(FRandom() & 0x800F'FFFF'FFFF'FFFF);  // Subnormal.

@@ -70,7 +70,7 @@ TEST(Writers, NumbersThatJSONLacksAreKeptOrNull) {
     dom->SaveToJSONStream(json);
     EXPECT_EQ(json.View(), "{\"r\": \"" + text + "\"}");
 
-    for (const TQzSerializeFormat format : {sfXML}) {
+    for (const TQzSerializeFormat format : {sfJSON, sfXML}) {
       TSample read;
       const std::string written =
           QzSerialize(format, TSample{.Number = special, .Single = static_cast<float>(special)});
@@ -138,12 +138,17 @@ TEST(Writers, DOMKeepsTextsAndNumbersInJSON) {
   }
 }
 
+TEST(Writers, XMLSerializerRefusesWhatXMLCannotHold) {
+  for (const TSample& sample : All()) {
+    if (IsXMLText(sample.Text)) continue;
+    EXPECT_THROW(QzSerialize(sfXML, sample), EQzDomInvalidCharacter) << QzStrToJSON(sample.Text);
+  }
+}
+
 TEST(Writers, SerializersKeepTextsAndNumbers) {
   for (const TQzSerializeFormat format : {sfJSON, sfXML}) {
     for (const TSample& sample : All()) {
       if (format == sfXML && !IsXMLText(sample.Text)) continue;
-      // The XML reader takes a text of blanks alone for layout, and leaves the member as it was.
-      if (format == sfXML && !sample.Text.empty() && sample.Text.find_first_not_of(' ') == std::string::npos) continue;
       TSample read;
       const std::string written = QzSerialize(format, sample);
       ASSERT_NO_THROW(QzDeserialize(format, read, written)) << written;

@@ -2,6 +2,7 @@
 
 #include "xml/dom/Element.h"
 #include "xml/dom/NameTest.h"
+#include "xml/dom/Walk.h"
 
 namespace qz {
 namespace {
@@ -33,11 +34,15 @@ Node* FindLast(const TQzDOMElement& parent, const TQzDOMNameTest& test) {
 }
 
 void Collect(TQzDOMElementList& list, TQzDOMElement& element, bool recursive, const auto& matches) {
-  if (matches(element)) list.Add(&element);
-  if (!recursive) return;
-  for (TQzDOMNode* child : element.EachChild()) {
-    if (AsElement(child)) Collect(list, *AsElement(child), true, matches);
+  if (!recursive) {
+    if (matches(element)) list.Add(&element);
+    return;
   }
+  WalkTree<TQzDOMNode>(element, [&](TQzDOMNode& node) {
+    TQzDOMElement* const found = AsElement(&node);
+    if (found && matches(*found)) list.Add(found);
+    return found != nullptr;
+  });
 }
 
 }  // namespace
@@ -71,11 +76,15 @@ Node* TQzDOMElement::FindOrAppend(std::string_view name, TQzDOMSelectOptions opt
   Node* const found = FindLast<Node>(*this, {*this, name, options - TQzDOMSelectOptions{soCreate}});
   if (found || !options.Contains(soCreate)) return found;
 
-  const Ref<Node> node = nodeClass ? CreateNode(nodeClass).Query<Node>() : MakeRef<Node>();
+  std::unique_ptr<Node> node;
+  if (!nodeClass) {
+    node = std::make_unique<Node>();
+  } else if (std::unique_ptr<TQzDOMNode> made = MakeNode(nodeClass); dynamic_cast<Node*>(made.get())) {
+    node.reset(static_cast<Node*>(made.release()));
+  }
   if (!node) throw EInvalidCast("The NodeClass is not of the kind of node that is asked for!");
   node->SetQualifiedName(name);
-  AddChild(node.get());
-  return node.get();
+  return Insert(std::move(node), rdpLast, nullptr);
 }
 
 TQzDOMElement* TQzDOMElement::ElementByName(std::string_view name, TQzDOMSelectOptions options,

@@ -25,8 +25,9 @@ using TQzJSONNodeList = std::vector<TQzJSONBase*>;
 /// the node's kind lacks raises EQzJSONException (MethodNotSupported).
 ///
 /// A parent owns its children, and a pointer to one is good until it is removed or the tree is freed. A node to which
-/// a Ref is held outlives that, without a parent. One thread changes a tree at a time, while no other uses it; threads
-/// that only read it may do so at once.
+/// a Ref is held outlives that, without a parent. A tree built through these operations may be of any depth: freeing,
+/// writing and selecting take no frame a level, though a load stops at MaxNestingDepth (512) levels. One thread changes
+/// a tree at a time, while no other uses it; threads that only read it may do so at once.
 class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
  public:
   QZ_DECLARE_CLASS(TQzJSONBase);
@@ -118,7 +119,10 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
   /// Beware: a slice's negative end counts from the end, as in Python, so `[0:-1]` is all items but the last;
   /// `$..[0]` selects nothing; in a filter "&&" and "||" rank equal, left to right; a comparison whose operand
   /// is missing fails the whole filter for that candidate, even under "!" or "||"; and an operand that selects an
-  /// object or array raises.
+  /// object or array raises. Quotes protect ")" and "]" in a filter's operand, as they do "," and "]" in a bracket.
+  /// A malformed filter (an empty condition, "!" or group, a dangling connective, a ")" too many, nesting beyond
+  /// MaxNestingDepth) raises EQzJSONException (InvalidExpression, 17), and a bracket without its "]" raises
+  /// CharExpectedInPath (14).
   Ref<TQzJSONArray> CreateNodeList(std::string_view path, TQzJDOCSelectOptions options = {});
   Ref<TQzJSONArray> CreateNodeList(std::string_view path, bool raise);
   /// The first of those values, or null.
@@ -127,7 +131,8 @@ class TQzJSONBase : public TQzObject, public virtual IQzJSONBase {
 
   /// Loads an object or array: as the value of a document or member, as one more item of an array, or as the value of
   /// the member last added to an object. Anything else, such as the text "42", raises EQzJSONException "oeps?".
-  /// No text at all frees the node's children. What was built before an error stays.
+  /// No text at all frees the node's children. What was built before an error stays. Names are decoded as values are,
+  /// so that the member of `{"a\tb": 1}` is found by its name with a tab and written with "\t" again.
   void SetAsJSON(std::string_view json) override;
   virtual void LoadFromStream(TStream& stream, TCodePage codePage = cpDefault, bool isUrlFormEncoded = false);
 

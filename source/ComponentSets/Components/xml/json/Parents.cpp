@@ -102,22 +102,21 @@ void TQzJSONContainer::AppendTree(std::string& json, bool formatted, int depth) 
     size_t Next;
   };
   std::vector<Open> open;
-  for (const TQzJSONContainer* opening = this;;) {
-    if (opening) {
-      opening->AppendOpening(json, formatted, depth + static_cast<int>(open.size()));
-      open.push_back({opening, 0});
-    }
-    auto& [container, next] = open.back();
-    const int level = depth + static_cast<int>(open.size()) - 1;
-    if (next == container->FObjects.size()) {
-      container->AppendClosing(json, formatted, level);
+  for (const TQzJSONContainer* opening = this; opening;) {
+    opening->AppendOpening(json, formatted, depth + static_cast<int>(open.size()));
+    open.push_back({opening, 0});
+    opening = nullptr;
+    while (!opening && !open.empty()) {
+      auto& [container, next] = open.back();
+      const detail::JSONEntries& entries = container->FObjects;
+      while (!opening && next < entries.size()) {
+        if (next > 0) (json += ',') += ' ';
+        opening = entries[next++]->AppendUpToContainer(json);
+      }
+      if (opening) break;
+      container->AppendClosing(json, formatted, depth + static_cast<int>(open.size()) - 1);
       open.pop_back();
-      if (open.empty()) return;
-      opening = nullptr;
-      continue;
     }
-    if (next > 0) (json += ',') += ' ';
-    opening = container->FObjects[next++]->AppendUpToContainer(json);
   }
 }
 

@@ -126,6 +126,24 @@ std::unique_ptr<TObject> TQzDeserializer::CreateUnownedInstance(const TTypeInfo*
   return object;
 }
 
+TValue TQzDeserializer::NewHeldValue(const TTypeInfo& type) {
+  if (type.TypeKind == qtkRecord && &type != TypeOf<TValue>()) return TValue::Make(&type);
+  if (type.Kind != tkClass) return {};
+  TQzDeserializerObjectList& created = *GetCreatedObjects();
+  if (!created.GetOwnsObjects()) return CreateUnownedInstance(&type);
+  TValue object = TValue::Make(&type);
+  object.SetObject(created.Add(CreateUnownedInstance(&type)));
+  return object;
+}
+
+TQzDeserializer* TQzDeserializer::CreateHeldValueChild(std::string_view name, TValue value) {
+  QZ_ASSERT(FMemberTypeInfo == TypeOf<TValue>());
+  TValue& held = FMemberValue.Get<TValue>() = std::move(value);
+  FStoreAfterChild = true;
+  if (FMember) name = FMember->Name;
+  return CreateChildDeserializer(IsArraySerializer() ? ElementName : name, TValueRef(held), FMemberHelper);
+}
+
 TQzDeserializerObjectList* TQzDeserializer::GetCreatedObjects() {
   if (FCreatedObjs) return FCreatedObjs;
   if (FParent) return Parent()->GetCreatedObjects();

@@ -86,6 +86,11 @@ class TQzDeserializer : public TQzCustomSerializer, public virtual IQzDeserializ
   virtual std::unique_ptr<TObject> CreateInstance(const TTypeInfo* type);
   /// The same for a caller that will own the object, so a component gets no owner.
   std::unique_ptr<TObject> CreateUnownedInstance(const TTypeInfo* type);
+  /// A new value that a TValue is to hold when the data names a record or a class for it: an object is owned by the
+  /// TValue unless the list of created objects owns it. Empty for any other type.
+  TValue NewHeldValue(const TTypeInfo& type);
+  /// Lets the current member, a TValue, hold the value and starts the child that reads it as its own type.
+  TQzDeserializer* CreateHeldValueChild(std::string_view name, TValue value);
 
   // The conversions of a text as it stands in the input.
 

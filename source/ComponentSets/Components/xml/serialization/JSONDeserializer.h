@@ -64,6 +64,8 @@ class TQzJSONDeserializer : public TQzDeserializer,
   void SkipContainer() { ++FDisabledCnt; }
   /// Whether the next event starts this deserializer's own value.
   bool IsBeforeValue() const { return FLevel == 0 && FDisabledCnt == 0; }
+  /// Whether the value being reported stands in an array that came in place of this deserializer's own value.
+  bool IsInOwnArray() const { return FLevel == 1 && FInArray && FDisabledCnt == 0; }
 
   TQzCanDeserialize FCanDeserialize = desNo;
   std::string FMemberName;

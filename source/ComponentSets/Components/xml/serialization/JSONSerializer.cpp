@@ -41,8 +41,12 @@ void AppendString(std::string& json, const TValueRef& value) {
   json.append("\"").append(*text).append("\"");
 }
 
+// JSON has no number for NaN and the infinities, so their texts go in a string, which a float reads back.
 void AppendNumber(std::string& json, const TValueRef& value) {
-  std::isfinite(value.AsFloat()) ? QzAppendXMLFloat(json, value) : void(json += "null");
+  if (std::isfinite(value.AsFloat())) return QzAppendXMLFloat(json, value);
+  json += '"';
+  QzAppendXMLFloat(json, value);
+  json += '"';
 }
 
 void OpenObject(std::string& json, const TTypeInfo& type) {

@@ -5,7 +5,8 @@
 namespace qz {
 
 /// Writes compact JSON. An object or record starts with its "className", and its members' names start in lower case.
-/// Nil is `{}`; an enumeration or set is an object with "asString" and "asInt"; NaN and the infinities are `null`.
+/// Nil is `{}`; an enumeration or set is an object with "asString" and "asInt"; NaN and the infinities are the
+/// strings "NaN", "INF" and "-INF", which a float, a nullable float and the DOM read back.
 class TQzJSONSerializer : public TQzSerializer {
  public:
   QZ_DECLARE_CLASS(TQzJSONSerializer);

@@ -77,6 +77,12 @@ void TQzJSONXsDeserializer::StartObject() {
   TQzJSONDeserializer::StartObject();
 }
 
+void TQzJSONXsDeserializer::Value(TQzJSONDataType dataType, std::string_view value) {
+  // One value is taken, as the value's own deserializer is done with it, and the next finds no place.
+  if (IsInOwnArray() && std::exchange(FHasElement, true)) FailValue(value, *FInstanceTypeInfo);
+  TQzJSONDeserializer::Value(dataType, value);
+}
+
 TQzCanDeserialize TQzJSONXsDeserializer::CanDeserialize(std::string&, std::string& name, std::string&, bool) {
   if (name == "className") return desIgnore;
   if (!FValue.TryGet<TXsDuration>()) {
@@ -113,14 +119,8 @@ void TQzJSONValueDeserializer::StartObject() {
   if (!type) return SkipContainer();
   if (type->TypeKind == qtkEnumeration || type->TypeKind == qtkSet) return ReadInto(TValue::Make(type), jdtObject);
   if (type == TypeOf<TQzDuration>()) return ReadInto(TXsDuration(), jdtObject);
-  if (type->TypeKind == qtkRecord && type != FInstanceTypeInfo) return ReadInto(TValue::Make(type), jdtObject);
-  if (type->Kind != tkClass) return SkipContainer();
-
-  TQzDeserializerObjectList& created = *GetCreatedObjects();
-  if (!created.GetOwnsObjects()) return ReadInto(CreateUnownedInstance(type), jdtObject);
-  TValue object = TValue::Make(type);
-  object.SetObject(created.Add(CreateUnownedInstance(type)));
-  ReadInto(std::move(object), jdtObject);
+  TValue held = NewHeldValue(*type);
+  held.IsEmpty() ? SkipContainer() : ReadInto(std::move(held), jdtObject);
 }
 
 void TQzJSONValueDeserializer::ReadInto(TValue value, TQzJSONDataType container) {

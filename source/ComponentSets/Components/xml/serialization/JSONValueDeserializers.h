@@ -53,11 +53,14 @@ class TQzJSONXsDeserializer : public TQzJSONDeserializer {
 
   void StartObject() override;
   void EndObject() override;
+  /// An array in place of the value gives its first element, and any other element raises.
+  void Value(TQzJSONDataType dataType, std::string_view value) override;
   TQzCanDeserialize CanDeserialize(std::string& namespaceURI, std::string& name, std::string& qualifiedTypeName,
                                    bool raiseIfNotFound) override;
 
  private:
   std::optional<TQzDuration> FDuration;
+  bool FHasElement = false;
 };
 
 class TQzJSONComponentDeserializer : public TQzJSONDeserializer {

@@ -3,9 +3,16 @@
 namespace qz {
 namespace {
 
-std::string_view NameOf(TQzSerializeFormat format) {
-  return QzDataSerializationFormatType.at(static_cast<size_t>(format));
+// The registry knows these formats; the others of the type's range have no pairs and no names.
+bool IsKnown(TQzSerializeFormat format) { return static_cast<size_t>(format) < QzDataSerializationFormatType.size(); }
+
+std::string NameOf(TQzSerializeFormat format) {
+  return IsKnown(format) ? std::string(QzDataSerializationFormatType[static_cast<size_t>(format)])
+                         : std::to_string(static_cast<int>(format));
 }
+
+// An address and a type leave the value unbound, which a root array must be (in a TValue).
+bool IsArray(const TTypeInfo* type) { return type && (type->Kind == tkArray || type->Kind == tkDynArray); }
 
 template <class T>
 Ref<T> Create(TClass descendant, TQzBoundValue&& value) {
@@ -27,16 +34,17 @@ void QzRegisterSerializer(TQzSerializeFormat format, const TTypeInfo* type, TQzS
                           TQzDeserializerClass deserializer) {
   QZ_ASSERT(!serializer || serializer->InheritsFrom(TypeOf<TQzSerializer>()));
   QZ_ASSERT(!deserializer || deserializer->InheritsFrom(TypeOf<TQzDeserializer>()));
+  QZ_ASSERT(IsKnown(format), "Only the registry's formats take serializers");
   TQzTypes::RegisterTypeSerializers(type, format, {serializer, deserializer});
 }
 
 TQzSerializerClass QzFindSerializerClass(TQzSerializeFormat format, const TTypeInfo* type) {
-  const TQzSerializerPair* pair = TQzTypes::FindSerializers(type, format);
+  const TQzSerializerPair* pair = IsKnown(format) ? TQzTypes::FindSerializers(type, format) : nullptr;
   return pair ? pair->Serializer : nullptr;
 }
 
 TQzDeserializerClass QzFindDeserializerClass(TQzSerializeFormat format, const TTypeInfo* type) {
-  const TQzSerializerPair* pair = TQzTypes::FindSerializers(type, format);
+  const TQzSerializerPair* pair = IsKnown(format) ? TQzTypes::FindSerializers(type, format) : nullptr;
   return pair ? pair->Deserializer : nullptr;
 }
 
@@ -59,6 +67,10 @@ Ref<TQzSerializer> QzCreateSerializerEx(TQzSerializeFormat format, TQzInstancePt
   if (type && !QzFindSerializerClass(format, type)) {
     throw Exception(Format("There is no \"%s\" registered serializer for %s!", NameOf(format), type->QualifiedName));
   }
+  if (IsArray(type)) {
+    throw EQzSerializeException(
+        "Serialization failure at \"\"\r\nThe type of the value does not match the type of the instanceinfo!");
+  }
   return QzCreateSerializer(format, {instance, type});
 }
 
@@ -66,6 +78,7 @@ Ref<TQzDeserializer> QzCreateDeserializerEx(TQzSerializeFormat format, TQzInstan
   if (type && !QzFindDeserializerClass(format, type)) {
     throw Exception(Format("There is no registered %s deserializer for %s!", NameOf(format), type->Name));
   }
+  if (IsArray(type)) throw Exception("The MemberValueType is NIL!");
   return QzCreateDeserializer(format, {instance, type});
 }
 

@@ -35,7 +35,7 @@ std::unique_ptr<TObject> QzCreateFrom(TQzSerializeFormat format, TComponent* own
                                       std::string_view data);
 
 /// The serializer or deserializer that is registered for the value, for a caller who wants to set parameters first.
-/// These raise when there is none.
+/// These raise when there is none, as for a format beyond JSON and XML, whose name is then its number.
 Ref<TQzSerializer> QzCreateSerializer(TQzSerializeFormat format, TQzBoundValue value);
 Ref<TQzDeserializer> QzCreateDeserializer(TQzSerializeFormat format, TQzTargetValue value);
 
@@ -47,7 +47,9 @@ void QzRegisterSerializer(TQzSerializeFormat format, const TTypeInfo* type, TQzS
 TQzSerializerClass QzFindSerializerClass(TQzSerializeFormat format, const TTypeInfo* type);
 TQzDeserializerClass QzFindDeserializerClass(TQzSerializeFormat format, const TTypeInfo* type);
 
-// The same routines for a value that is given as an address and a type, an array among them.
+// The same routines for a value that is given as an address and a type. An array cannot be: its value must come in a
+// TValue, so the serializers raise EQzSerializeException "...The type of the value does not match the type of the
+// instanceinfo!" and the deserializers Exception "The MemberValueType is NIL!", before anything is written or read.
 
 Ref<TQzSerializer> QzCreateSerializerEx(TQzSerializeFormat format, TQzInstancePtr instance, const TTypeInfo* type);
 Ref<TQzDeserializer> QzCreateDeserializerEx(TQzSerializeFormat format, TQzInstancePtr instance, const TTypeInfo* type);

@@ -176,6 +176,11 @@ void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAtt
 }
 
 TQzDeserializer* TQzXMLDeserializer::CreateChildDeserializerIfNeeded(std::string_view name) {
+  // What a TValue held is written as that type's own element, which only xsi:type tells from a string.
+  if (FMemberTypeInfo == TypeOf<TValue>() && FAnnouncedType && !FAnnouncedType->IsSimpleType()) {
+    if (TValue held = NewHeldValue(*FAnnouncedType); !held.IsEmpty())
+      return CreateHeldValueChild(name, std::move(held));
+  }
   auto* child = static_cast<TQzXMLDeserializer*>(TQzDeserializer::CreateChildDeserializerIfNeeded(name));
   if (child && FAnnouncedType && FAnnouncedType->IsSimpleType()) {
     child->FProcessRootChars = true;

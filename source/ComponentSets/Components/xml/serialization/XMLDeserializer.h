@@ -132,7 +132,9 @@ class TQzXMLComponentDeserializer : public TQzXMLDeserializer {
   QZ_DECLARE_CLASS(TQzXMLComponentDeserializer);
 };
 
-/// Gives a TValue the element's text as a string, whatever its xsi:type.
+/// Gives a TValue the element's text as a string, whatever simple type its xsi:type names. A member or element whose
+/// xsi:type names a record or a class is read into a new value of that type instead, which the TValue then holds (an
+/// object owned by it, unless the list of created objects owns it), since that is how such a TValue is written.
 class TQzXMLValueDeserializer : public TQzXMLDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzXMLValueDeserializer);

@@ -1,9 +1,14 @@
 #include "xml/serialization/XMLSerializer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include "Platform/rtl/Text.h"
 #include "common/uQzTypes.h"
+#include "xml/dom/Types.h"
 #include "xml/sax/Namespaces.h"
+#include "xml/sax/XMLParser.h"
 #include "xml/serialization/ValueText.h"
 #include "xml/utils/Escaping.h"
 #include "xml/utils/TypedValues.h"
@@ -18,6 +23,49 @@ std::string ProgramName() {
 
 bool IsNamed(const TTypeInfo& type) { return type.TypeKind == qtkEnumeration || type.TypeKind == qtkSet; }
 
+// Names come from hints and parameters too, and must be ones that a reader takes back whole. Nothing declares a
+// prefix in an element's name, and the reader matches members by local names, so none may have a colon.
+void CheckName(std::string_view name) {
+  // Nearly every name is a plain identifier, which needs no decoding.
+  const auto isPlain = [](char c) { return IsLetter(static_cast<uint8_t>(c)) || IsDigit(c) || c == '_'; };
+  if (!name.empty() && !IsDigit(name[0]) && std::ranges::all_of(name, isPlain)) return;
+  if (!QzIsXMLName(name) || name.find(':') != name.npos) {
+    throw EQzDomInvalidCharacter(Format("\"%s\" is not a valid XML name!", name));
+  }
+}
+
+// XML 1.0 has no way to carry the other control characters, not even as references, nor U+FFFE and U+FFFF.
+void CheckCharacters(std::string_view text) {
+  size_t offset = 0;
+  // Eight bytes at a time while none is below a blank or beyond ASCII, as in nearly every text.
+  for (uint64_t word; offset + 8 <= text.size(); offset += 8) {
+    std::memcpy(&word, text.data() + offset, 8);
+    if (((word - 0x2020202020202020) | word) & 0x8080808080808080) break;
+  }
+  while (offset < text.size()) {
+    const auto first = static_cast<uint8_t>(text[offset]);
+    if (first >= ' ' && first < 0x80) {
+      ++offset;
+      continue;
+    }
+    const char32_t c = first < 0x80 ? text[offset++] : DecodeUtf8(text, offset);
+    if ((c < ' ' && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) {
+      throw EQzDomInvalidCharacter(Format("The character U+%04X cannot stand in an XML document!", uint32_t{c}));
+    }
+  }
+}
+
+// Readers take blanks alone between tags for layout and pass them over, but a reference is text to every reader.
+// Tabs and line breaks are references already.
+void AppendEscaped(std::string& xml, std::string_view text) {
+  CheckCharacters(text);
+  if (text.starts_with(' ') && text.find_first_not_of(' ') == text.npos) {
+    xml += "&#32;";
+    text.remove_prefix(1);
+  }
+  QzAppendXMLEscaped(xml, text);
+}
+
 // The value is present, and of a type that has a text.
 void AppendText(std::string& xml, const TValueRef& value, TQzAttributeList attributes) {
   const TTypeInfo& type = *value.Type();
@@ -30,9 +78,12 @@ void AppendText(std::string& xml, const TValueRef& value, TQzAttributeList attri
     case mtkDateTime: return detail::AppendMoment(xml, value, attributes);
     default: break;
   }
-  if (const auto* markup = value.TryGet<QzXMLString>()) return void(xml += markup->str());
+  if (const auto* markup = value.TryGet<QzXMLString>()) {
+    CheckCharacters(markup->str());
+    return void(xml += markup->str());
+  }
   const std::string* text = value.TryGetString();
-  text ? QzAppendXMLEscaped(xml, *text) : QzAppendXMLEscaped(xml, value.AsString());
+  text ? AppendEscaped(xml, *text) : AppendEscaped(xml, value.AsString());
 }
 
 }  // namespace
@@ -64,8 +115,16 @@ void TQzXMLSerializer::SettleParams() {
 
 TQzXMLSerializer::TMarkup TQzXMLSerializer::LoadMarkup() const {
   const std::string xsi = GetParam("xsi-prefix"), xsd = GetParam("xsd-prefix"), xmlns = GetParam("xmlns");
+  const bool exclude = GetParam("excludenamespaces") == "true";
+  if (!exclude) {
+    CheckName(xsi);
+    CheckName(xsd);
+    for (const std::string_view uri : {GetParam("xsi-namespace"), GetParam("xsd-namespace"), xmlns}) {
+      CheckCharacters(uri);
+    }
+  }
   return {
-      .ExcludeNamespaces = GetParam("excludenamespaces") == "true",
+      .ExcludeNamespaces = exclude,
       .PrefixDeclarations = Format(R"( xmlns:%s="%s" xmlns:%s="%s")", xsi, QzStrToXML(GetParam("xsi-namespace")), xsd,
                                    QzStrToXML(GetParam("xsd-namespace"))),
       .DefaultDeclaration = xmlns.empty() ? "" : Format(R"( xmlns="%s")", QzStrToXML(xmlns)),
@@ -103,8 +162,11 @@ void TQzXMLSerializer::WriteEndTag(std::string_view name) {
 
 void TQzXMLSerializer::SerializeStartType(std::string_view name, const TTypeInfo* type, int) {
   if (!HasMarkup(*type)) return;
+  const std::string_view element = name.empty() ? GetRootElementName(type->TypeKind) : name;
+  CheckName(element);
+  Markup();  // Checks the parameters, before anything is written.
   std::string& xml = Output() += '<';
-  xml += name.empty() ? GetRootElementName(type->TypeKind) : name;
+  xml += element;
   if (WriteRootAttributes(name) && !Markup().ExcludeNamespaces) {
     if (name.empty() || type->Kind == tkMethod) xml += Markup().PrefixDeclarations;
     WriteTypeAttribute(*type);
@@ -147,6 +209,9 @@ void TQzXMLSerializer::WriteElement(std::string_view name, const TTypeInfo& type
   std::string& xml = Output();
   if (name.empty()) return value.IsEmpty() ? void() : AppendText(xml, value, attributes);
 
+  CheckName(name);
+  Markup();  // Checks the parameters, before anything is written.
+  const size_t start = xml.size();
   (xml += '<') += name;
   if (WriteValueAttributes(name, index) && !Markup().ExcludeNamespaces) {
     WriteTypeAttribute(type);
@@ -158,7 +223,12 @@ void TQzXMLSerializer::WriteElement(std::string_view name, const TTypeInfo& type
     }
   }
   if (value.IsEmpty()) return void(xml += "/>");
-  AppendText(xml += '>', value, attributes);
+  try {
+    AppendText(xml += '>', value, attributes);
+  } catch (const EQzDomInvalidCharacter&) {
+    xml.resize(start);  // Nothing of an element that cannot be whole.
+    throw;
+  }
   WriteEndTag(name);
 }
 
