@@ -26,13 +26,14 @@ class TCalculator : public TComponent {
   }
 
   int Add(int A, int B) {
+    const int sum = Sum(A, B);
     // Reaches every session that listens for it.
-    FModule.TriggerEvent("OnAdded", {A, B, A + B}, "**");
-    return A + B;
+    FModule.TriggerEvent("OnAdded", {A, B, sum}, "**");
+    return sum;
   }
   std::string Echo(const std::string& Text) { return Text; }
   void Fail() { throw Exception("Boom"); }
-  TPoint Move(TPoint Point, TPoint By) { return {Point.X + By.X, Point.Y + By.Y}; }
+  TPoint Move(TPoint Point, TPoint By) { return {Sum(Point.X, By.X), Sum(Point.Y, By.Y)}; }
   Event<int, int, int> OnAdded;
 
   QZ_CLASS(TCalculator) {
@@ -46,6 +47,13 @@ class TCalculator : public TComponent {
   }
 
  private:
+  // A client may send any two integers; a sum that wraps would be a wrong answer.
+  static int Sum(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) throw Exception(Format("%d + %d is beyond the range of an integer!", a, b));
+    return sum;
+  }
+
   TQzAppServerModule FModule{this};
 };
 
@@ -149,15 +157,23 @@ int main(int argc, char** argv) {
   server.SetSessionManager(&sessions);
   TCalculator calculator;
   TStore store;
-  server.SetActive(true);
+  try {
+    server.SetActive(true);
+  } catch (const std::exception& error) {
+    std::cerr << "demo-server: " << error.what() << "\n";
+    return 1;
+  }
 
   const std::string root = Format("http://127.0.0.1:%d/localserver/", port);
   std::cout << "Listening on " << root << "  (Ctrl-C stops)\n"
             << "  open " << root << "html/\n"
             << "  curl '" << root << "json/Calculator/Add?A=2&B=3'\n"
             << "  curl " << root << "json/Calculator/Add/2/3\n"
-            << "  curl -X PUT '" << root << "rest/Store/item/7?Name=pen' && curl " << root << "rest/Store/item/7\n"
-            << "  curl '" << root << "json/SessionManager/Authenticate?userName=demo&passWord=" << password << "'\n"
+            << "  curl -X PUT '" << root << "rest/Store/item/7?Name=pen' && curl " << root
+            << "rest/Store/item/7\n"
+            // A password of one's own is not for the screen.
+            << "  curl '" << root << "json/SessionManager/Authenticate?userName=demo&passWord="
+            << (password == TOptions().Password ? password : "<your password>") << "'\n"
             << std::flush;
   int signal = 0;
   sigwait(&stop, &signal);

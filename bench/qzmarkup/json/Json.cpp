@@ -1,12 +1,14 @@
 // bench-json [file...]: reads, loads and writes the files, or else the texts it makes and ships.
 //
-// Events are measured against RapidJSON's reader, trees against Boost.JSON and RapidJSON's document (both checking
-// UTF-8, RapidJSON with all the digits of a number, as we read them) and nlohmann::json, memory against Boost.JSON and
-// Poco::JSON.
+// Events are measured against RapidJSON's reader, trees against Boost.JSON, RapidJSON's document and simdjson's (all
+// checking UTF-8, RapidJSON with all the digits of a number, as we read them) and nlohmann::json, memory against the
+// same and Poco::JSON. A tree is measured as it is loaded, and as it is loaded and then read: every name, string and
+// number, each through the tree's own calls. Each simdjson document has a parser of its own, as a tree would.
 
 #include <Poco/JSON/Parser.h>
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
+#include <simdjson.h>
 
 #include <boost/json.hpp>
 #include <nlohmann/json.hpp>
@@ -72,6 +74,122 @@ std::unique_ptr<rapidjson::Document> LoadByRapid(const std::string& json) {
   auto document = std::make_unique<rapidjson::Document>();
   document->Parse<RapidFlags>(json.c_str(), json.size());
   return document;
+}
+
+// simdjson's document lives in its parser.
+struct SimdTree {
+  simdjson::dom::parser Parser;
+  simdjson::dom::element Root;
+};
+
+std::unique_ptr<SimdTree> LoadBySimd(const std::string& json) {
+  auto tree = std::make_unique<SimdTree>();
+  tree->Root = tree->Parser.parse(json).value();
+  return tree;
+}
+
+// What a reader gathers from every value, so that each is seen to have read them all.
+struct Totals {
+  size_t Text = 0;
+  size_t Numbers = 0;
+  double Sum = 0;
+
+  void AddText(size_t size) { Text += size; }
+  void AddNumber(double number) {
+    ++Numbers;
+    Sum += number;
+  }
+  bool operator==(const Totals& other) const { return Text == other.Text && Numbers == other.Numbers; }
+};
+
+// Our tree, through the calls that a caller of it makes.
+void Read(TQzJSONBase& node, Totals& totals) {
+  switch (node.GetJSONType()) {
+    case jdtObject:
+      for (int i = 0, count = node.Count(); i < count; ++i) {
+        TQzJSONBase* const member = node.Item(i);
+        totals.AddText(member->GetName().size());
+        Read(*member->GetValueObj(), totals);
+      }
+      break;
+    case jdtArray:
+      for (int i = 0, count = node.Count(); i < count; ++i) Read(*node.Item(i), totals);
+      break;
+    case jdtString: totals.AddText(node.GetAsString().size()); break;
+    case jdtNumber: totals.AddNumber(node.GetAsDouble()); break;
+    default: break;
+  }
+}
+
+void Read(const boost::json::value& value, Totals& totals) {
+  switch (value.kind()) {
+    case boost::json::kind::object:
+      for (const auto& member : value.get_object()) {
+        totals.AddText(member.key().size());
+        Read(member.value(), totals);
+      }
+      break;
+    case boost::json::kind::array:
+      for (const auto& item : value.get_array()) Read(item, totals);
+      break;
+    case boost::json::kind::string: totals.AddText(value.get_string().size()); break;
+    case boost::json::kind::int64:
+    case boost::json::kind::uint64:
+    case boost::json::kind::double_: totals.AddNumber(value.to_number<double>()); break;
+    default: break;
+  }
+}
+
+void Read(const rapidjson::Value& value, Totals& totals) {
+  if (value.IsObject()) {
+    for (const auto& member : value.GetObject()) {
+      totals.AddText(member.name.GetStringLength());
+      Read(member.value, totals);
+    }
+  } else if (value.IsArray()) {
+    for (const auto& item : value.GetArray()) Read(item, totals);
+  } else if (value.IsString()) {
+    totals.AddText(value.GetStringLength());
+  } else if (value.IsNumber()) {
+    totals.AddNumber(value.GetDouble());
+  }
+}
+
+void Read(simdjson::dom::element element, Totals& totals) {
+  using simdjson::dom::element_type;
+  switch (element.type()) {
+    case element_type::OBJECT:
+      for (const auto member : simdjson::dom::object(element)) {
+        totals.AddText(member.key.size());
+        Read(member.value, totals);
+      }
+      break;
+    case element_type::ARRAY:
+      for (const auto item : simdjson::dom::array(element)) Read(item, totals);
+      break;
+    case element_type::STRING: totals.AddText(std::string_view(element).size()); break;
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE: totals.AddNumber(double(element)); break;
+    default: break;
+  }
+}
+
+// Loads with `load` and reads every value through `read`; gives the tree, for its memory.
+auto LoadAndRead(const auto& load, const auto& read) {
+  return [&load, &read] {
+    auto tree = load();
+    Totals totals;
+    read(tree, totals);
+    benchmark::DoNotOptimize(totals);
+    return tree;
+  };
+}
+
+Totals TotalsOf(const auto& tree, const auto& read) {
+  Totals totals;
+  read(tree, totals);
+  return totals;
 }
 
 // Words with a few characters beyond ASCII and a few that must be escaped, as in posts and names.
@@ -225,16 +343,45 @@ void Measure(const std::string& file, const std::string& json) {
   const auto load = [&] { return TQzJSONDocument::CreateFromJSON(json); };
   const auto boost = [&] { return boost::json::parse(json); };
   const auto rapid = [&] { return LoadByRapid(json); };
+  const auto simd = [&] { return LoadBySimd(json); };
   bench::Compare("JSON tree load, " + name,
                  {{"qz", load},
                   {"Boost.JSON", [&] { DoNotOptimize(boost()); }},
                   {"RapidJSON", [&] { DoNotOptimize(rapid()); }},
+                  {"simdjson", [&] { DoNotOptimize(simd()); }},
                   {"nlohmann::json", [&] { DoNotOptimize(nlohmann::json::parse(json)); }}},
                  json.size());
-  bench::Report("JSON tree memory, " + name, "bytes per input byte", false,
+  bench::Report("JSON tree memory after loading, " + name, "bytes per input byte", false,
                 {Density("qz", load, json.size()), Density("Boost.JSON", boost, json.size()),
+                 Density("RapidJSON", rapid, json.size()), Density("simdjson", simd, json.size()),
                  Density(
                      "Poco::JSON", [&] { return Poco::JSON::Parser().parse(json); }, json.size())});
+
+  const auto readOurs = [](const Ref<TQzJSONDocument>& tree, Totals& totals) {
+    if (TQzJSONBase* root = tree->GetRootValue()) Read(*root, totals);
+  };
+  const auto readBoost = [](const boost::json::value& tree, Totals& totals) { Read(tree, totals); };
+  const auto readRapid = [](const auto& tree, Totals& totals) {
+    Read(static_cast<const rapidjson::Value&>(*tree), totals);
+  };
+  const auto readSimd = [](const auto& tree, Totals& totals) { Read(tree->Root, totals); };
+  const Totals expected = TotalsOf(boost(), readBoost);
+  QZ_ASSERT(TotalsOf(load(), readOurs) == expected && TotalsOf(rapid(), readRapid) == expected &&
+            TotalsOf(simd(), readSimd) == expected);
+  const auto loadAndReadOurs = LoadAndRead(load, readOurs);
+  const auto loadAndReadBoost = LoadAndRead(boost, readBoost);
+  const auto loadAndReadRapid = LoadAndRead(rapid, readRapid);
+  const auto loadAndReadSimd = LoadAndRead(simd, readSimd);
+  bench::Compare("JSON tree load and read every value, " + name,
+                 {{"qz", loadAndReadOurs},
+                  {"Boost.JSON", [&] { DoNotOptimize(loadAndReadBoost()); }},
+                  {"RapidJSON", [&] { DoNotOptimize(loadAndReadRapid()); }},
+                  {"simdjson", [&] { DoNotOptimize(loadAndReadSimd()); }}},
+                 json.size());
+  bench::Report(
+      "JSON tree memory after loading and reading, " + name, "bytes per input byte", false,
+      {Density("qz", loadAndReadOurs, json.size()), Density("Boost.JSON", loadAndReadBoost, json.size()),
+       Density("RapidJSON", loadAndReadRapid, json.size()), Density("simdjson", loadAndReadSimd, json.size())});
 
   const auto ours = load();
   const auto theirs = nlohmann::json::parse(json);

@@ -40,6 +40,44 @@ struct UTF8Checker : TQzObject, IQzSAXContentHandler, IQzSAXLexicalHandler, IQzS
   void FatalError(IQzSAXLocator*, std::string_view message) override { Check(message); }
 };
 
+// A chain as deep as the input says, with prefixes declared along it and the loaded root's copy at its foot, which
+// nothing but the API could build: no walk of it may take a frame a level, and what is written of it must read back
+// while a load could take its depth.
+void BuildDeep(const uint8_t* data, size_t size, const TQzDOMElement* loaded) {
+  uint32_t seed = 2166136261u;
+  for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
+  const TQzDOMElement* const loadedRoot = seed & 0x80000000u ? loaded : nullptr;
+  const int depth = 1 + static_cast<int>(seed % 1200);
+  const auto document = TQzDOMDocument::Create();
+  TQzDOMElement* element = document->CreateRootNode("top");
+  for (int level = 1; level < depth; ++level) {
+    switch ((seed >> (level % 29)) % 16) {
+      case 0: element = element->AddElement("urn:p", "p:e"); break;
+      case 1: element = element->AddElement("urn:q", "e"); break;
+      case 2: element->AddText("t"); [[fallthrough]];
+      default: element = element->AddElement("e");
+    }
+  }
+  if (loadedRoot) Succeeds([&] { element->AppendChild(loadedRoot->CloneNode(true).get()); });
+
+  std::string xml;
+  if (Succeeds([&] { xml = document->GetXML(); }) && depth + 2 < MaxNestingDepth && !loadedRoot) {
+    QZ_ASSERT(TQzDOMDocument::CreateFromXML(xml)->GetXML() == xml);
+  }
+  Succeeds([&] { document->GetAsFormattedJSON(); });
+  QZ_ASSERT(document->SelectSingleNode("//e|//p:e|//top") != nullptr);
+  (void)element->NodePath(true, "id");
+  (void)document->GetRootNode()->GetText();
+  const Ref<TQzDOMNode> copy = document->GetRootNode()->CloneNode(true);
+  if (!loadedRoot) QZ_ASSERT(copy->GetXML() == xml);
+  // Cut loose while held, the subtree notes the namespaces it leaves behind.
+  if (document->GetRootNode()->HasChildElements()) {
+    const Ref<TQzDOMNode> held = document->GetRootNode()->FirstElement();
+    document->GetRootNode()->RemoveChild(held.get());
+    Succeeds([&] { held->GetXML(); });
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (!TQzSAXInput(text, cpUTF8).IsXML && TQzDOMDocument::CreateFromXML(again)->GetXML() == again));
     });
   }
+
+  BuildDeep(data, size, document->GetRootNode());
 
   if (TQzDOMElement* const root = document->GetRootNode(); root && root->HasChildElements()) {
     Succeeds([&] {

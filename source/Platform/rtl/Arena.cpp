@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <new>
+#include <thread>
 
 namespace qz {
 namespace {
@@ -100,14 +101,13 @@ void* TArena::Grow(size_t size, bool forBlock) {
 }
 
 void* TArena::AllocateUnmarkedLate(size_t size) {
-  while (FLateCut.test_and_set(std::memory_order_acquire)) FLateCut.wait(true, std::memory_order_relaxed);
+  // Held for a few stores, unless a chunk is wanted: a thread that finds it taken yields, and its holder need not wake
+  // anyone, which would cost a call each time.
+  while (FLateCut.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
   // Also when the heap has no chunk to give.
   const struct Unlock {
     std::atomic_flag& Lock;
-    ~Unlock() {
-      Lock.clear(std::memory_order_release);
-      Lock.notify_one();
-    }
+    ~Unlock() { Lock.clear(std::memory_order_release); }
   } unlock{FLateCut};
   void* const block = Cut(size);
   // Once the holder has let go, the count is of the blocks themselves, and takes this one at once; before, every

@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "Platform/rtl/Text.h"
+#include "qzmarkup/dom/SmallStack.h"
 #include "support/Testing.h"
 #include "xml/uQzXMLDOM.h"
 
@@ -258,6 +261,37 @@ TEST(DOMVendor, LoadsAndSavesThroughItsPersistence) {
   EXPECT_EQ(element.View(), "<c><d />text</c>");
 }
 
+// A load that fails leaves what the node held, loaded names and namespaces too, and no fragment of the input.
+TEST(DOMVendor, AFailedLoadLeavesTheNodeAsItWas) {
+  const test::ScratchFolder folder;
+  WriteFile(folder / "broken.xml", "<a><b/>");
+  const std::string missing = folder / "missing.xml", broken = folder / "broken.xml";
+  for (const auto& load : std::initializer_list<std::function<void(IDOMPersist&)>>{
+           [&](IDOMPersist& node) { node.load(missing); },
+           [&](IDOMPersist& node) { node.load(broken); },
+           [](IDOMPersist& node) { node.load("<a><b/>"); },
+           [](IDOMPersist& node) { node.loadxml("<a><b/><c>"); },
+           [](IDOMPersist& node) { node.loadxml("<a><b/></a></z>"); },
+           [](IDOMPersist& node) {
+             TMemoryStream stream(std::string("<a><b/>"));
+             node.loadFromStream(stream);
+           },
+       }) {
+    const auto document = Load(R"(<?xml version="1.0"?><!--c--><p:r xmlns:p="urn:p" x$y="1">t<p:e/>u</p:r>)");
+    const std::string before = XmlOf(document);
+    const Ref<IDOMElement> root = document->get_documentElement();
+    const std::string rootBefore = XmlOf(root);
+    EXPECT_RAISES(load(*document.As<IDOMPersist>()), Unexpected);
+    EXPECT_EQ(XmlOf(document), before);
+    EXPECT_EQ(document->get_documentElement()->get_namespaceURI(), "urn:p");
+    // The old root itself is back, not a copy of it.
+    ASSERT_EQ(document->get_documentElement(), root);
+    EXPECT_RAISES(load(*root.As<IDOMPersist>()), Unexpected);
+    EXPECT_EQ(XmlOf(root), rootBefore);
+    EXPECT_EQ(root->getElementsByTagName("p:e")->get_item(0)->get_namespaceURI(), "urn:p");
+  }
+}
+
 // The document is its own interface, so the node's forms with a code page work on it too.
 TEST(DOMInterfaces, LoadADocumentThroughTheNodeFormsWithACodePage) {
   const Ref<IQzDOMDocument> document = TQzDOMDocument::Create();
@@ -272,6 +306,29 @@ TEST(DOMInterfaces, LoadADocumentThroughTheNodeFormsWithACodePage) {
   TMemoryStream other(std::string("<b/>"));
   document->LoadFromStreamEx(other);
   EXPECT_EQ(document->GetXML(), "<a>\xC3\xA9</a><b />");
+}
+
+// What the generic interfaces reach of a tree built through them takes no frame a level.
+TEST(DOMVendor, SearchesWritesCopiesAndFreesADeepTreeOnASmallStack) {
+  test::OnSmallStack([] {
+    constexpr int deep = 100'000;
+    auto document = Load("<r/>");
+    Ref<IDOMNode> element = document->get_documentElement();
+    for (int i = 0; i < deep; ++i) element = element->appendChild(document->createElement("x"));
+    element.As<IDOMElement>()->setAttribute("id", "7");
+    element.reset();
+    EXPECT_EQ(document->getElementById("7")->get_nodeName(), "x");
+    const std::string xml = XmlOf(document);
+    std::string expected = "<r>";
+    for (int i = 1; i < deep; ++i) expected += "<x>";
+    expected += R"(<x id="7" />)";
+    for (int i = 1; i < deep; ++i) expected += "</x>";
+    EXPECT_TRUE(xml == expected + "</r>");
+    Ref<IDOMNode> copy = document->get_documentElement()->cloneNode(true);
+    EXPECT_TRUE(XmlOf(copy) == xml);
+    document.reset();
+    copy.reset();
+  });
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ inline Ref<TQzDOMElement> TypedRoot(std::string_view content) {
       content));
 }
 
+inline std::string Repeat(std::string_view text, int count) {
+  std::string result;
+  result.reserve(text.size() * static_cast<size_t>(std::max(count, 0)));
+  while (count-- > 0) result += text;
+  return result;
+}
+
 /// The qualified names in a list, separated by blanks.
 std::string Names(const auto& list) {
   std::string names;

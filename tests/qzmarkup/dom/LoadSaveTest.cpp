@@ -21,12 +21,6 @@ std::string Save(const TQzDOMDocument& document, bool formatted = false, bool wr
   return stream.Take();
 }
 
-std::string Repeat(std::string_view text, int count) {
-  std::string result;
-  while (count-- > 0) result += text;
-  return result;
-}
-
 TEST(DOMLoad, BuildsWhatTheReadersReport) {
   for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
            {"\uFEFF <!DOCTYPE r><!--c--><r> <a>&e; </a> </r><?p?>", "<!--c--><r><a>&e; </a></r><?p?>"},
@@ -196,12 +190,15 @@ TEST(DOMEncoding, ASavedDocumentAgreesWithItsDeclaration) {
 TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
   // Only a declaration names the encoding, quoted either way: an "encoding" elsewhere would misread the text, and a
   // name in apostrophes left aside would turn its letters into U+FFFD.
+  const std::string farInto = "<?xml version=\"1.0\"" + std::string(1100, ' ') + "encoding=\"ISO-8859-1\"?><r>\xE9</r>";
   for (const std::string_view text : std::initializer_list<std::string_view>{
            "<r encodingStyle=\"x\">\xC3\xA9</r>",
            "<r a='encoding \"ISO-8859-1\"'>\xC3\xA9</r>",
            "<!-- encoding=\"ISO-8859-1\" --><r>\xC3\xA9</r>",
            "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>",
            " \n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
+           // However far into the declaration the name stands.
+           farInto,
            std::string_view("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18),
            // Without a byte order mark, UTF-16 still shows in the zeros of its first character.
            std::string_view("<\0r\0>\0\xE9\0<\0/\0r\0>\0", 16),
@@ -233,6 +230,23 @@ TEST(DOMEncoding, OnlyTheDeclarationNamesIt) {
   document.SetCodePage(cpUTF8);
   EXPECT_EQ(document.GetProcessingInstruction("xml"), "version='1.0'");
   EXPECT_THROW(document.GetProcessingInstruction("c"), EQzDomNotFound);
+}
+
+// Without a declaration, a reader takes the text for UTF-8 unless its bytes show UTF-16, so a code page set on a
+// document that has none writes one.
+TEST(DOMEncoding, ACodePageWithoutADeclarationWritesOne) {
+  for (const auto& [codePage, saved] : std::initializer_list<std::pair<TCodePage, std::string>>{
+           {cpWindows1252, "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\xE9</r>"},
+           {cpLatin1, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"},
+           {cpUTF8, "<r>\xC3\xA9</r>"},
+           {cpUTF16, EncodeText("<r>\u00E9</r>", cpUTF16)},
+       }) {
+    const auto document = TQzDOMDocument::Create();
+    document->CreateRootNode("r")->SetAsString("\u00E9");
+    document->SetCodePage(codePage);
+    EXPECT_EQ(Save(*document), saved) << CodePageName(codePage);
+    EXPECT_EQ(Load(saved)->GetRootNode()->GetAsString(), "\u00E9") << CodePageName(codePage);
+  }
 }
 
 TEST(DOMSave, FormatsByStreamPosition) {

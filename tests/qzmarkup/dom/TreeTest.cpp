@@ -482,8 +482,19 @@ TEST(DOMTree, BuildsOnlyWhatCanBeReadBack) {
     edit(*root);
     EXPECT_THROW(root->GetXML(), EQzDomException);
   }
-  EXPECT_RAISES(Root("<r a='1' b='' a='2'/>")->GetXML(),
-                "EQzDomInUseAttribute: The element \"r\" has two attributes \"a\"!");
+  // Nor two of one local name in one namespace, whatever their prefixes; an attribute without a prefix is in none.
+  for (const auto& [xml, raises] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"<r a='1' b='' a='2'/>", "EQzDomInUseAttribute: The element \"r\" has two attributes \"a\"!"},
+           {"<r xmlns:p='u' xmlns:q='u' p:a='' q:a=''/>",
+            "EQzDomInUseAttribute: The element \"r\" has two attributes \"a\" in the namespace \"u\"!"},
+           {"<o xmlns:p='u'><r xmlns:q='u' q:b='' p:b=''/></o>",
+            "EQzDomInUseAttribute: The element \"r\" has two attributes \"b\" in the namespace \"u\"!"},
+           {"<r xmlns:p='u' xmlns:q='v' p:a='' q:a=''/>", "nothing"},
+           {"<r xmlns='u' xmlns:p='u' a='' p:a=''/>", "nothing"},
+           {"<r xmlns:p='u' p:a='' p:b=''/>", "nothing"},
+       }) {
+    EXPECT_EQ(Raised([&] { TQzDOMDocument::CreateFromXML(xml)->GetXML(); }), raises) << xml;
+  }
 
   // What a load reads is kept as it is, and so are its copies.
   const auto loaded = Root("<r><a$b c$d='1'/></r>");
@@ -633,6 +644,25 @@ TEST(DOMLookup, CollationsOrderLikeADictionary) {
   EXPECT_NE(loose->Compare("a\x01", "a"), 0);
   EXPECT_EQ(loose->Pos("b", "éBC"), 2);
   EXPECT_EQ(strict->Pos("b", "ABC"), 0);
+}
+
+// A character beyond U+FFFF is two units, and an offset between them stands after both: no edit splits it.
+TEST(DOMText, OffsetsNeverSplitASurrogatePair) {
+  const std::string face = "\xF0\x9F\x98\x80";
+  for (const auto& [edit, result, left] :
+       std::initializer_list<std::tuple<std::string (*)(TQzDOMText&), std::string, std::string>>{
+           {[](TQzDOMText& t) { return t.Substring(1, 1); }, face, face + "x"},
+           {[](TQzDOMText& t) { return t.Substring(2, 1); }, "x", face + "x"},
+           {[](TQzDOMText& t) { return t.SplitText(1)->GetNodeValue(); }, "x", face},
+           {[](TQzDOMText& t) { return t.InsertStr(2, "-"), std::string(); }, "", face + "-x"},
+           {[](TQzDOMText& t) { return t.DeleteStr(1, 1), std::string(); }, "", "x"},
+           {[](TQzDOMText& t) { return t.ReplaceStr(2, 1, "-"), std::string(); }, "", face + "-x"},
+       }) {
+    const auto root = Root("<r/>");
+    auto* const text = root->AddText(face + "x");
+    EXPECT_EQ(edit(*text), result);
+    EXPECT_EQ(text->GetNodeValue(), left);
+  }
 }
 
 TEST(DOMText, EditsCountUtf16UnitsOfThePlainValue) {

@@ -1,11 +1,15 @@
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <random>
+#include <ranges>
+#include <span>
 #include <thread>
 #include <vector>
 
 #include "Outcome.h"
+#include "common/uQzVariants.h"
 #include "xml/uQzJSON.h"
 
 namespace qz {
@@ -568,6 +572,29 @@ TEST(JSONDocument, KeepsNumbersCharacterForCharacter) {
   }
   EXPECT_EQ(Load("[123456789012345]")->Item(0)->GetAsLargeInt(), 123456789012345);
   EXPECT_EQ(Load("[-12.5E+10]")->Item(0)->GetAsDouble(), -12.5E+10);
+}
+
+// Whole numbers that a node holds in its word, up to 7 characters as they are and up to 15 packed, take a shorter way
+// to a double: each text must read as the general conversion reads it, to the bit, at the edges of both forms too.
+TEST(JSONDocument, ReadsEveryNumberAsItsTextConverts) {
+  // clang-format off
+  const std::string numbers[] = {
+      "0", "-0", "007", "-12", "9999999", "-999999", "12345678", "-1234567", "-00000000", "909090909090909",
+      "-99999999999999", "-999999999999999", "1234567890123456", "9007199254740993", "18446744073709551616", "1.5",
+      "-12.5E+10", "12345e78", "1e400"};
+  const std::string texts[] = {
+      "", "-", "--1", "+5", " 12", "12 ", "12a", "1-2", "1234567-", "12-34567", "--123456", "+1234567", "1.2.", "x",
+      "true", "0x10"};
+  // clang-format on
+  const auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
+  for (const std::string& number : numbers) {
+    EXPECT_EQ(bits(Load("[" + number + "]")->Item(0)->GetAsDouble()), bits(QzVarToDouble(number, 0, false))) << number;
+  }
+  for (const std::string& text : std::views::join(std::array<std::span<const std::string>, 2>{numbers, texts})) {
+    TQzJSONSimpleType value;
+    value.SetText(jdtNumber, text);
+    EXPECT_EQ(bits(value.GetAsDouble()), bits(QzVarToDouble(text, 0, false))) << text;
+  }
 }
 
 // Short texts are copied and searched for escapes a word at a time, from both ends: every byte must count once.

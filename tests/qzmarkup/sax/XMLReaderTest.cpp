@@ -289,6 +289,13 @@ TEST(XMLReader, LocatesFailuresAndStartsAfresh) {
   EXPECT_TRUE(recorder.Failure.starts_with("2:5 ")) << recorder.Failure;
   EXPECT_EQ(reader.GetLineNr(), 2);
 
+  // The declarations of a parse that failed inside open elements are not in scope in the next.
+  recorder.Events.clear();
+  EXPECT_THROW(reader.Parse("<p:a xmlns:p='urn:p'><b>"), EQzTextParserEOF);
+  recorder.Events.clear();
+  reader.Parse("<p:c/>");
+  EXPECT_EQ(recorder.Events, "<p:c=c p:c=c>");
+
   recorder.Events.clear();
   EXPECT_THROW(reader.Parse("<a>\n<bb<"), EQzXMLParseError);
   EXPECT_EQ(recorder.Events, "<a blank(\n)");

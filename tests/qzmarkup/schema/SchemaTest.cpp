@@ -1,3 +1,4 @@
+#include "qzmarkup/dom/SmallStack.h"
 #include "support/Testing.h"
 #include "xml/uQzXMLSchema.h"
 
@@ -168,6 +169,13 @@ TEST(SchemaElement, RemovesNodesFromTheirOwnParents) {
   EXPECT_TRUE(e.Item.FSubElements.empty());
 }
 
+// A node's value is plain text already, so a reader of text does not decode it again.
+TEST(SchemaElement, ReadsTextAsTheNodeHoldsIt) {
+  Bound e("<e><a>&amp;lt;</a><b>&#38;#38;</b></e>");
+  EXPECT_EQ(e.Item.GetStringValue(TItem::eA), "&lt;");
+  EXPECT_EQ(e.Item.GetStringValue(TItem::eB), "&#38;");
+}
+
 TEST(SchemaElement, AssignsAllOfItsContent) {
   Bound source(R"(<e id="1">text<a>x</a></e>)");
   Bound target("<f><b /></f>");
@@ -177,6 +185,23 @@ TEST(SchemaElement, AssignsAllOfItsContent) {
   EXPECT_EQ(source.Item.GetXML(), R"(<e id="1">text<a>x</a></e>)");
   target.Item.Clear();
   EXPECT_EQ(target.Item.GetXML(), "<f />");
+}
+
+// The copies and removals of a wrapper take no frame a level of the tree they reach.
+TEST(SchemaElement, AssignsAndRemovesADeepTreeOnASmallStack) {
+  test::OnSmallStack([] {
+    Bound source("<e/>");
+    TQzDOMElement* element = source.Item.AsElement();
+    for (int i = 0; i < 100'000; ++i) element = element->AddElement("x");
+    Bound target("<f><b /></f>");
+    target.Item.Assign(source.Item);
+    const std::string xml = source.Item.GetXML();
+    EXPECT_TRUE(target.Item.GetXML() == "<f" + xml.substr(2, xml.size() - 6) + "</f>");
+    target.Item.RemoveNode("x");
+    EXPECT_EQ(target.Item.GetXML(), "<f />");
+    source.Item.Clear();
+    EXPECT_EQ(source.Item.GetXML(), "<e />");
+  });
 }
 
 }  // namespace

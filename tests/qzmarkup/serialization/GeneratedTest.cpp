@@ -66,14 +66,14 @@ class TStockMaker {
     return EncodeDateTime(1900 + Below(300), 1 + Below(12), 1 + Below(28), Below(24), Below(60), Below(60),
                           Below(1000));
   }
-  // Any character that needs care, but not white space alone, which XML does not keep.
+  // Any character that needs care, and now and then white space alone, which a reader takes for layout.
   std::string Text(int least = 0) {
     static const std::vector<std::string> pieces = {
         "a", "Z", "0", " ", "<", ">", "&", "\"", "'", "\\", "/", "\t", "\n", "\r", "é", "€", "\xF0\x9F\x98\x80",
         "{", "]", ",", ":"};
     std::string text;
     for (int i = least + Below(6); i > 0; --i) text += pieces[Below(std::ssize(pieces))];
-    return Trim(text).empty() ? text.empty() ? text : "x" + text : text;
+    return text;
   }
   std::unique_ptr<TItem> Item() {
     auto item = Chance(2) ? std::make_unique<TItem>(Text()) : std::make_unique<TBox>(Text());

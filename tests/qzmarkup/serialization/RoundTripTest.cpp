@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Fixture.h"
 #include "Platform/rtl/Text.h"
 #include "xml/uQzJSON.h"
@@ -71,7 +73,7 @@ const std::string OrderXML = ReplaceAll(
     R"(<Items@"ArrayOfTItem"><TItem@"TItem"><Name@"xsd:string">pen</Name></TItem>)"
     R"(<TItem@"TBox"><Size@"xsd:int">1</Size><Name@"xsd:string">ink</Name></TItem></Items>)"
     R"(<Lines@"TStringList"><item@"xsd:string">x &amp; &quot;y&quot;</item><item@"xsd:string"></item>)"
-    R"(<item@"xsd:string"> </item></Lines><Scan@"TMemoryStream"></Scan>)"
+    R"(<item@"xsd:string">&#32;</item></Lines><Scan@"TMemoryStream"></Scan>)"
     R"(<Count@"xsd:int">0</Count><Missing@"xsd:int" xsi:nil="true"/><Wait@"xsd:string">P1Y2MT1H</Wait>)"
     R"(<Key@"xsd:string">aGk=</Key><Gift@"TBox"><Size@"xsd:int">1</Size><Name@"xsd:string">toy</Name></Gift>)"
     R"(<Nothing@"TItem" xsi:nil="true"/><Link@"TNode"><Next@"TNode" xsi:nil="true"/></Link></object>)",
@@ -204,6 +206,36 @@ TEST(RoundTrip, AnyValueCanBeTheRoot) {
   EXPECT_EQ(QzValToXML(TPoint{1, 2}), QzSerialize(sfXML, TPoint{1, 2}));
 }
 
+// A member that held "before" and has read the value back, in JSON.
+template <class T>
+std::string ReadBackFromXML(const std::string& text) {
+  TOne<T> back{T(std::string("before"))};
+  QzDeserialize(sfXML, back, QzSerialize(sfXML, TOne<T>{T(text)}));
+  return Bare(sfJSON, back);
+}
+
+TEST(RoundTrip, XMLKeepsATextOfWhiteSpaceAlone) {
+  // The text, and the content of its element. Readers take blanks alone between tags for layout.
+  const std::pair<std::string, std::string_view> cases[] = {
+      {" ", "&#32;"},         {"   ", "&#32;  "}, {"\t", "&#9;"},   {"\n", "&#10;"},
+      {"\r\n", "&#13;&#10;"}, {" \t", " &#9;"},   {"  a ", "  a "}, {"", ""},
+  };
+  for (const auto& [text, content] : cases) {
+    EXPECT_EQ(Bare(sfXML, TOne<std::string>{text}), Format("<V>%s</V>", content));
+    EXPECT_EQ(QzSerialize(sfXML, text), content);
+    // An empty text leaves the member as it was.
+    const std::string json = Bare(sfJSON, TOne<std::string>{text.empty() ? "before" : text});
+    EXPECT_EQ(ReadBackFromXML<std::string>(text), json) << QzStrToJSON(text);
+    if (text.empty()) continue;
+    EXPECT_EQ(ReadBackFromXML<TXsString>(text), json) << QzStrToJSON(text);
+    EXPECT_EQ(ReadBackFromXML<TValue>(text), json) << QzStrToJSON(text);
+    EXPECT_EQ(ReadBackFromXML<Variant>(text), json) << QzStrToJSON(text);
+    std::string root;
+    QzDeserialize(sfXML, root, QzSerialize(sfXML, text));
+    EXPECT_EQ(root, text) << QzStrToJSON(text);
+  }
+}
+
 TEST(RoundTrip, ATValueThatHoldsARecordOrAnObjectReadsBackAsThatType) {
   TOne<TValue> record{TPoint{3, 4}};
   TOne<std::vector<TValue>> elements{{TValue(TPoint{5, 6}), TValue(std::make_unique<TItem>("e"))}};
@@ -223,6 +255,48 @@ TEST(RoundTrip, ATValueThatHoldsARecordOrAnObjectReadsBackAsThatType) {
     QzDeserialize(format, odditiesBack, QzSerialize(format, oddities));
     EXPECT_EQ(QzSerialize(sfJSON, odditiesBack), QzSerialize(sfJSON, oddities));
   }
+}
+
+// XML tells what a TValue held only by the xsi:type of its element, at the root as in a member. An array comes back as
+// TValues, whose simple values XML reads as text.
+TEST(RoundTrip, ATValueReadsBackTheRecordObjectOrArrayThatItHeldAtTheRootToo) {
+  const std::pair<std::function<TValue()>, const char*> cases[] = {
+      {[] {
+         return TValue(TPoint{3, 4});
+       },
+       R"({"className":"TPoint","x":3,"y":4})"},
+      {[] {
+         return TValue(std::vector{1, 2});
+       },
+       R"(["1","2"])"},
+      {[] {
+         return TValue(std::vector{TPoint{5, 6}});
+       },
+       R"([{"className":"TPoint","x":5,"y":6}])"},
+      {[] { return TValue(std::make_unique<TItem>("i")); }, R"({"className":"TItem","name":"i"})"},
+  };
+  for (const auto& [make, xmlBack] : cases) {
+    const TOne<TValue> member{make()};
+    for (const auto format : {sfJSON, sfXML}) {
+      const std::string expected =
+          format == sfXML ? Format(R"({"className":"TOne","v":%s})", xmlBack) : QzSerialize(sfJSON, member);
+      const std::string text = QzSerialize(format, member);
+      TOne<TValue> memberBack;
+      QzDeserialize(format, memberBack, text);
+      EXPECT_EQ(QzSerialize(sfJSON, memberBack), expected) << text;
+
+      const TValue root = make();
+      const std::string rootText = QzSerialize(format, TValueRef::Of(root));
+      TOne<TValue> rootBack;
+      QzDeserialize(format, TValueRef::Of(rootBack.V), rootText);
+      EXPECT_EQ(QzSerialize(sfJSON, rootBack), expected) << rootText;
+    }
+  }
+  // A simple value is its bare text, which XML reads back as a string.
+  const TValue written(std::string("7 < 8"));
+  TValue text;
+  QzDeserialize(sfXML, TValueRef::Of(text), QzSerialize(sfXML, TValueRef::Of(written)));
+  EXPECT_EQ(text.TryGet<std::string>() ? *text.TryGet<std::string>() : "not a string", "7 < 8");
 }
 
 TEST(RoundTrip, ALongOutputReachesTheStreamWhole) {

@@ -149,8 +149,6 @@ TEST(Writers, SerializersKeepTextsAndNumbers) {
   for (const TQzSerializeFormat format : {sfJSON, sfXML}) {
     for (const TSample& sample : All()) {
       if (format == sfXML && !IsXMLText(sample.Text)) continue;
-      // The XML reader takes a text of blanks alone for layout, and leaves the member as it was.
-      if (format == sfXML && !sample.Text.empty() && sample.Text.find_first_not_of(' ') == std::string::npos) continue;
       TSample read;
       const std::string written = QzSerialize(format, sample);
       ASSERT_NO_THROW(QzDeserialize(format, read, written)) << written;

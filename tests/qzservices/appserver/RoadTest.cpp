@@ -1,4 +1,5 @@
 #include "AppServerFixture.h"
+#include "Platform/rtl/Text.h"
 #include "ipc/appserver/Road.h"
 
 namespace qz::test {
@@ -80,6 +81,30 @@ TEST_F(Road, ErrorsAreAnsweredInTheFormatAskedFor) {
   EXPECT_NE(fault.Body.find("<faultstring>a &lt;b&gt; &amp; c</faultstring><faultActor>Shop.asmx</faultActor>"),
             std::string::npos)
       << fault.Body;
+}
+
+// A message may quote whatever bytes a client sent; the XML, HTML and SOAP answers stay documents that a parser reads.
+TEST_F(Road, ErrorBodiesStayWellFormedWhateverTheMessageQuotes) {
+  Start();
+  struct Case {
+    HttpAnswer Answer;
+    std::string Expected;
+  };
+  for (const auto& [answer, expected] : std::vector<Case>{
+           {Get("json/Shop/Fail?Text=a%01b%1Fc%09d%0Ae%0Df", {"Accept: text/xml"}),
+            "<ErrorMessage>a\uFFFDb\uFFFDc\td\ne\rf</ErrorMessage>"},
+           {Get("json/a%FFb/X", {"Accept: text/xml"}), "module \"a\uFFFDb\" does not exist"},
+           {Get("x%1Bb/y"), "<div>The specified protocol \"x\uFFFDb\" is not valid!</div>"},
+           {Call("POST", "soap/a%01b", {"Content-Type: text/xml", "SOAPAction: \"x\""}, "<x/>"),
+            "<faultActor>a\uFFFDb</faultActor>"},
+       }) {
+    EXPECT_NE(answer.Body.find(expected), std::string::npos) << answer.Body;
+    // What a lenient load would let pass, and a strict parser refuses.
+    EXPECT_TRUE(IsValidUtf8(answer.Body)) << answer.Body;
+    EXPECT_FALSE(std::ranges::any_of(answer.Body, [](char c) {
+      return c >= 0 && c < ' ' && c != '\t' && c != '\n' && c != '\r';
+    })) << answer.Body;
+  }
 }
 
 TEST_F(Road, AJSONPCallbackMustBeANameAndErrorsCallTheirOwn) {

@@ -98,6 +98,24 @@ TEST_F(EventsTest, AnEventWithoutArgumentsHasNoData) {
   EXPECT_EQ(polled.Data, "");
 }
 
+// A text that XML cannot hold is no reason for the trigger to fail, nor for the sessions after this one to miss it.
+TEST_F(EventsTest, AnEventThatOneSessionsFormatCannotWriteStillReachesTheOthers) {
+  Joe->Advise("Shop", "OnSold", true, sfJSON, "");
+  const auto xml = NewListedSession("ann");
+  xml->Advise("Shop", "OnSold", true, sfXML, "");
+  const auto bob = NewListedSession("bob");
+  bob->Advise("Shop", "OnSold", true, sfJSON, "");
+  EXPECT_NO_THROW(Module->TriggerEvent("OnSold", {TValue("a\x1B"), TValue(2)}, "**"));
+  for (const auto& session : {Joe, bob}) {
+    EXPECT_EQ(Poll(session, 0).Data, R"({"className":"TSoldEvent","name":"a\u001B","count":2})");
+  }
+  EXPECT_TRUE(Poll(xml, 0).TimedOut);
+  EXPECT_TRUE(Log->Contains("The event Shop.OnSold cannot be written for session "));
+  // Its next event, which XML can hold, comes as ever.
+  Module->TriggerEvent("OnSold", {TValue("pen"), TValue(1)}, "**");
+  EXPECT_NE(Poll(xml, 0).Data.find("pen"), std::string::npos);
+}
+
 TEST_F(EventsTest, AWaitingPollWakesForTheEvent) {
   Joe->Advise("Shop", "OnAdded", true, sfJSON, "");
   auto waiting = std::async(std::launch::async, [&] { return Poll(Joe, Patience); });

@@ -231,12 +231,19 @@ bool IsSafeCallback(std::string_view name) {
 std::string XMLEscape(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (const char c : text) {
+  for (size_t offset = 0; offset < text.size();) {
+    const char32_t c = DecodeUtf8(text, offset);
     switch (c) {
       case '&': result += "&amp;"; break;
       case '<': result += "&lt;"; break;
       case '>': result += "&gt;"; break;
-      default: result += c;
+      case '\t':
+      case '\n':
+      case '\r': result += static_cast<char>(c); break;
+      default:
+        // A message may quote what a client sent; what XML cannot hold, not even as a reference, would leave the
+        // client an answer that no parser reads.
+        AppendUtf8(result, c < ' ' || c == 0xFFFE || c == 0xFFFF ? ReplacementCharacter : c);
     }
   }
   return result;

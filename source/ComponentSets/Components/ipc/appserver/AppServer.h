@@ -60,7 +60,8 @@ class TQzAppServerResponse : public TQzHTTPServerResponse {
 /// escape of two hex digits is refused with 400 before any module runs.
 ///
 /// What a client may notice: a "SOAPAction" header's enclosing quotes are stripped before the action is read; an
-/// error's message is XML-escaped in the XML, HTML and SOAP answers, as it is JSON-escaped in the JSON one; a file that
+/// error's message is XML-escaped in the XML, HTML and SOAP answers, as it is JSON-escaped in the JSON one, with U+FFFD
+/// for what no XML document may hold (control characters but tab and line breaks, invalid UTF-8); a file that
 /// CacheGeneratedFiles copies from an archive is written under the path of the entry that the request resolved to;
 /// a file without an extension is sent as "application/octet-stream". A session may have QzMaxWaitingPolls long
 /// polls waiting; one more is answered 429 at once, so that one client cannot hold every response thread.

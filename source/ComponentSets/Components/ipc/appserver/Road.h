@@ -29,7 +29,8 @@ std::string WithoutControls(std::string_view text);
 bool IsSafeCallback(std::string_view name);
 /// Whether a call's result is a secret: that of Authenticate or NewSession, named by a path or a SOAP action.
 bool ReturnsSecret(std::string_view remainder);
-/// `&`, `<` and `>` as entities.
+/// `&`, `<` and `>` as entities; the control characters other than tab and line breaks, U+FFFE, U+FFFF and invalid
+/// UTF-8, which no XML document may hold, as U+FFFD.
 std::string XMLEscape(std::string_view text);
 
 }  // namespace qz::appserver

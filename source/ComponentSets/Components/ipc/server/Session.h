@@ -161,6 +161,8 @@ class IQzAppServerSession : public virtual IQzObject {
   /// returns, on a thread of that callback's own, after the pushes before it, and at most 1000 wait there (then the
   /// oldest goes; the queue keeps every event). A push that fails, within its client's time-out, is logged and ends
   /// the registration that chose it when that is one of exactly the event's pair, with its pushes still waiting.
+  /// An event that the registration's format cannot write (XML and a control character) is logged and left out for
+  /// this session; nothing raises, so that the module's trigger reaches the sessions after it.
   virtual void TriggerEvent(TQzAppServerCustomModule* sender, std::string_view eventName, const TTypeInfo* type,
                             std::span<const TValue> args) = 0;
 };

@@ -341,22 +341,30 @@ void TQzAppServerSession::TriggerEvent(TQzAppServerCustomModule* sender, std::st
     const std::lock_guard lock(FEvents->QueueLock);
     const TQzRegistration* registration = FindRegistration(*FEvents, moduleName, eventName);
     if (!registration) return;
-    auto& queue = FEvents->Queue;
-    if (!registration->Queue) {
-      std::erase_if(queue, [&](const PQzAppServerSessionEvent& queued) {
-        return queued->ModuleName == moduleName && queued->EventName == eventName;
-      });
-    }
     auto event = std::make_unique<TQzAppServerSessionEvent>();
     event->ModuleName = moduleName;
     event->EventName = eventName;
     event->EventFormat = registration->EventFormat;
     if (!args.empty()) {
-      TComponent* instance = sender->GetInstance();
-      const Ref<TQzSerializer> serializer = QzCreateSerializer(event->EventFormat, TQzBoundValue(instance));
-      TQzStringStream stream;
-      serializer->Serialize(stream, type, eventName, args);
-      event->EventData = stream.StringData();
+      try {
+        TComponent* instance = sender->GetInstance();
+        const Ref<TQzSerializer> serializer = QzCreateSerializer(event->EventFormat, TQzBoundValue(instance));
+        TQzStringStream stream;
+        serializer->Serialize(stream, type, eventName, args);
+        event->EventData = stream.StringData();
+      } catch (const std::exception& error) {
+        // Such as a text that XML cannot hold. Raising would fail the trigger and keep the event from the sessions
+        // after this one; this session's earlier event stays.
+        FEventLogger->Error(Format("The event %s.%s cannot be written for session %s: %s", moduleName, eventName,
+                                   GetSessionHash(), error.what()));
+        return;
+      }
+    }
+    auto& queue = FEvents->Queue;
+    if (!registration->Queue) {
+      std::erase_if(queue, [&](const PQzAppServerSessionEvent& queued) {
+        return queued->ModuleName == moduleName && queued->EventName == eventName;
+      });
     }
     if (!registration->Callback.empty()) {
       const std::lock_guard lock(FEvents->CallBackLock);

@@ -1,6 +1,7 @@
 #include "xml/adapter/Facades.h"
 
 #include "Platform/rtl/Text.h"
+#include "xml/dom/NameTest.h"
 
 namespace qz {
 namespace {
@@ -297,18 +298,38 @@ Ref<IDOMNodeList> TQzDOMDocumentImpl::getElementsByTagNameNS(std::string_view na
 
 namespace {
 
-// In the order of a descendant search: a node's children come before their own descendants.
-TQzDOMElement* FindById(TQzDOMNode& parent, std::string_view id, int depth) {
-  if (depth > MaxNestingDepth) throw EQzDomSyntax("The document is nested too deeply!");
-  for (TQzDOMNode* child : parent.EachChild()) {
-    TQzDOMElement* const element = AsElement(child);
-    if (!element) continue;
-    const TQzDOMAttribute* const attribute = element->FindAttribute("id");
-    if (attribute && attribute->GetNodeValue() == id) return element;
-  }
-  for (TQzDOMNode* child : parent.EachChild()) {
-    if (child->GetNodeType() != ntElement) continue;
-    if (TQzDOMElement* const found = FindById(*child, id, depth + 1)) return found;
+TQzDOMElement* ElementFrom(TQzDOMNode* node) {
+  while (node && node->GetNodeType() != ntElement) node = node->NextSibling();
+  return AsElement(node);
+}
+
+// In the order of a descendant search: a node's children come before their own descendants. The subtrees still to
+// search stand on a stack rather than on frames, which a deep tree would run out of.
+// The settings of the document are read once: each node would ask for them all the way up.
+TQzDOMElement* FindById(TQzDOMNode& top, std::string_view id) {
+  const TQzDOMNameTest isId(top, "id", TQzDOMSelectOptions{});
+  const auto among = [&](const TQzDOMNode& parent) -> TQzDOMElement* {
+    for (TQzDOMElement* element = ElementFrom(parent.FirstChild()); element;
+         element = ElementFrom(element->NextSibling())) {
+      const TQzDOMAttribute* attribute = nullptr;
+      for (const TQzDOMAttribute* candidate : element->EachAttribute()) {
+        if (isId.Matches(*candidate)) attribute = candidate;
+      }
+      if (attribute && attribute->GetNodeValue() == id) return element;
+    }
+    return nullptr;
+  };
+  if (TQzDOMElement* const found = among(top)) return found;
+  std::vector<TQzDOMElement*> next{ElementFrom(top.FirstChild())};
+  while (!next.empty()) {
+    TQzDOMElement* const element = next.back();
+    if (!element) {
+      next.pop_back();
+      continue;
+    }
+    next.back() = ElementFrom(element->NextSibling());
+    if (TQzDOMElement* const found = among(*element)) return found;
+    next.push_back(ElementFrom(element->FirstChild()));
   }
   return nullptr;
 }
@@ -316,7 +337,7 @@ TQzDOMElement* FindById(TQzDOMNode& parent, std::string_view id, int depth) {
 }  // namespace
 
 Ref<IDOMElement> TQzDOMDocumentImpl::getElementById(std::string_view elementId) {
-  return DOMSafeCall([&] { return Face<IDOMElement>(FindById(Document(), elementId, 0)); });
+  return DOMSafeCall([&] { return Face<IDOMElement>(FindById(Document(), elementId)); });
 }
 
 Ref<IDOMNamedNodeMap> TQzDOMDocumentImpl::get_entities() {

@@ -1,6 +1,7 @@
 #include "common/uQzStringUtils.h"
 #include "common/uQzVariants.h"
 #include "xml/adapter/Facades.h"
+#include "xml/dom/Content.h"
 #include "xml/dom/NodeExtras.h"
 
 namespace qz {
@@ -201,32 +202,36 @@ bool TQzDOMNodeImpl::load(const Variant& source) {
     const std::string text = QzVarToStr(source);
     auto* document = dynamic_cast<TQzDOMDocument*>(&Node());
     // A missing or unreadable file fails; its name is never taken for XML.
-    if (document && !text.starts_with('<')) {
-      // These interfaces replace a document's content, where the document's own file and stream loads add to it.
-      document->Clear();
-      document->LoadFromFile(text);
-    } else {
-      LoadText(text);
-    }
+    detail::TContent::Replace(Node(), [&] {
+      if (document && !text.starts_with('<')) {
+        // These interfaces replace a document's content, where the document's own file and stream loads add to it.
+        document->Clear();
+        document->LoadFromFile(text);
+      } else {
+        LoadText(text);
+      }
+    });
     return true;
   });
 }
 
 bool TQzDOMNodeImpl::loadFromStream(TStream& stream) {
   return DOMSafeCall([&] {
-    if (auto* document = dynamic_cast<TQzDOMDocument*>(&Node())) {
-      document->Clear();
-      document->LoadFromStream(stream);
-    } else {
-      Node().LoadFromStream(stream, cpUTF8);
-    }
+    detail::TContent::Replace(Node(), [&] {
+      if (auto* document = dynamic_cast<TQzDOMDocument*>(&Node())) {
+        document->Clear();
+        document->LoadFromStream(stream);
+      } else {
+        Node().LoadFromStream(stream, cpUTF8);
+      }
+    });
     return true;
   });
 }
 
 bool TQzDOMNodeImpl::loadxml(std::string_view text) {
   return DOMSafeCall([&] {
-    LoadText(text);
+    detail::TContent::Replace(Node(), [&] { LoadText(text); });
     return true;
   });
 }

@@ -8,7 +8,9 @@
 
 namespace qz {
 
-/// A node that carries text. Offsets count UTF-16 units of the plain value, from 1, and are never out of range.
+/// A node that carries text. Offsets count UTF-16 units of the plain value, from 1, and are never out of range. None
+/// splits a character: an offset between the two units of a surrogate pair stands after the pair, so that no operation
+/// leaves half a character behind.
 class TQzDOMCharacterData : public TQzDOMNode {
  public:
   static constexpr std::string_view IID = "{6DB6C03E-1155-4BC2-A344-86F1285423BE}";

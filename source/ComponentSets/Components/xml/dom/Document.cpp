@@ -205,19 +205,26 @@ void TQzDOMDocument::SetEncoding(std::string_view name) {
   if (!codePage) throw EQzDomNotSupported(Format("The specified encoding (%s) is not supported!", name));
   FCodePage = *codePage;
   FEncoding = name.empty() ? "UTF-8" : name;
-  if (!FindProcessingInstruction(DeclarationTarget)) {
-    AddChild(MakeRef<TQzDOMProcessingInstruction>(DeclarationTarget, "version=\"1.0\"").get(), nullptr, rdpFirst);
-  }
+  AddDeclaration();
   UpdateDeclaration();
+}
+
+void TQzDOMDocument::AddDeclaration() {
+  if (FindProcessingInstruction(DeclarationTarget)) return;
+  AddChild(MakeRef<TQzDOMProcessingInstruction>(DeclarationTarget, "version=\"1.0\"").get(), nullptr, rdpFirst);
 }
 
 void TQzDOMDocument::SetCodePage(TCodePage codePage) {
   FEncoding = QzCodePage(codePage);
   FCodePage = codePage;
-  // A declaration that already names this code page, or names none while it is UTF-8, stays as it is.
+  // A declaration that already names this code page, or names none while it is UTF-8, stays as it is. Without one a
+  // reader takes the text for UTF-8, unless its bytes show UTF-16.
   const auto* declaration = FindProcessingInstruction(DeclarationTarget);
   const auto declared = declaration ? QzDeclaredEncoding(declaration->GetData()) : std::nullopt;
-  if (declared ? FindCodePage(*declared) != codePage : codePage != cpUTF8) UpdateDeclaration();
+  const bool evident = IsUtf8(codePage) || codePage == cpUTF16 || codePage == cpUTF16BE;
+  if (declared ? FindCodePage(*declared) == codePage : evident) return;
+  AddDeclaration();
+  UpdateDeclaration();
 }
 
 void TQzDOMDocument::SetCollation(TQzXPathCollationClass collation) {

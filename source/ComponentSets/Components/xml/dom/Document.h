@@ -51,7 +51,7 @@ class TQzDOMDocument : public detail::TBranchNode {
   /// Text is UTF-8, whatever its declaration says. An empty text only clears the document.
   void LoadFromXML(std::string_view xml);
   /// These three find the encoding from a byte order mark or the declaration, and else read UTF-8. A declared
-  /// encoding that is not known raises.
+  /// encoding that is not known raises. The declaration is read whole, however long it is.
   void LoadFromXML(const ByteString& xml);
   virtual void LoadFromStream(TStream& stream);
   void LoadFromFile(std::string_view fileName, TFileMode mode = fmOpenRead);
@@ -90,13 +90,15 @@ class TQzDOMDocument : public detail::TBranchNode {
 
   /// A load takes it, in lower case, from the declaration.
   std::string GetEncoding() const { return FEncoding.empty() ? "UTF-8" : FEncoding; }
-  /// Also sets the code page and writes the declaration. Raises EQzDomNotSupported for a name that is not known.
+  /// Also sets the code page and writes the declaration, where a new encoding goes before "standalone", as XML wants.
+  /// Raises EQzDomNotSupported for a name that is not known.
   void SetEncoding(std::string_view name);
   /// 0 until it or the encoding is set; a load does not change it.
   TCodePage GetCodePage() const { return FCodePage; }
   /// Also sets the encoding. A declaration, if there is one, is left alone while it names an encoding of this code
   /// page, or none and the code page is UTF-8; otherwise it is rewritten, since the saved text would declare an
-  /// encoding that it is not in.
+  /// encoding that it is not in. Where there is none, one is written for a code page other than UTF-8 and UTF-16,
+  /// whose text a reader would otherwise take for UTF-8.
   void SetCodePage(TCodePage codePage);
 
   TQzDOMDocument* GetDocument() const final { return const_cast<TQzDOMDocument*>(this); }
@@ -132,6 +134,7 @@ class TQzDOMDocument : public detail::TBranchNode {
 
   void LoadInput(const TQzSAXInput& input, bool trackState);
   std::string DeclaredEncoding() const;
+  void AddDeclaration();
   void UpdateDeclaration();
 
   TQzDOMElement* FRootNode = nullptr;

@@ -3,6 +3,7 @@
 #include "xml/dom/Element.h"
 
 #include "xml/dom/NodeExtras.h"
+#include "xml/dom/Walk.h"
 #include "xml/dom/XMLWriter.h"
 #include "xml/sax/Input.h"
 #include "xml/utils/Escaping.h"
@@ -11,15 +12,15 @@ namespace qz {
 namespace {
 
 template <class Node>
-Ref<Node> WithValue(std::string_view value) {
-  auto node = MakeRef<Node>();
+std::unique_ptr<Node> WithValue(std::string_view value) {
+  auto node = std::make_unique<Node>();
   node->SetNodeValue(value);
   return node;
 }
 
 template <class Node>
-Ref<Node> InNamespace(std::string_view namespaceURI, std::string_view qualifiedName) {
-  auto node = MakeRef<Node>(qualifiedName);
+std::unique_ptr<Node> InNamespace(std::string_view namespaceURI, std::string_view qualifiedName) {
+  auto node = std::make_unique<Node>(qualifiedName);
   node->SetNamespaceURI(namespaceURI);
   return node;
 }
@@ -38,14 +39,27 @@ Node* Required(Node* node) {
 
 }  // namespace
 
+// A new node joins its parent with no reference of its own, as a loaded one does: a reference would count every
+// ancestor up to the first that something else holds, which would make building a deep tree quadratic.
 template <class Node>
-Node* TQzDOMElement::Insert(const Ref<Node>& node, TQzDOMPosition position, TQzDOMNode* refChild) {
-  position == rdpLast ? AppendChild(node.get()) : AddChild(node.get(), refChild, position);
-  return node.get();
+Node* TQzDOMElement::Insert(std::unique_ptr<Node> made, TQzDOMPosition position, TQzDOMNode* refChild) {
+  made->SetAutoDestroy(true);
+  Node* const node = made.release();
+  try {
+    position == rdpLast ? AppendChild(node) : AddChild(node, refChild, position);
+  } catch (...) {
+    if (node->GetRefCount() == 0) delete node;
+    throw;
+  }
+  return node;
 }
 
+// The lookups that create, in their own file, add these two kinds.
+template TQzDOMElement* TQzDOMElement::Insert(std::unique_ptr<TQzDOMElement>, TQzDOMPosition, TQzDOMNode*);
+template TQzDOMAttribute* TQzDOMElement::Insert(std::unique_ptr<TQzDOMAttribute>, TQzDOMPosition, TQzDOMNode*);
+
 TQzDOMAttribute* TQzDOMElement::AddAttribute(std::string_view name) {
-  return Insert(MakeRef<TQzDOMAttribute>(name), rdpLast, nullptr);
+  return Insert(std::make_unique<TQzDOMAttribute>(name), rdpLast, nullptr);
 }
 
 TQzDOMAttribute* TQzDOMElement::AddAttribute(std::string_view namespaceURI, std::string_view qualifiedName) {
@@ -53,7 +67,7 @@ TQzDOMAttribute* TQzDOMElement::AddAttribute(std::string_view namespaceURI, std:
 }
 
 TQzDOMElement* TQzDOMElement::InsertElement(std::string_view tagName, TQzDOMPosition position, TQzDOMNode* refChild) {
-  return Insert(MakeRef<TQzDOMElement>(tagName), position, refChild);
+  return Insert(std::make_unique<TQzDOMElement>(tagName), position, refChild);
 }
 
 TQzDOMElement* TQzDOMElement::InsertElement(std::string_view namespaceURI, std::string_view qualifiedName,
@@ -210,7 +224,7 @@ void TQzDOMElement::SetNodeValueEx(std::string escaped) {
   for (TQzDOMNode* child : EachChild()) {
     if (child->GetNodeType() == ntText || child->GetNodeType() == ntComment) RemoveChild(child);
   }
-  Insert(MakeRef<TQzDOMText>(), rdpLast, nullptr)->FNodeValue.Assign(escaped);
+  Insert(std::make_unique<TQzDOMText>(), rdpLast, nullptr)->FNodeValue.Assign(escaped);
 }
 
 std::string TQzDOMElement::GetText() const {
@@ -219,13 +233,15 @@ std::string TQzDOMElement::GetText() const {
   return text;
 }
 
+// Each element's own text, then its child elements'.
 void TQzDOMElement::AppendText(std::string& text) const {
-  for (const TQzDOMNode* child : EachChild()) {
-    if (IsCharacterData(*child)) text += child->GetNodeValue();
-  }
-  for (TQzDOMNode* child : EachChild()) {
-    if (const TQzDOMElement* element = AsElement(child)) element->AppendText(text);
-  }
+  WalkTree<const TQzDOMNode>(*this, [&](const TQzDOMNode& node) {
+    if (node.GetNodeType() != ntElement) return false;
+    for (const TQzDOMNode* child : node.EachChild()) {
+      if (IsCharacterData(*child)) text += child->GetNodeValue();
+    }
+    return true;
+  });
 }
 
 std::string TQzDOMElement::InnerXML(bool formatted) const {

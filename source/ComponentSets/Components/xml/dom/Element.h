@@ -24,7 +24,8 @@ class TQzDOMElement : public detail::TBranchNode {
 
   explicit TQzDOMElement(std::string_view name = {}) : TBranchNode(ntElement, name) {}
 
-  // Building. Texts are plain. With a URI, the namespace is declared unless the prefix stands for it already.
+  // Building. Texts are plain. With a URI, the namespace is declared unless the prefix stands for it already, which
+  // takes a look up the ancestors: time that grows with the depth.
 
   TQzDOMElement* AddElement(std::string_view tagName) { return InsertElement(tagName, rdpLast); }
   TQzDOMElement* AddElement(std::string_view namespaceURI, std::string_view qualifiedName) {
@@ -275,7 +276,7 @@ class TQzDOMElement : public detail::TBranchNode {
   void LinkLoaded(TQzDOMElement& element, const TQzDOMAttribute* ownSpace);
 
   template <class Node>
-  Node* Insert(const Ref<Node>& node, TQzDOMPosition position, TQzDOMNode* refChild);
+  Node* Insert(std::unique_ptr<Node> made, TQzDOMPosition position, TQzDOMNode* refChild);
   template <class Node>
   Node* FindOrAppend(std::string_view name, TQzDOMSelectOptions options, TQzDOMNodeClass nodeClass);
   Ref<TQzDOMElementList> ElementsNamed(std::string_view nodeName, bool recursive);
@@ -294,7 +295,7 @@ class TQzDOMElement : public detail::TBranchNode {
   TQzDOMAttribute* FindNamespaceInScope(std::string_view namespaceURI) const;
   void Declare(std::string_view prefix, std::string_view namespaceURI, TQzDOMNode* before = nullptr);
   void DeclarationsChanged();
-  void Borrow(const TQzDOMElement& user, const TQzDOMElement& source);
+  void Borrow(const TQzDOMElement& source);
   void DeclareKeptNamespaces();
 
   static constexpr std::string_view SpaceAttribute = "xml:space";
@@ -310,6 +311,7 @@ class TQzDOMElement : public detail::TBranchNode {
 inline TQzDOMElement* AsElement(TQzDOMNode* node) {
   return node && node->GetNodeType() == ntElement ? static_cast<TQzDOMElement*>(node) : nullptr;
 }
+inline const TQzDOMElement* AsElement(const TQzDOMNode* node) { return AsElement(const_cast<TQzDOMNode*>(node)); }
 
 inline TQzDOMElement* TQzDOMElement::ParentElement() const { return AsElement(FParent); }
 

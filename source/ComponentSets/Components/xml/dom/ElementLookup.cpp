@@ -1,7 +1,12 @@
 // Finding an element's children and attributes by name.
 
+#include <map>
+#include <optional>
+
 #include "xml/dom/Element.h"
 #include "xml/dom/NameTest.h"
+#include "xml/dom/NodeExtras.h"
+#include "xml/dom/Walk.h"
 
 namespace qz {
 namespace {
@@ -33,11 +38,15 @@ Node* FindLast(const TQzDOMElement& parent, const TQzDOMNameTest& test) {
 }
 
 void Collect(TQzDOMElementList& list, TQzDOMElement& element, bool recursive, const auto& matches) {
-  if (matches(element)) list.Add(&element);
-  if (!recursive) return;
-  for (TQzDOMNode* child : element.EachChild()) {
-    if (AsElement(child)) Collect(list, *AsElement(child), true, matches);
+  if (!recursive) {
+    if (matches(element)) list.Add(&element);
+    return;
   }
+  WalkTree<TQzDOMNode>(element, [&](TQzDOMNode& node) {
+    TQzDOMElement* const found = AsElement(&node);
+    if (found && matches(*found)) list.Add(found);
+    return found != nullptr;
+  });
 }
 
 }  // namespace
@@ -71,11 +80,15 @@ Node* TQzDOMElement::FindOrAppend(std::string_view name, TQzDOMSelectOptions opt
   Node* const found = FindLast<Node>(*this, {*this, name, options - TQzDOMSelectOptions{soCreate}});
   if (found || !options.Contains(soCreate)) return found;
 
-  const Ref<Node> node = nodeClass ? CreateNode(nodeClass).Query<Node>() : MakeRef<Node>();
+  std::unique_ptr<Node> node;
+  if (!nodeClass) {
+    node = std::make_unique<Node>();
+  } else if (std::unique_ptr<TQzDOMNode> made = MakeNode(nodeClass); dynamic_cast<Node*>(made.get())) {
+    node.reset(static_cast<Node*>(made.release()));
+  }
   if (!node) throw EInvalidCast("The NodeClass is not of the kind of node that is asked for!");
   node->SetQualifiedName(name);
-  AddChild(node.get());
-  return node.get();
+  return Insert(std::move(node), rdpLast, nullptr);
 }
 
 TQzDOMElement* TQzDOMElement::ElementByName(std::string_view name, TQzDOMSelectOptions options,
@@ -144,10 +157,38 @@ void TQzDOMElement::SetAttributeNS(std::string_view namespaceURI, std::string_vi
 Ref<TQzDOMElementList> TQzDOMElement::CreateElementList(std::string_view namespaceURI, std::string_view localName,
                                                         bool recursive) {
   const TQzXPathCollationClass collation = GetCollation();
+  // What each element of the walk sees for a prefix is kept, so that no element walks up all its ancestors: asked of
+  // every element of a deep tree, that would take time that grows with the square of its depth.
+  std::map<std::pair<const TQzDOMElement*, std::string>, std::optional<std::string>> seen;
+  const auto resolve = [&](const TQzDOMElement& from, const std::string& prefix) {
+    std::vector<const TQzDOMElement*> walked;
+    std::optional<std::string> uri;
+    for (const TQzDOMElement* element = &from;; element = element->ParentElement()) {
+      if (const auto known = seen.find({element, prefix}); known != seen.end()) {
+        uri = known->second;
+        break;
+      }
+      walked.push_back(element);
+      if (const TQzDOMAttribute* declaration = element->FindOwnDeclaration(prefix)) {
+        uri = declaration->GetNodeValue();
+        break;
+      }
+      if (element == this) {
+        uri = ResolvePrefix(prefix);
+        break;
+      }
+    }
+    for (const TQzDOMElement* element : walked) seen.emplace(std::pair(element, prefix), uri);
+    return uri;
+  };
+  const auto namespaceOf = [&](const TQzDOMElement& element) {
+    if (const TExtras* extras = element.FindExtras(); extras && extras->PendingURI) return element.GetNamespaceURI();
+    return resolve(element, std::string(element.GetPrefix())).value_or("");
+  };
   const auto list = MakeRef<TQzDOMElementList>();
   Collect(*list, *this, recursive, [&](const TQzDOMElement& element) {
     return collation->SameText(element.GetLocalName(), localName) &&
-           collation->SameText(element.GetNamespaceURI(), namespaceURI);
+           collation->SameText(namespaceOf(element), namespaceURI);
   });
   return list;
 }

@@ -4,9 +4,12 @@
 // the top of a subtree that is cut loose or copied keeps a note of the namespaces it leaves behind.
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "xml/dom/Element.h"
 #include "xml/dom/NodeExtras.h"
+#include "xml/dom/Walk.h"
 
 namespace qz {
 namespace {
@@ -120,14 +123,18 @@ TQzDOMAttribute* TQzDOMElement::FindNamespace(std::string_view namespaceURI) con
 }
 
 std::vector<TQzDOMAttribute*> TQzDOMElement::DeclarationsInScope() const {
+  std::vector<const TQzDOMElement*> line;
+  for (const TQzDOMElement* element = this; element; element = element->ParentElement()) line.push_back(element);
   std::vector<TQzDOMAttribute*> declarations;
-  if (ParentElement()) declarations = ParentElement()->DeclarationsInScope();
-  std::erase_if(declarations, [this](auto* inherited) { return FindOwnDeclaration(inherited->NamespacePrefix()); });
-  // Takes none, so as to meet them all.
-  FirstOwnDeclaration([&](TQzDOMAttribute& declaration) {
-    declarations.push_back(&declaration);
-    return false;
-  });
+  for (auto element = line.rbegin(); element != line.rend(); ++element) {
+    std::erase_if(declarations,
+                  [&](auto* inherited) { return (*element)->FindOwnDeclaration(inherited->NamespacePrefix()); });
+    // Takes none, so as to meet them all.
+    (*element)->FirstOwnDeclaration([&](TQzDOMAttribute& declaration) {
+      declarations.push_back(&declaration);
+      return false;
+    });
+  }
   return declarations;
 }
 
@@ -140,7 +147,7 @@ TQzDOMAttribute* TQzDOMElement::FindNamespaceInScope(std::string_view namespaceU
 
 void TQzDOMElement::KeepNamespaces(const TQzDOMNode& source) {
   const auto& original = static_cast<const TQzDOMElement&>(source);
-  Borrow(*this, original);
+  Borrow(original);
   if (FindOwnDeclaration(GetPrefix())) return;
   // An element without a namespace stays so when it moves, but its copy falls in with its new surroundings.
   if (std::string uri = original.GetNamespaceURI(); !uri.empty() || &original == this) {
@@ -148,23 +155,46 @@ void TQzDOMElement::KeepNamespaces(const TQzDOMNode& source) {
   }
 }
 
-// Notes what `source` sees for the prefixes that `user`, in this subtree, uses and the subtree does not declare.
-void TQzDOMElement::Borrow(const TQzDOMElement& user, const TQzDOMElement& source) {
+// Notes what `source` sees for the prefixes that this subtree uses and does not declare. The prefixes declared on the
+// way down are counted as the walk goes, since a walk up from each user would make a deep subtree quadratic.
+void TQzDOMElement::Borrow(const TQzDOMElement& source) {
+  const bool caseSensitive = GetCaseSensitive();
+  const auto key = [&](std::string_view prefix) { return caseSensitive ? std::string(prefix) : LowerCase(prefix); };
+  std::map<std::string, int, std::less<>> declared;
+  std::map<std::string, std::optional<std::string>, std::less<>> seen;
   const auto borrow = [&](std::string_view prefix) {
-    for (const TQzDOMElement* element = &user; element != ParentElement(); element = element->ParentElement()) {
-      if (element->FindOwnDeclaration(prefix)) return;
-    }
+    if (declared.contains(key(prefix))) return;
     if (const TExtras* extras = FindExtras(); extras && extras->Borrowed.contains(prefix)) return;
-    if (auto uri = source.ResolvePrefix(prefix)) Extras().Borrowed.emplace(prefix, *std::move(uri));
+    auto [entry, isNew] = seen.try_emplace(std::string(prefix));
+    if (isNew) entry->second = source.ResolvePrefix(prefix);
+    if (entry->second) Extras().Borrowed.emplace(prefix, *entry->second);
   };
-  if (&user != this) borrow(user.GetPrefix());
-  for (TQzDOMNode* child : user.EachChild()) {
-    if (const TQzDOMElement* element = AsElement(child)) {
-      Borrow(*element, source);
-    } else if (child->GetNodeType() == ntAttribute && !child->GetPrefix().empty()) {
-      borrow(child->GetPrefix());
-    }
-  }
+  const auto eachOwnDeclaration = [](const TQzDOMElement& element, const auto& act) {
+    element.FirstOwnDeclaration([&](TQzDOMAttribute& declaration) {
+      act(declaration.NamespacePrefix());
+      return false;
+    });
+  };
+  WalkTree<const TQzDOMNode>(
+      *this,
+      [&](const TQzDOMNode& node) {
+        const TQzDOMElement* const element = AsElement(&node);
+        if (!element) {
+          if (node.GetNodeType() == ntAttribute && !node.GetPrefix().empty()) borrow(node.GetPrefix());
+          return false;
+        }
+        eachOwnDeclaration(*element, [&](std::string_view prefix) { ++declared[key(prefix)]; });
+        if (element != this) borrow(element->GetPrefix());
+        return true;
+      },
+      [&](const TQzDOMNode& node) {
+        if (const TQzDOMElement* const element = AsElement(&node)) {
+          eachOwnDeclaration(*element, [&](std::string_view prefix) {
+            const auto counted = declared.find(key(prefix));
+            if (--counted->second == 0) declared.erase(counted);
+          });
+        }
+      });
 }
 
 void TQzDOMElement::DeclareKeptNamespaces() {
@@ -204,12 +234,14 @@ void TQzDOMElement::SetPreseveSpace(bool value) {
   PassOnPreserveSpace(value);
 }
 
+// An element with an attribute of its own keeps its state, and its subtree.
 void TQzDOMElement::PassOnPreserveSpace(bool value) {
-  FPreserveSpace = value;
-  for (TQzDOMNode* child : EachChild()) {
-    TQzDOMElement* const element = AsElement(child);
-    if (element && !element->FindSpaceAttribute()) element->PassOnPreserveSpace(value);
-  }
+  WalkTree<TQzDOMNode>(*this, [&](TQzDOMNode& node) {
+    TQzDOMElement* const element = AsElement(&node);
+    if (!element || (element != this && element->FindSpaceAttribute())) return false;
+    element->FPreserveSpace = value;
+    return true;
+  });
 }
 
 }  // namespace qz

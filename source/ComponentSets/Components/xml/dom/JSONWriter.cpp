@@ -36,6 +36,15 @@ bool IsData(const TQzDOMAttribute& attribute) {
   return !SameText(uri, XMLNamespace::SchemaInstance) && !SameText(uri, XMLNamespace::Schema);
 }
 
+// Each child element in a group of its own.
+TGroups Singly(const TQzDOMElement& element) {
+  TGroups groups;
+  for (const TQzDOMElement* child = element.FirstElement(); child; child = child->NextElement()) {
+    groups.push_back({child});
+  }
+  return groups;
+}
+
 // Names the members for an element's attributes so that they stay clear of those for its children.
 class AttributeNamer {
  public:
@@ -120,9 +129,36 @@ std::string TQzDOMJSONWriter::Take(TCodePage codePage) {
   return text;
 }
 
+// Objects and arrays that are open stand on a stack rather than on frames, which a deep tree would run out of.
 void TQzDOMJSONWriter::WriteMember(const TQzDOMElement& element, size_t level) {
+  std::vector<TOpen> open;
+  StartMember(element, level, open);
+  while (!open.empty()) {
+    TOpen& innermost = open.back();
+    if (innermost.Next == innermost.Entries.size()) {
+      NewLine(innermost.Level);
+      FText += innermost.IsArray ? ']' : '}';
+      open.pop_back();
+      continue;
+    }
+    // Copies, since what follows may move the frame.
+    const TElements entry = innermost.Entries[innermost.Next++];
+    const size_t inner = innermost.Level + 1;
+    const bool isArray = innermost.IsArray;
+    StartItem(innermost.First, inner);
+    if (isArray) {
+      entry.front()->HasChildElements() ? StartObject(*entry.front(), inner, false, open) : WriteScalar(*entry.front());
+    } else if (entry.size() == 1) {
+      StartMember(*entry.front(), inner, open);
+    } else {
+      StartArray(entry, inner, open);
+    }
+  }
+}
+
+void TQzDOMJSONWriter::StartMember(const TQzDOMElement& element, size_t level, std::vector<TOpen>& open) {
   WriteName(MemberName(element.GetLocalName()));
-  if (element.HasChildElements()) return WriteObject(element, level, true);
+  if (element.HasChildElements()) return StartObject(element, level, true, open);
 
   // A simple value has no room for attributes, so they follow it.
   WriteScalar(element);
@@ -136,41 +172,27 @@ void TQzDOMJSONWriter::WriteMember(const TQzDOMElement& element, size_t level) {
   }
 }
 
-void TQzDOMJSONWriter::WriteObject(const TQzDOMElement& element, size_t level, bool grouped) {
+void TQzDOMJSONWriter::StartObject(const TQzDOMElement& element, size_t level, bool grouped, std::vector<TOpen>& open) {
   FText += '{';
-  bool first = true;
+  TOpen object{.Level = level};
   const AttributeNamer nameOf(&element);
   for (const TQzDOMAttribute* attribute : element.EachAttribute()) {
     if (!IsData(*attribute)) continue;
-    StartItem(first, level + 1);
+    StartItem(object.First, level + 1);
     WriteName(nameOf(*attribute));
     QzAppendJSONString(FText, attribute->GetNodeValue());
   }
-  if (grouped) {
-    for (const auto& group : GroupChildren(element)) {
-      StartItem(first, level + 1);
-      group.size() == 1 ? WriteMember(*group.front(), level + 1) : WriteArray(group, level + 1);
-    }
-  } else {
-    for (const TQzDOMElement* child = element.FirstElement(); child; child = child->NextElement()) {
-      StartItem(first, level + 1);
-      WriteMember(*child, level + 1);
-    }
-  }
-  NewLine(level);
-  FText += '}';
+  object.Groups = grouped ? GroupChildren(element) : Singly(element);
+  object.Entries.assign(object.Groups.begin(), object.Groups.end());
+  open.push_back(std::move(object));
 }
 
-void TQzDOMJSONWriter::WriteArray(TElements items, size_t level) {
+void TQzDOMJSONWriter::StartArray(TElements items, size_t level, std::vector<TOpen>& open) {
   WriteName(items.front()->GetLocalName());
   FText += '[';
-  bool first = true;
-  for (const TQzDOMElement* item : items) {
-    StartItem(first, level + 1);
-    item->HasChildElements() ? WriteObject(*item, level + 1, false) : WriteScalar(*item);
-  }
-  NewLine(level);
-  FText += ']';
+  TOpen array{.Level = level, .IsArray = true};
+  for (const TQzDOMElement* const& item : items) array.Entries.emplace_back(&item, 1);
+  open.push_back(std::move(array));
 }
 
 void TQzDOMJSONWriter::WriteScalar(const TQzDOMElement& element) {

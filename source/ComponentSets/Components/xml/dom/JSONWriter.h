@@ -24,9 +24,20 @@ class TQzDOMJSONWriter {
  private:
   using TElements = std::span<const TQzDOMElement* const>;
 
+  /// An object or array whose entries are being written: each a member, or, where it holds several, an array.
+  struct TOpen {
+    size_t Level = 0;
+    bool IsArray = false;
+    bool First = true;
+    std::vector<std::vector<const TQzDOMElement*>> Groups;
+    std::vector<TElements> Entries;
+    size_t Next = 0;
+  };
+
   void WriteMember(const TQzDOMElement& element, size_t level);
-  void WriteObject(const TQzDOMElement& element, size_t level, bool grouped);
-  void WriteArray(TElements items, size_t level);
+  void StartMember(const TQzDOMElement& element, size_t level, std::vector<TOpen>& open);
+  void StartObject(const TQzDOMElement& element, size_t level, bool grouped, std::vector<TOpen>& open);
+  void StartArray(TElements items, size_t level, std::vector<TOpen>& open);
   void WriteScalar(const TQzDOMElement& element);
   void WriteName(std::string_view name);
   void NewLine(size_t level);

@@ -22,16 +22,21 @@ std::string JoinQualifiedName(std::string_view prefix, std::string_view localNam
 
 // Whether a reference is the first or last beside the parent's comes from the step itself: threads that each drop or
 // take a Ref of their own may step in between.
+// Loops rather than calls up the ancestors, which may be many.
 void TQzDOMNode::AddRef() const noexcept {
-  PinArena();
-  if (AddRefCounting() == 2 && FParent) FParent->AddRef();
+  for (const TQzDOMNode* node = this; node;) {
+    node->PinArena();
+    node = node->AddRefCounting() == 2 ? node->FParent : nullptr;
+  }
 }
 
 // A node that has left its tree pins its arena for good, so that this cannot race with the freeing of that tree.
 void TQzDOMNode::Release() const noexcept {
-  const TQzDOMNode* const parent = FParent;
-  if (FInArena) TArena::Of(this)->Unpin();
-  if (ReleaseCounting() == 2 && parent) parent->Release();
+  for (const TQzDOMNode* node = this; node;) {
+    const TQzDOMNode* const parent = node->FParent;
+    if (node->FInArena) TArena::Of(node)->Unpin();
+    node = node->ReleaseCounting() == 2 ? parent : nullptr;
+  }
 }
 
 namespace {
@@ -180,8 +185,17 @@ void TQzDOMNode::SetName(std::string_view name) {
 
 std::string TQzDOMNode::NodePath(bool localNames, std::string_view idAttribName) const {
   if (FNodeType == ntDocument) return {};
-  std::string path = FParent ? FParent->NodePath(localNames) + "/" : "";
-  path.append(FNodeType == ntAttribute ? "@" : "").append(localNames ? GetLocalName() : GetQualifiedName());
+  std::vector<const TQzDOMNode*> steps;
+  for (const TQzDOMNode* node = this; node && node->FNodeType != ntDocument; node = node->FParent)
+    steps.push_back(node);
+  std::string path;
+  const bool fromDocument = steps.back()->FParent;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    if (fromDocument || step != steps.rbegin()) path += '/';
+    const TQzDOMNode& node = **step;
+    path.append(node.FNodeType == ntAttribute ? "@" : "")
+        .append(localNames ? node.GetLocalName() : node.GetQualifiedName());
+  }
   if (FNodeType == ntElement && !idAttribName.empty()) {
     TQzDOMSelectOptions options = {soCaseInsensitive};
     if (localNames) options.Include(soLocalName);
@@ -219,9 +233,11 @@ TQzDOMNodeListBase* TQzDOMNode::GetList(TQzDOMListContent content) {
 }
 
 void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
-  // Only a load links nodes that nothing holds yet.
+  // A load, and the making of an element, link nodes that nothing holds yet.
   if (child.GetRefCount() == 0) {
     child.AddFirstRef();
+    // A new node from the heap in a loaded tree, which must then be walked to free it.
+    if (FInArena && !child.FInArena) PinArena();
   } else {
     AddRef();
     child.TQzDOMObject::AddRef();
@@ -241,20 +257,55 @@ void TQzDOMNode::Link(TQzDOMNode& child, TQzDOMNode* before) {
 // A child that nobody but its parent holds has no descendant that anybody holds either (a Ref holds the ancestors of
 // its node). Where it owns nothing but its children, as most of a loaded tree, it goes without a destructor: the
 // destructors of the virtual bases cost more than the rest of the teardown.
-void TQzDOMNode::Drop(TQzDOMNode& child, TSweep& sweep) noexcept {
-  if (child.GetRefCount() == 1 && child.OwnsNothing()) {
-    for (TQzDOMNode* grandchild : child.Children()) Drop(*grandchild, sweep);
-    return sweep.Count(&child);
+//
+// Neither walk takes a frame a level. A child from the heap that goes with its destructor is left to the outermost
+// DropChildren of the thread, so that the destructors of a deep tree run one after the other, not one inside another.
+namespace {
+thread_local TQzDOMNode* tDoomed = nullptr;
+thread_local bool tDropping = false;
+}  // namespace
+
+void TQzDOMNode::Drop(TQzDOMNode& top, TSweep& sweep) noexcept {
+  const auto bare = [](const TQzDOMNode& node) { return node.GetRefCount() == 1 && node.OwnsNothing(); };
+  TQzDOMNode* node = &top;
+  for (;;) {
+    if (TQzDOMNode* const first = bare(*node) ? node->FirstChild() : nullptr) {
+      node = first;
+      continue;
+    }
+    // Read before the node goes: a counted block may go with its arena at the next count.
+    bool climbing = false;
+    for (;;) {
+      TQzDOMNode* const next = node == &top ? nullptr : TChildren::Next(node);
+      TQzDOMNode* const parent = node->FParent;
+      if (climbing || bare(*node)) {
+        sweep.Count(node);
+      } else {
+        node->FParent = nullptr;
+        node->FSiblings = {};
+        if (node->GetRefCount() > 1) node->PinArena();
+        // Only from the heap: a loaded node must go before its arena does, and its tree is no deeper than a load.
+        if (node->GetRefCount() > 1 || node->FInArena) {
+          node->TQzDOMObject::Release();
+        } else {
+          node->FSiblings.Next = std::exchange(tDoomed, node);
+        }
+      }
+      if (node == &top) return;
+      if (next) {
+        node = next;
+        break;
+      }
+      node = parent;
+      climbing = true;
+    }
   }
-  child.FParent = nullptr;
-  child.FSiblings = {};
-  if (child.GetRefCount() > 1) child.PinArena();
-  child.TQzDOMObject::Release();
 }
 
 // The loaded nodes among the children that nothing pins go back with their arena at once, unwalked, once the rest
 // have gone their own ways.
 void TQzDOMNode::DropChildren() noexcept {
+  const bool outermost = !std::exchange(tDropping, true);
   std::array<TArena*, 4> whole{};
   size_t wholeCount = 0;
   {
@@ -275,6 +326,12 @@ void TQzDOMNode::DropChildren() noexcept {
     }
   }
   for (size_t i = 0; i < wholeCount; ++i) whole[i]->FreeAll();
+  if (!outermost) return;
+  while (TQzDOMNode* const doomed = tDoomed) {
+    tDoomed = std::exchange(doomed->FSiblings.Next, nullptr);
+    doomed->TQzDOMObject::Release();
+  }
+  tDropping = false;
 }
 
 bool TQzDOMNode::OwnsNothing() const {
@@ -346,12 +403,14 @@ void TQzDOMNode::Clear() {
   while (HasChilds()) RemoveChild(LastChild());
 }
 
-Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) {
+std::unique_ptr<TQzDOMNode> TQzDOMNode::MakeNode(TQzDOMNodeClass nodeClass) {
   QZ_ASSERT(nodeClass);
   std::unique_ptr<TObject> object = nodeClass->CreateInstance();
   if (!dynamic_cast<TQzDOMNode*>(object.get())) throw EInvalidCast(Format("%s is not a DOM node", nodeClass->Name));
-  return AdoptRef(static_cast<TQzDOMNode*>(object.release()));
+  return std::unique_ptr<TQzDOMNode>(static_cast<TQzDOMNode*>(object.release()));
 }
+
+Ref<TQzDOMNode> TQzDOMNode::CreateNode(TQzDOMNodeClass nodeClass) { return AdoptRef(MakeNode(nodeClass).release()); }
 
 Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
   Ref<TQzDOMNode> clone = CreateNode(ClassInfo());
@@ -359,10 +418,30 @@ Ref<TQzDOMNode> TQzDOMNode::CreateClone() const {
   return clone;
 }
 
+// Each copy is made whole before it joins its parent, as a copy of a subtree is: the copies in document order, then
+// linked from the last, each in front of its younger siblings.
 Ref<TQzDOMNode> TQzDOMNode::CloneTree() const {
-  Ref<TQzDOMNode> clone = CreateClone();
-  for (const TQzDOMNode* child : Children()) clone->Link(*child->CloneTree(), nullptr);
-  return clone;
+  struct TCopy {
+    Ref<TQzDOMNode> Node;
+    size_t Parent;
+  };
+  std::vector<TCopy> copies;
+  std::vector<std::pair<const TQzDOMNode*, size_t>> pending{{this, 0}};
+  while (!pending.empty()) {
+    const auto [source, parent] = pending.back();
+    pending.pop_back();
+    const size_t index = copies.size();
+    copies.push_back({source->CreateClone(), parent});
+    // Pushed from the last, so that they come off in document order.
+    for (const TQzDOMNode* child = source->LastChild(); child; child = source->Children().Previous(child)) {
+      pending.emplace_back(child, index);
+    }
+  }
+  for (size_t index = copies.size(); --index > 0;) {
+    TQzDOMNode& parent = *copies[copies[index].Parent].Node;
+    parent.Link(*copies[index].Node, parent.FirstChild());
+  }
+  return std::move(copies.front().Node);
 }
 
 Ref<TQzDOMNode> TQzDOMNode::CloneNode(bool includeChildNodes) const {

@@ -25,6 +25,7 @@ struct TQzSAXInput;
 namespace detail {
 class TNamedNode;
 class TBranchNode;
+class TContent;
 }  // namespace detail
 
 /// A class that descends from TQzDOMNode, such as `TypeOf<TQzDOMText>()`.
@@ -51,6 +52,11 @@ struct TFixedName {
 /// A parent owns its children, and the plain pointers that the DOM hands out are good while their nodes stay in the
 /// tree. A Ref keeps a node alive wherever it goes, and with it all its ancestors; so a node must not hold a Ref to its
 /// own descendant. One thread at a time may use a tree, even to read it.
+///
+/// A tree built through these operations has no depth limit: none of them, nor the writers, takes a frame of the
+/// stack a level, so a tree too deep to load (see LoadFromStream) is freed, written, copied and searched all the same.
+/// A new node costs the same at any depth; a lookup by name, as in SetAttribute, asks the document for its settings,
+/// and so takes time that grows with the node's depth.
 class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
  public:
   static constexpr std::string_view IID = "{5BA39F9D-B914-4685-9D31-0C7D618FF832}";
@@ -152,8 +158,8 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   TQzDOMParseError& OnParseError();
   /// Formatting starts each element on a new line, except at the very start of the stream. A character that the code
   /// page lacks is written as a reference. What XML has no form for raises, and nothing is written: "--" in a
-  /// comment or "?>" in an instruction's data EQzDomInvalidCharacter, two attributes of one name
-  /// EQzDomInUseAttribute. A load lets either pass.
+  /// comment or "?>" in an instruction's data EQzDomInvalidCharacter, two attributes of one name, or of one local
+  /// name with prefixes that stand for one namespace, EQzDomInUseAttribute. A load lets either pass.
   virtual void SaveToStream(TStream& stream, TCodePage codePage, bool formatted) const;
   /// An element, or a document's root, becomes the one member of an object; docs/xml.md shows the shape.
   virtual void SaveToJSONStream(TStream& stream, TCodePage codePage, bool formatted) const;
@@ -205,6 +211,8 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
 
   /// Raises EInvalidCast for a class that is no node's.
   static Ref<TQzDOMNode> CreateNode(TQzDOMNodeClass nodeClass);
+  /// The same, for a node that nothing counts yet.
+  static std::unique_ptr<TQzDOMNode> MakeNode(TQzDOMNodeClass nodeClass);
   /// A node of the same class with the same name and data.
   virtual Ref<TQzDOMNode> CreateClone() const;
 
@@ -227,6 +235,7 @@ class TQzDOMNode : public TQzDOMObject, public virtual IQzSerializable {
   friend class TQzDOMElement;
   friend class TQzDOMParser;
   friend class TQzDOMNodeImpl;
+  friend class detail::TContent;
 
   // Kept aside, by node, for the few nodes that have them: a pointer in every node would cost a tree more than all of
   // them together. FHasExtras tells which nodes have them.

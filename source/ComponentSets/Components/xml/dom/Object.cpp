@@ -1,6 +1,6 @@
 #include "xml/dom/Object.h"
 
-#include "xml/dom/Node.h"
+#include "xml/dom/Document.h"
 
 namespace qz {
 
@@ -8,14 +8,21 @@ void TQzDOMObject::operator delete(TQzDOMObject* object, std::destroying_delete_
   TArena::Delete(object, object->FInArena);
 }
 
-TQzDOMDocument* TQzDOMObject::GetDocument() const { return FParent ? FParent->GetDocument() : nullptr; }
+// A loop, not a call a level: a tree built through the API may be as deep as memory allows.
+TQzDOMDocument* TQzDOMObject::GetDocument() const {
+  const TQzDOMObject* top = this;
+  while (top->FParent) top = top->FParent;
+  return top->FNodeType == ntDocument ? const_cast<TQzDOMDocument*>(static_cast<const TQzDOMDocument*>(top)) : nullptr;
+}
 
 TQzXPathCollationClass TQzDOMObject::GetCollation() const {
-  return FParent ? FParent->GetCollation() : DefaultXPathCollation;
+  const TQzDOMDocument* document = GetDocument();
+  return document ? document->GetCollation() : DefaultXPathCollation;
 }
 
 TQzDOMSelectMatchOption TQzDOMObject::GetSelectMatchOption() const {
-  return FParent ? FParent->GetSelectMatchOption() : DefaultSelectMatchOption;
+  const TQzDOMDocument* document = GetDocument();
+  return document ? document->GetSelectMatchOption() : DefaultSelectMatchOption;
 }
 
 TQzXPathCollationClass TQzDOMObject::CollationFor(TQzDOMSelectOptions options) const {

@@ -1,5 +1,7 @@
 #include "xml/dom/XMLWriter.h"
 
+#include <algorithm>
+
 #include "common/uQzStreams.h"
 
 namespace qz {
@@ -13,12 +15,10 @@ std::string Reference(char32_t c) { return Format("&#%d;", uint32_t{c}); }
 
 bool IsIndented(const TQzDOMNode& node) { return AsElement(node.ParentNode()) && !node.GetPreserveSpace(); }
 
-// Children other than attributes.
-bool HasContent(const TQzDOMElement& element) {
-  for (const TQzDOMNode* child : element.EachChild()) {
-    if (child->GetNodeType() != ntAttribute) return true;
-  }
-  return false;
+// The first child from `node` on that is not an attribute.
+const TQzDOMNode* SkipAttributes(const TQzDOMNode* node) {
+  while (node && node->GetNodeType() == ntAttribute) node = node->NextSibling();
+  return node;
 }
 
 }  // namespace
@@ -55,9 +55,34 @@ void TQzDOMXMLWriter::WriteVerbatim(std::string_view text) {
   });
 }
 
+// Open elements stand on a stack rather than on frames, which a deep tree would run out of.
+void TQzDOMXMLWriter::WriteTree(const TQzDOMElement& top, size_t level) {
+  std::vector<const TQzDOMElement*> open;
+  const TQzDOMNode* node = &top;
+  while (node) {
+    const size_t depth = level + open.size();
+    if (const TQzDOMElement* element = AsElement(node)) {
+      if (const TQzDOMNode* first = StartElement(*element, depth)) {
+        open.push_back(element);
+        node = first;
+        continue;
+      }
+    } else {
+      WriteNode(*node, depth);
+    }
+    node = open.empty() ? nullptr : SkipAttributes(node->NextSibling());
+    while (!node && !open.empty()) {
+      const TQzDOMElement* const done = open.back();
+      open.pop_back();
+      EndElement(*done, level + open.size());
+      node = open.empty() ? nullptr : SkipAttributes(done->NextSibling());
+    }
+  }
+}
+
 void TQzDOMXMLWriter::WriteNode(const TQzDOMNode& node, size_t level) {
   switch (node.GetNodeType()) {
-    case ntElement: return WriteElement(static_cast<const TQzDOMElement&>(node), level);
+    case ntElement: return WriteTree(static_cast<const TQzDOMElement&>(node), level);
     case ntAttribute: return WriteAttribute(static_cast<const TQzDOMAttribute&>(node));
     case ntText: return WriteText(static_cast<const TQzDOMCharacterData&>(node).GetStoredValue());
     case ntCDATA: return WriteCDATA(static_cast<const TQzDOMCDATA&>(node).GetStoredValue());
@@ -70,7 +95,7 @@ void TQzDOMXMLWriter::WriteNode(const TQzDOMNode& node, size_t level) {
   }
 }
 
-void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
+const TQzDOMNode* TQzDOMXMLWriter::StartElement(const TQzDOMElement& element, size_t level) {
   const bool indented = FFormatted && !element.GetPreserveSpace();
   if (indented) {
     if (IsBeyond(0) && !(FFollowsUtf16Mark && FText.empty())) FText += sLineBreak;
@@ -84,16 +109,13 @@ void TQzDOMXMLWriter::WriteElement(const TQzDOMElement& element, size_t level) {
   for (const TQzDOMAttribute* attribute = first; attribute; attribute = attributes.Next(attribute)) {
     WriteAttribute(*attribute);
   }
-  if (!HasContent(element)) {
-    FText += " />";
-    return;
-  }
+  const TQzDOMNode* const content = SkipAttributes(element.FirstChild());
+  FText += content ? ">" : " />";
+  return content;
+}
 
-  FText += '>';
-  for (const TQzDOMNode* child : element.EachChild()) {
-    if (child->GetNodeType() != ntAttribute) WriteNode(*child, level + 1);
-  }
-  if (indented && element.HasChildElements()) {
+void TQzDOMXMLWriter::EndElement(const TQzDOMElement& element, size_t level) {
+  if (FFormatted && !element.GetPreserveSpace() && element.HasChildElements()) {
     FText += sLineBreak;
     Indent(level);
   }
@@ -123,6 +145,34 @@ void TQzDOMXMLWriter::CheckDistinctAttributes(const TQzDOMElement& element) {
       throw EQzDomInUseAttribute(
           Format("The element \"%s\" has two attributes \"%s\"!", element.GetQualifiedName(), name));
     }
+  }
+  CheckDistinctExpandedNames(element);
+}
+
+// Nor two of one local name whose prefixes stand for one namespace, as p:a and q:a do under xmlns:p="u" xmlns:q="u".
+// An attribute without a prefix is in no namespace there, whatever the default. Only attributes that share a local
+// name have their prefixes resolved, since each resolution walks up the ancestors, which a deep tree has many of.
+void TQzDOMXMLWriter::CheckDistinctExpandedNames(const TQzDOMElement& element) {
+  std::vector<std::pair<const TQzDOMAttribute*, std::string>> prefixed;
+  for (const TQzDOMAttribute* attribute : element.EachAttribute()) {
+    if (!attribute->GetPrefix().empty() && !attribute->IsNamespace()) prefixed.emplace_back(attribute, "");
+  }
+  if (prefixed.size() < 2) return;
+  const auto localName = [](const auto& entry) { return entry.first->GetLocalName(); };
+  std::ranges::sort(prefixed, {}, localName);
+  for (auto run = prefixed.begin(); run != prefixed.end();) {
+    const auto end = std::ranges::find_if(run, prefixed.end(),
+                                          [&](const auto& entry) { return localName(entry) != localName(*run); });
+    if (end - run > 1) {
+      for (auto entry = run; entry != end; ++entry) entry->second = entry->first->GetNamespaceURI();
+      std::sort(run, end, [](const auto& a, const auto& b) { return a.second < b.second; });
+      for (auto entry = run + 1; entry != end; ++entry) {
+        if (entry->second.empty() || entry->second != (entry - 1)->second) continue;
+        throw EQzDomInUseAttribute(Format("The element \"%s\" has two attributes \"%s\" in the namespace \"%s\"!",
+                                          element.GetQualifiedName(), localName(*entry), entry->second));
+      }
+    }
+    run = end;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "xml/dom/Element.h"
 #include "xml/dom/Repertoire.h"
@@ -28,8 +29,12 @@ class TQzDOMXMLWriter {
 
  private:
   void WriteNode(const TQzDOMNode& node, size_t level);
-  void WriteElement(const TQzDOMElement& element, size_t level);
+  void WriteTree(const TQzDOMElement& top, size_t level);
+  /// Writes the start tag, or the whole of an element without content; the first child to write, or null.
+  const TQzDOMNode* StartElement(const TQzDOMElement& element, size_t level);
+  void EndElement(const TQzDOMElement& element, size_t level);
   void CheckDistinctAttributes(const TQzDOMElement& element);
+  void CheckDistinctExpandedNames(const TQzDOMElement& element);
   void WriteAttribute(const TQzDOMAttribute& attribute);
   void WriteCDATA(std::string_view text);
   void WriteComment(const TQzDOMComment& comment, size_t level);

@@ -126,13 +126,6 @@ void TQzJSONHandler::Value(TQzJSONDataType valueType, std::string_view value) {
   Add<TQzJSONSimpleType>(parent, valueType, text, FArena);
 }
 
-TQzJSONSimpleType* TQzJSONHandler::Unfold(TQzJSONBase& holder, TQzJSONDataType type, detail::JSONScalar::Loaded text) {
-  auto* const node = new (TArena::Of(&holder), TQzJSONBase::Late{}) TQzJSONSimpleType(nullptr, type, text);
-  node->FInArena = true;
-  node->FOwner = &holder;
-  return node;
-}
-
 void TQzJSONHandler::Discard(TQzJSONBase* node) {
   node->FOwner = nullptr;
   delete node;

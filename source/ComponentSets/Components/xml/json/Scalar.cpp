@@ -51,7 +51,51 @@ inline bool PackDigits(uint64_t first, uint64_t last, uint64_t& codes) {
 #endif
 }
 
+// The value of sixteen digits, one in each four bits, the first lowest: pairs, then fours, then eights, in parallel.
+uint64_t SixteenDigits(uint64_t digits) {
+  constexpr uint64_t low = 0x0F0F0F0F0F0F0F0F;
+  uint64_t value = (digits & low) * 10 + ((digits >> 4) & low);
+  value = (value & 0x00FF00FF00FF00FF) * 100 + ((value >> 8) & 0x00FF00FF00FF00FF);
+  value = (value & 0x0000FFFF0000FFFF) * 10000 + ((value >> 16) & 0x0000FFFF0000FFFF);
+  return (value & 0xFFFFFFFF) * 100000000 + (value >> 32);
+}
+
 }  // namespace
+
+std::optional<double> JSONScalar::GetWholeNumber() const {
+  uint64_t digits = 0;  // One a nibble, the first lowest.
+  size_t count = 0;
+  bool negative = false;
+  if (Tag() == NumberTag) {
+    uint64_t codes = FWord >> 4;
+    negative = (codes & 15) == PackCodes['-'];
+    if (negative) codes >>= 4;
+    count = (static_cast<size_t>(std::bit_width(codes)) + 3) / 4;
+    if (count == 0) return std::nullopt;
+    // Each code is its digit plus one, and none is zero: a digit that comes out above 9 was some other character.
+    const uint64_t ones = 0x1111111111111111 >> (4 * (16 - count));
+    digits = codes - ones;
+    const uint64_t eights = digits & 8 * ones, sixes = digits & 6 * ones;
+    if (((eights >> 3) & ((sixes >> 1) | (sixes >> 2))) != 0) return std::nullopt;
+  } else if (Tag() == ShortTag) {
+    uint64_t bytes = FWord >> 8;
+    count = (FWord & 0xFF) >> TagBits;
+    negative = count > 0 && (bytes & 0xFF) == '-';
+    if (negative) {
+      bytes >>= 8;
+      --count;
+    }
+    for (size_t i = 0; i < count; ++i, bytes >>= 8) {
+      const unsigned digit = static_cast<unsigned>(bytes & 0xFF) - unsigned{'0'};
+      if (digit > 9) return std::nullopt;
+      digits |= uint64_t{digit} << (4 * i);
+    }
+  }
+  if (count == 0) return std::nullopt;
+  // Zeros ahead of the first digit, up to sixteen.
+  const auto whole = static_cast<double>(SixteenDigits(digits << (4 * (16 - count))));
+  return negative ? -whole : whole;
+}
 
 Variant JSONScalar::GetVariant() const {
   if (Buffer buffer; IsText()) return GetText(buffer);

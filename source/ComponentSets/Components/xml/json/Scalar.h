@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -46,6 +47,9 @@ class JSONScalar {
     }
   }
   Variant GetVariant() const;
+  /// The value of a text that is digits alone, with a minus before them or not, and that the word holds: at most 15
+  /// digits, which a double holds exactly. Nothing for any other text.
+  std::optional<double> GetWholeNumber() const;
   /// Whether it holds memory of its own, which only its destructor gives back.
   bool OwnsMemory() const { return Tag() == HeapTag || (Tag() == TypedTag && FWord); }
 

@@ -1,5 +1,6 @@
 #include "xml/json/SimpleType.h"
 
+#include "Platform/rtl/Numbers.h"
 #include "Platform/rtl/rtti/Value.h"
 #include "common/uQzVariants.h"
 #include "xml/json/Escape.h"
@@ -17,7 +18,13 @@ namespace {
 }  // namespace
 
 bool TQzJSONSimpleType::GetAsBoolean() const { return QzVarToBool(FValue.GetVariant(), false, false); }
-double TQzJSONSimpleType::GetAsDouble() const { return QzVarToDouble(FValue.GetVariant(), 0, false); }
+// A loaded number is read from its text, as QzVarToDouble would, and most are whole and short.
+double TQzJSONSimpleType::GetAsDouble() const {
+  if (!FValue.IsText()) return QzVarToDouble(FValue.GetVariant(), 0, false);
+  if (const auto whole = FValue.GetWholeNumber()) return *whole;
+  detail::JSONScalar::Buffer buffer;
+  return TryStrToFloat(FValue.GetText(buffer)).value_or(0);
+}
 int TQzJSONSimpleType::GetAsInteger() const { return QzVarToInt(FValue.GetVariant(), 0, false); }
 int64_t TQzJSONSimpleType::GetAsLargeInt() const { return QzVarToInt64(FValue.GetVariant(), 0, false); }
 
@@ -71,6 +78,13 @@ TQzJSONSimpleType& TQzJSONSimpleType::Cast(TQzJSONBase& node) {
 // A load's simple values, made here beside the vtable (see TQzJSONHandler::New).
 template TQzJSONSimpleType* TQzJSONHandler::New(TArena*);
 template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, std::string_view, TArena*);
-template TQzJSONSimpleType* TQzJSONHandler::New(TArena*, TQzJSONDataType, detail::JSONScalar::Loaded);
+
+// Here too, for the same reason: a tree that is read makes one for most of its members.
+TQzJSONSimpleType* TQzJSONHandler::Unfold(TQzJSONBase& holder, TQzJSONDataType type, detail::JSONScalar::Loaded text) {
+  auto* const node = new (TArena::Of(&holder), TQzJSONBase::Late{}) TQzJSONSimpleType(nullptr, type, text);
+  node->FInArena = true;
+  node->FOwner = &holder;
+  return node;
+}
 
 }  // namespace qz

@@ -29,6 +29,10 @@ namespace qz {
 ///   is read as UTF-8 even when that declaration says UTF-16. A declared encoding that is not known raises
 ///   EEncodingError before any event.
 /// - No handler is given bytes that are not UTF-8: in a text read as UTF-8, each bad sequence becomes U+FFFD.
+/// - Each parse begins with no namespace declared, so a parse that failed inside open elements leaves none of its
+///   declarations to the next.
+/// - After an unexpected end of the text, the locator tells where the unfinished tag began, also when the text ends
+///   inside its attributes, rather than where its attribute list began.
 class TQzSAXXMLReader : public TQzSAXReader {
  public:
   /// True at first. When false, any elements and text may follow the first element.

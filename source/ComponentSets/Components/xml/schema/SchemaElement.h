@@ -128,6 +128,7 @@ class TQzXMLSchemaElement : public TQzObjectEx {
   TDateTime GetTimeInstantValue(int index);
   TDateTime GetDatetimeValue(int index) { return GetTimeInstantValue(index); }
   bool GetBooleanValue(int index);
+  /// The node's value, which is plain text already: it is not decoded a second time, so "&amp;lt;" stays "&lt;".
   std::string GetStringValue(int index);
   std::string GetLanguageValue(int index) { return GetStringValue(index); }
   std::string GetAnyValue(int index) { return GetStringValue(index); }

@@ -1,13 +1,17 @@
 #include "xml/serialization/DOMSerializers.h"
 
+#include "common/uQzStringUtils.h"
+#include "xml/dom/Content.h"
 #include "xml/dom/Document.h"
 #include "xml/serialization/Routines.h"
 
 namespace qz {
 namespace {
 
+// The one that the document is saved in, which its declaration names after a load, as well as after SetCodePage.
 TCodePage CodePageOf(const TQzDOMElement& element) {
-  return element.Document() ? element.Document()->GetCodePage() : cpUTF8;
+  const TQzDOMDocument* const document = element.Document();
+  return document ? QzCodePage(document->GetEncoding()) : cpUTF8;
 }
 
 }  // namespace
@@ -22,7 +26,15 @@ void TQzXMLDocSerializer::Serialize(TStream& stream) {
   if (FObject) GetInstance<TQzDOMDocument>().SaveToStream(stream);
 }
 
-void TQzXMLDocDeserializer::DoDeserialize() { GetInstance<TQzDOMDocument>().LoadFromStream(*FStream); }
+// The data replace what the document held: added to it, a root would stand beside the old one, in a document that no
+// reader takes. Where they fail to load, the document is as it was.
+void TQzXMLDocDeserializer::DoDeserialize() {
+  auto& document = GetInstance<TQzDOMDocument>();
+  detail::TContent::Replace(document, [&] {
+    document.Clear();
+    document.LoadFromStream(*FStream);
+  });
+}
 
 void TQzXMLDocJSONSerializer::Serialize(TStream& stream) {
   if (!FObject) return TQzJSONSerializer::Serialize(stream);

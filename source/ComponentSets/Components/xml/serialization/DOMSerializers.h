@@ -5,7 +5,8 @@
 #include "xml/serialization/XMLSerializer.h"
 
 // A DOM document or element that is the root is written and read as its own text: a document in its encoding, an
-// element in its document's code page. As a member it is an object like any other, whose nodes do not travel; one
+// element in the code page that its document is saved in (the one its declaration names, after a load too), and one
+// without a document in UTF-8. As a member it is an object like any other, whose nodes do not travel; one
 // declared as Ref<IQzSerializable> is written as its text.
 
 namespace qz {
@@ -18,6 +19,8 @@ class TQzXMLDocSerializer : public TQzXMLSerializer {
   void Serialize(TStream& stream) override;
 };
 
+/// Replaces what the document held, where the document's own LoadFromStream adds to it: added, the data's root would
+/// stand beside the old one, in a document that no XML reader takes. Data that fail to load leave it as it was.
 class TQzXMLDocDeserializer : public TQzXMLDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzXMLDocDeserializer);
