@@ -142,9 +142,6 @@ TEST(JSONDepth, RefusesVariantArraysNestedTooDeep) {
                  "code 2");
     // Nothing of either is left.
     EXPECT_EQ(document->GetAsJSON(), "[" + json.substr(1, json.size() - 2) + ", {}]");
-    // The text of a Variant alone likewise.
-    EXPECT_EQ(QzVarToJSON(nested), json.substr(1, json.size() - 2));
-    EXPECT_FAILS(QzVarToJSON(Variant::ArrayOf({nested})), "code 2");
   }
 }
 

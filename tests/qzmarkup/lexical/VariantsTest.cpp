@@ -1,4 +1,5 @@
 #include "support/Testing.h"
+#include "xml/uQzJSON.h"
 #include "xml/uQzXMLUtils.h"
 
 namespace qz {
@@ -44,12 +45,15 @@ TEST(XMLVariants, ReadsByTypeCode) {
   EXPECT_RAISES(QzVariantToXML(uint64_t{1}), "Exception: QzVariantToXml; invalid variant type 21!");
 }
 
-// Each level escapes the text of all the levels within it once more, and takes a frame: past the nesting limit an array
-// is refused, before any text is made.
+// Each level takes a frame, and in XML escapes the text of all the levels within it once more: past the nesting limit
+// an array is refused, before any text is made. JSON's text of it would not be read back.
 TEST(XMLVariants, RefusesArraysNestedTooDeep) {
   Variant nested = Variant::ArrayOf({1});
   for (int depth = 0; depth < MaxNestingDepth; ++depth) nested = Variant::ArrayOf({nested});
   EXPECT_RAISES(QzVariantToXML(nested), "Exception: QzVariantToXml; the array is nested more than 512 levels deep!");
+  EXPECT_EQ(QzVarToJSON(nested.GetItem(0)),
+            std::string(MaxNestingDepth, '[') + "1" + std::string(MaxNestingDepth, ']'));
+  EXPECT_RAISES(QzVarToJSON(nested), "EQzJSONException: The document is nested more than 512 levels deep!");
 }
 
 TEST(XMLVariants, ChecksTheLengthOfAnArray) {
