@@ -337,6 +337,8 @@ void TQzAppServerSession::TriggerEvent(TQzAppServerCustomModule* sender, std::st
                                        const TTypeInfo* type, std::span<const TValue> args) {
   if (!FEvents || !FActive) return;
   const std::string moduleName = sender->GetModuleName();
+  // Freed after the lock, which every trigger to this session waits for.
+  PQzAppServerSessionEvent dropped;
   {
     const std::lock_guard lock(FEvents->QueueLock);
     const TQzRegistration* registration = FindRegistration(*FEvents, moduleName, eventName);
@@ -368,6 +370,7 @@ void TQzAppServerSession::TriggerEvent(TQzAppServerCustomModule* sender, std::st
     }
     // A session that never polls would otherwise keep every event for as long as it lives.
     if (std::ssize(queue) >= QzMaxQueuedEvents) {
+      dropped = std::move(queue.front());
       queue.pop_front();
       if (!std::exchange(FEvents->Overflowing, true)) {
         FEventLogger->Error(Format("Session %s holds %d events that no poll has taken: its oldest events are dropped.",
