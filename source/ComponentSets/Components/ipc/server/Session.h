@@ -341,8 +341,9 @@ std::string& ThreadResourcePath();
 /// Clears the calling thread's session, resource and resource path, and the HTTP server's thread variables.
 void InitThreadVars();
 
-/// How many events a session keeps for its polls, some 2 MB of them; past it each new event drops the oldest, with
-/// one error line until a poll has emptied the queue. A client that polls as events come never comes near it.
+/// How many events a session keeps for its polls (some 2 MB of events of three integers); past it each new event drops
+/// the oldest, with one error line until a poll has emptied the queue. A client that polls as events come never comes
+/// near it.
 inline constexpr int QzMaxQueuedEvents = 10000;
 
 /// How many long polls of one session may wait at once; a further one is answered 429 at once. A poll without a
