@@ -28,7 +28,10 @@ class DecimalDigits {
   void Take(const char* end) {
     const std::string_view text(FBuffer, end);
     const size_t mark = text.rfind('e');
-    Exponent = StrToInt(text.substr(mark + 1));
+    // to_chars writes the exponent as a sign and at least two digits.
+    Exponent = 0;
+    for (const char digit : text.substr(mark + 2)) Exponent = Exponent * 10 + (digit - '0');
+    if (text[mark + 1] == '-') Exponent = -Exponent;
     Digits = text.substr(0, mark);
     if (Digits.size() == 1) return;
     FBuffer[1] = FBuffer[0];  // Over the decimal point.
@@ -56,43 +59,34 @@ void AppendPositive(std::string& text, const DecimalDigits& number) {
   AppendInt(text, number.Exponent);
 }
 
-// Writes NaN and the infinities, and the sign of anything else, whose magnitude it gives back; `negative` says which
-// numbers have a sign.
 template <std::floating_point T>
-std::optional<T> AppendSignOrSpecial(std::string& text, T value, bool negative) {
-  if (std::isnan(value)) {
-    text += "NaN";
-    return std::nullopt;
-  }
-  if (negative) text += '-';
-  if (std::isinf(value)) {
-    text += "INF";
-    return std::nullopt;
-  }
-  return std::abs(value);
+void AppendNotFinite(std::string& text, T value) {
+  text += std::isnan(value) ? "NaN" : value < 0 ? "-INF" : "INF";
 }
 
 // The type's maximum would round up to a text that cannot be read back; `largest` is the last number that does not.
 template <std::floating_point T>
 void AppendGeneral(std::string& text, T value, T largest) {
-  const std::optional<T> magnitude = AppendSignOrSpecial(text, value, value < 0);
-  if (!magnitude) return;
-  if (*magnitude < T(1e15) && *magnitude == static_cast<T>(static_cast<int64_t>(*magnitude))) {
-    AppendInt(text, static_cast<int64_t>(*magnitude));
+  if (!std::isfinite(value)) return AppendNotFinite(text, value);
+  if (value < 0) text += '-';
+  const T magnitude = std::abs(value);
+  if (magnitude < T(1e15) && magnitude == static_cast<T>(static_cast<int64_t>(magnitude))) {
+    AppendInt(text, static_cast<int64_t>(magnitude));
   } else {
-    AppendPositive(text, DecimalDigits(std::min(*magnitude, largest)));
+    AppendPositive(text, DecimalDigits(std::min(magnitude, largest)));
   }
 }
 
 // Below `exactBelow` every whole number is one of T, and its digits are the fewest that read back to it.
 template <std::floating_point T>
 void AppendShortest(std::string& text, T value, T exactBelow) {
-  const std::optional<T> magnitude = AppendSignOrSpecial(text, value, std::signbit(value));
-  if (!magnitude) return;
-  if (*magnitude < exactBelow && *magnitude == static_cast<T>(static_cast<int64_t>(*magnitude))) {
-    AppendInt(text, static_cast<int64_t>(*magnitude));
+  if (!std::isfinite(value)) return AppendNotFinite(text, value);
+  if (std::signbit(value)) text += '-';
+  const T magnitude = std::abs(value);
+  if (magnitude < exactBelow && magnitude == static_cast<T>(static_cast<int64_t>(magnitude))) {
+    AppendInt(text, static_cast<int64_t>(magnitude));
   } else {
-    AppendPositive(text, DecimalDigits(*magnitude, true));
+    AppendPositive(text, DecimalDigits(magnitude, true));
   }
 }
 

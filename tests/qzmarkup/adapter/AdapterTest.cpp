@@ -284,7 +284,8 @@ TEST(DOMVendor, AFailedLoadLeavesTheNodeAsItWas) {
     EXPECT_RAISES(load(*document.As<IDOMPersist>()), Unexpected);
     EXPECT_EQ(XmlOf(document), before);
     EXPECT_EQ(document->get_documentElement()->get_namespaceURI(), "urn:p");
-    if (document->get_documentElement() != root) continue;
+    // The old root itself is back, not a copy of it.
+    ASSERT_EQ(document->get_documentElement(), root);
     EXPECT_RAISES(load(*root.As<IDOMPersist>()), Unexpected);
     EXPECT_EQ(XmlOf(root), rootBefore);
     EXPECT_EQ(root->getElementsByTagName("p:e")->get_item(0)->get_namespaceURI(), "urn:p");

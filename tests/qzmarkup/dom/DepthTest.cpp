@@ -104,5 +104,69 @@ TEST(DOMDepth, APathOfStepsIsCreatedInTimeThatGrowsWithItsLength) {
   EXPECT_LT(longer, 8 * shorter + 0.05);
 }
 
+// Each element's namespace comes from what its parent sees, rather than from a walk up all its ancestors.
+TEST(DOMDepth, ElementsOfANamespaceAreListedAsTheirScopesSay) {
+  struct TCase {
+    std::string_view XML, URI, Names;
+  } const cases[] = {
+      {"<p:r xmlns:p='a'><p:x xmlns:p='b'><p:x/></p:x><p:x/></p:r>", "b", "p:x p:x"},
+      {"<p:r xmlns:p='a'><p:x xmlns:p='b'><p:x/></p:x><p:x/></p:r>", "a", "p:x"},
+      {"<r xmlns='a'><x><x xmlns=''/></x><q:x xmlns:q='a'/></r>", "a", "x q:x"},
+      {"<r xmlns:P='a'><p:x/><P:x/></r>", "a", "p:x P:x"},
+  };
+  for (const TCase& c : cases) {
+    const auto root = Root(c.XML);
+    EXPECT_EQ(Names(root->CreateElementList(c.URI, "x", true)), c.Names) << c.XML;
+  }
+  // A subtree cut loose keeps what its ancestors declared.
+  const auto root = Root("<r xmlns:p='a'><s><p:x><p:x/></p:x></s></r>");
+  Ref<TQzDOMElement> cut = root->FirstElement();
+  root->RemoveChild(cut.get());
+  EXPECT_EQ(Names(cut->CreateElementList("a", "x", true)), "p:x p:x");
+}
+
+// A chain of `depth` elements "p:x", each with the attributes p:a and p:b, below a root that declares p. Built in time
+// that grows with its depth, since the prefix is given rather than a URI.
+Ref<TQzDOMDocument> PrefixedChain(int depth) {
+  auto document = TQzDOMDocument::CreateFromXML("<p:r xmlns:p='urn:p'/>");
+  TQzDOMElement* element = document->GetRootNode();
+  for (int i = 0; i < depth; ++i) {
+    element = element->AddElement("p:x");
+    element->AddAttribute("p:a")->SetNodeValue("1");
+    element->AddAttribute("p:b")->SetNodeValue("2");
+  }
+  return document;
+}
+
+// What resolves prefixes over a whole tree does so from each element's parent, not by a walk up all its ancestors.
+TEST(DOMDepth, WorkOnTheNamespacesOfATreeGrowsWithItsSize) {
+  const std::pair<std::string_view, void (*)(TQzDOMDocument&, int)> works[] = {
+      {"listing by namespace",
+       [](TQzDOMDocument& document, int depth) {
+         EXPECT_EQ(document.GetRootNode()->CreateElementList("urn:p", "x", true)->Count(), depth);
+       }},
+      {"writing", [](TQzDOMDocument& document, int) { EXPECT_FALSE(document.GetXML().empty()); }},
+  };
+  for (const auto& [name, work] : works) {
+    const auto seconds = [&](int depth) {
+      const auto document = PrefixedChain(depth);
+      double best = 1e9;
+      for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work(*document, depth);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
+      return best;
+    };
+    double shorter = 0, longer = 0;
+    OnSmallStack([&] {
+      shorter = seconds(5'000);
+      longer = seconds(20'000);
+    });
+    std::printf("%s: 5,000 levels %.4f s, 20,000 levels %.4f s\n", name.data(), shorter, longer);
+    EXPECT_LT(longer, 8 * shorter + 0.05) << name;
+  }
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -32,6 +32,8 @@ TEST(XMLNumbers, FloatsKeepEveryDigitThatTheyNeed) {
       {0.0001, "0.0001"},
       {1e-5, "1E-5"},
       {123456789012345, "123456789012345"},
+      {-999999999999999, "-999999999999999"},
+      {12345.25, "12345.25"},
       {1e15, "1E15"},
       {9007199254740994.0, "9.007199254740994E15"},
       {DBL_MAX, "1.7976931348623157E308"},
@@ -47,8 +49,12 @@ TEST(XMLNumbers, FloatsKeepEveryDigitThatTheyNeed) {
     EXPECT_EQ(std::bit_cast<uint64_t>(QzXMLToDouble(xml)), std::bit_cast<uint64_t>(value)) << xml;
   }
   // A single has digits of its own, which the double it widens to lacks.
-  const std::pair<float, const char*> singles[] = {
-      {0.1f, "0.1"}, {16777216.0f, "16777216"}, {FLT_MAX, "3.4028235E38"}, {FLT_TRUE_MIN, "1E-45"}};
+  const std::pair<float, const char*> singles[] = {{0.1f, "0.1"},
+                                                   {16777216.0f, "16777216"},
+                                                   {-8388607.0f, "-8388607"},
+                                                   {123456792.0f, "123456790"},
+                                                   {FLT_MAX, "3.4028235E38"},
+                                                   {FLT_TRUE_MIN, "1E-45"}};
   for (const auto& [value, xml] : singles) {
     std::string written = "=";
     QzAppendXMLFloat(written, value);

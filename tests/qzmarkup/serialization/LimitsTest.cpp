@@ -74,6 +74,12 @@ TEST(Limits, XMLRefusesNamesThatNoReaderTakesBack) {
   EXPECT_EQ(withParam("xsi-prefix", "x y"), Refusal("\"x y\" is not a valid XML name!"));
   EXPECT_EQ(withParam("xsd-prefix", "a:b"), Refusal("\"a:b\" is not a valid XML name!"));
   EXPECT_EQ(withParam("xsd-prefix", "1"), Refusal("\"1\" is not a valid XML name!"));
+  // Prefixes that no document may declare, or declare twice.
+  EXPECT_EQ(withParam("xsi-prefix", "xmlns"), "EQzDomNamespace: The prefix \"xmlns\" is reserved!");
+  EXPECT_EQ(withParam("xsd-prefix", "xml"), "EQzDomNamespace: The prefix \"xml\" is reserved!");
+  EXPECT_EQ(withParam("xsd-prefix", "xsi"),
+            "EQzDomNamespace: The prefix \"xsi\" already stands for the namespace "
+            "\"http://www.w3.org/2001/XMLSchema-instance\"!");
   EXPECT_EQ(withParam("xmlns", "urn:\x01"), CharacterRefusal(1));
   // Addresses are escaped, prefixes and names are refused.
   EXPECT_EQ(withParam("xmlns", "urn:<&>"), "nothing");

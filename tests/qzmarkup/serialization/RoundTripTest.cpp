@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Fixture.h"
 #include "Platform/rtl/Text.h"
 #include "xml/uQzJSON.h"
@@ -253,6 +255,48 @@ TEST(RoundTrip, ATValueThatHoldsARecordOrAnObjectReadsBackAsThatType) {
     QzDeserialize(format, odditiesBack, QzSerialize(format, oddities));
     EXPECT_EQ(QzSerialize(sfJSON, odditiesBack), QzSerialize(sfJSON, oddities));
   }
+}
+
+// XML tells what a TValue held only by the xsi:type of its element, at the root as in a member. An array comes back as
+// TValues, whose simple values XML reads as text.
+TEST(RoundTrip, ATValueReadsBackTheRecordObjectOrArrayThatItHeldAtTheRootToo) {
+  const std::pair<std::function<TValue()>, const char*> cases[] = {
+      {[] {
+         return TValue(TPoint{3, 4});
+       },
+       R"({"className":"TPoint","x":3,"y":4})"},
+      {[] {
+         return TValue(std::vector{1, 2});
+       },
+       R"(["1","2"])"},
+      {[] {
+         return TValue(std::vector{TPoint{5, 6}});
+       },
+       R"([{"className":"TPoint","x":5,"y":6}])"},
+      {[] { return TValue(std::make_unique<TItem>("i")); }, R"({"className":"TItem","name":"i"})"},
+  };
+  for (const auto& [make, xmlBack] : cases) {
+    const TOne<TValue> member{make()};
+    for (const auto format : {sfJSON, sfXML}) {
+      const std::string expected =
+          format == sfXML ? Format(R"({"className":"TOne","v":%s})", xmlBack) : QzSerialize(sfJSON, member);
+      const std::string text = QzSerialize(format, member);
+      TOne<TValue> memberBack;
+      QzDeserialize(format, memberBack, text);
+      EXPECT_EQ(QzSerialize(sfJSON, memberBack), expected) << text;
+
+      const TValue root = make();
+      const std::string rootText = QzSerialize(format, TValueRef::Of(root));
+      TOne<TValue> rootBack;
+      QzDeserialize(format, TValueRef::Of(rootBack.V), rootText);
+      EXPECT_EQ(QzSerialize(sfJSON, rootBack), expected) << rootText;
+    }
+  }
+  // A simple value is its bare text, which XML reads back as a string.
+  const TValue written(std::string("7 < 8"));
+  TValue text;
+  QzDeserialize(sfXML, TValueRef::Of(text), QzSerialize(sfXML, TValueRef::Of(written)));
+  EXPECT_EQ(text.TryGet<std::string>() ? *text.TryGet<std::string>() : "not a string", "7 < 8");
 }
 
 TEST(RoundTrip, ALongOutputReachesTheStreamWhole) {

@@ -24,7 +24,8 @@ class TQzDOMElement : public detail::TBranchNode {
 
   explicit TQzDOMElement(std::string_view name = {}) : TBranchNode(ntElement, name) {}
 
-  // Building. Texts are plain. With a URI, the namespace is declared unless the prefix stands for it already.
+  // Building. Texts are plain. With a URI, the namespace is declared unless the prefix stands for it already, which
+  // takes a look up the ancestors: time that grows with the depth.
 
   TQzDOMElement* AddElement(std::string_view tagName) { return InsertElement(tagName, rdpLast); }
   TQzDOMElement* AddElement(std::string_view namespaceURI, std::string_view qualifiedName) {

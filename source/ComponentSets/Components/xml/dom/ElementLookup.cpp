@@ -1,7 +1,11 @@
 // Finding an element's children and attributes by name.
 
+#include <map>
+#include <optional>
+
 #include "xml/dom/Element.h"
 #include "xml/dom/NameTest.h"
+#include "xml/dom/NodeExtras.h"
 #include "xml/dom/Walk.h"
 
 namespace qz {
@@ -153,10 +157,38 @@ void TQzDOMElement::SetAttributeNS(std::string_view namespaceURI, std::string_vi
 Ref<TQzDOMElementList> TQzDOMElement::CreateElementList(std::string_view namespaceURI, std::string_view localName,
                                                         bool recursive) {
   const TQzXPathCollationClass collation = GetCollation();
+  // What each element of the walk sees for a prefix is kept, so that no element walks up all its ancestors: asked of
+  // every element of a deep tree, that would take time that grows with the square of its depth.
+  std::map<std::pair<const TQzDOMElement*, std::string>, std::optional<std::string>> seen;
+  const auto resolve = [&](const TQzDOMElement& from, const std::string& prefix) {
+    std::vector<const TQzDOMElement*> walked;
+    std::optional<std::string> uri;
+    for (const TQzDOMElement* element = &from;; element = element->ParentElement()) {
+      if (const auto known = seen.find({element, prefix}); known != seen.end()) {
+        uri = known->second;
+        break;
+      }
+      walked.push_back(element);
+      if (const TQzDOMAttribute* declaration = element->FindOwnDeclaration(prefix)) {
+        uri = declaration->GetNodeValue();
+        break;
+      }
+      if (element == this) {
+        uri = ResolvePrefix(prefix);
+        break;
+      }
+    }
+    for (const TQzDOMElement* element : walked) seen.emplace(std::pair(element, prefix), uri);
+    return uri;
+  };
+  const auto namespaceOf = [&](const TQzDOMElement& element) {
+    if (const TExtras* extras = element.FindExtras(); extras && extras->PendingURI) return element.GetNamespaceURI();
+    return resolve(element, std::string(element.GetPrefix())).value_or("");
+  };
   const auto list = MakeRef<TQzDOMElementList>();
   Collect(*list, *this, recursive, [&](const TQzDOMElement& element) {
     return collation->SameText(element.GetLocalName(), localName) &&
-           collation->SameText(element.GetNamespaceURI(), namespaceURI);
+           collation->SameText(namespaceOf(element), namespaceURI);
   });
   return list;
 }

@@ -150,23 +150,29 @@ void TQzDOMXMLWriter::CheckDistinctAttributes(const TQzDOMElement& element) {
 }
 
 // Nor two of one local name whose prefixes stand for one namespace, as p:a and q:a do under xmlns:p="u" xmlns:q="u".
-// An attribute without a prefix is in no namespace there, whatever the default.
+// An attribute without a prefix is in no namespace there, whatever the default. Only attributes that share a local
+// name have their prefixes resolved, since each resolution walks up the ancestors, which a deep tree has many of.
 void TQzDOMXMLWriter::CheckDistinctExpandedNames(const TQzDOMElement& element) {
   std::vector<std::pair<const TQzDOMAttribute*, std::string>> prefixed;
   for (const TQzDOMAttribute* attribute : element.EachAttribute()) {
     if (!attribute->GetPrefix().empty() && !attribute->IsNamespace()) prefixed.emplace_back(attribute, "");
   }
   if (prefixed.size() < 2) return;
-  for (auto& [attribute, uri] : prefixed) uri = attribute->GetNamespaceURI();
-  const auto key = [](const auto& entry) {
-    return std::pair<std::string_view, std::string_view>(entry.second, entry.first->GetLocalName());
-  };
-  std::ranges::sort(prefixed, [&](const auto& a, const auto& b) { return key(a) < key(b); });
-  for (size_t i = 1; i < prefixed.size(); ++i) {
-    const auto& [attribute, uri] = prefixed[i];
-    if (uri.empty() || key(prefixed[i]) != key(prefixed[i - 1])) continue;
-    throw EQzDomInUseAttribute(Format("The element \"%s\" has two attributes \"%s\" in the namespace \"%s\"!",
-                                      element.GetQualifiedName(), attribute->GetLocalName(), uri));
+  const auto localName = [](const auto& entry) { return entry.first->GetLocalName(); };
+  std::ranges::sort(prefixed, {}, localName);
+  for (auto run = prefixed.begin(); run != prefixed.end();) {
+    const auto end = std::ranges::find_if(run, prefixed.end(),
+                                          [&](const auto& entry) { return localName(entry) != localName(*run); });
+    if (end - run > 1) {
+      for (auto entry = run; entry != end; ++entry) entry->second = entry->first->GetNamespaceURI();
+      std::sort(run, end, [](const auto& a, const auto& b) { return a.second < b.second; });
+      for (auto entry = run + 1; entry != end; ++entry) {
+        if (entry->second.empty() || entry->second != (entry - 1)->second) continue;
+        throw EQzDomInUseAttribute(Format("The element \"%s\" has two attributes \"%s\" in the namespace \"%s\"!",
+                                          element.GetQualifiedName(), localName(*entry), entry->second));
+      }
+    }
+    run = end;
   }
 }
 

@@ -41,11 +41,13 @@ void AppendString(std::string& json, const TValueRef& value) {
   json.append("\"").append(*text).append("\"");
 }
 
-// JSON has no number for NaN and the infinities, so their texts go in a string, which a float reads back.
+// JSON has no number for NaN and the infinities, so their texts go in a string, which a float reads back. Every
+// other number's text ends in a digit.
 void AppendNumber(std::string& json, const TValueRef& value) {
-  if (std::isfinite(value.AsFloat())) return QzAppendXMLFloat(json, value);
-  json += '"';
+  const size_t start = json.size();
   QzAppendXMLFloat(json, value);
+  if (IsDigit(json.back())) return;
+  json.insert(start, 1, '"');
   json += '"';
 }
 

@@ -74,8 +74,8 @@ void TQzXMLDeserializer::TJoinedText::Clear() {
 }
 
 void TQzXMLDeserializer::DoDeserialize() {
-  if (FInstanceTypeInfo && FInstanceTypeInfo->IsSimpleType()) {
-    // A simple root is written as its bare text.
+  if (FInstanceTypeInfo && (FInstanceTypeInfo->IsSimpleType() || FInstanceTypeInfo == TypeOf<TValue>())) {
+    // A simple root, or a TValue that held a simple value, is written as its bare text.
     std::string text = FStream->ReadToEnd();
     if (!TrimLeft(text).starts_with('<') || FValue.TryGet<QzXMLString>()) return ReadOwnText(text);
     FStream->Seek(-std::ssize(text), soCurrent);
@@ -137,7 +137,7 @@ void TQzXMLDeserializer::FatalError(IQzSAXLocator* locator, std::string_view mes
 
 void TQzXMLDeserializer::StartElement(std::string_view uri, std::string_view localName, std::string_view qName,
                                       const IQzSAXAttributes& attributes) {
-  if (++FLevel <= 0) return ReplayAttributes(attributes);
+  if (++FLevel <= 0) return FLevel == 0 && StartHeldRoot(attributes) ? void() : ReplayAttributes(attributes);
   if (FLevel > 1) return CaptureStartTag(qName, attributes);
   detail::KeepText(FURI, uri);
   FMemberText.Clear();
@@ -177,9 +177,10 @@ void TQzXMLDeserializer::StartMember(std::string_view localName, const IQzSAXAtt
 
 TQzDeserializer* TQzXMLDeserializer::CreateChildDeserializerIfNeeded(std::string_view name) {
   // What a TValue held is written as that type's own element, which only xsi:type tells from a string.
-  if (FMemberTypeInfo == TypeOf<TValue>() && FAnnouncedType && !FAnnouncedType->IsSimpleType()) {
-    if (TValue held = NewHeldValue(*FAnnouncedType); !held.IsEmpty())
+  if (FMemberTypeInfo == TypeOf<TValue>()) {
+    if (TValue held = NewAnnouncedValue(FAnnouncedType); !held.IsEmpty()) {
       return CreateHeldValueChild(name, std::move(held));
+    }
   }
   auto* child = static_cast<TQzXMLDeserializer*>(TQzDeserializer::CreateChildDeserializerIfNeeded(name));
   if (child && FAnnouncedType && FAnnouncedType->IsSimpleType()) {
@@ -187,6 +188,25 @@ TQzDeserializer* TQzXMLDeserializer::CreateChildDeserializerIfNeeded(std::string
     child->FDataType = FDataType;
   }
   return child;
+}
+
+TValue TQzXMLDeserializer::NewAnnouncedValue(const TTypeInfo* type) {
+  if (!type || type->IsSimpleType()) return {};
+  // An array of fixed size and one that grows can share a name, so any array is read as TValues, each as its element
+  // names it.
+  return type->MainTypeKind() == mtkArray ? TValue(std::vector<TValue>()) : NewHeldValue(*type);
+}
+
+bool TQzXMLDeserializer::StartHeldRoot(const IQzSAXAttributes& attributes) {
+  if (FParent || FInstanceTypeInfo != TypeOf<TValue>() || !FParse) return false;
+  TValue held = NewAnnouncedValue(FParse->AnnouncedType(attributes));
+  if (held.IsEmpty()) return false;
+  FLevel = 1;  // The root's element stands for a member's, in which the child reads.
+  SelectMember(FValue.Get<TValue>() = std::move(held));
+  FCanDeserialize = desYes;
+  auto* child = static_cast<TQzXMLDeserializer*>(TQzDeserializer::CreateChildDeserializerIfNeeded(FName));
+  if (child && !child->IsArraySerializer()) child->ReplayAttributes(attributes);
+  return true;
 }
 
 void TQzXMLDeserializer::CaptureStartTag(std::string_view qName, const IQzSAXAttributes& attributes) {

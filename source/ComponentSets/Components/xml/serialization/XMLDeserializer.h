@@ -86,6 +86,12 @@ class TQzXMLDeserializer : public TQzDeserializer,
 
   TQzXMLDeserializer* OpenChild() const { return static_cast<TQzXMLDeserializer*>(GetOpenChild()); }
   void StartMember(std::string_view localName, const IQzSAXAttributes& attributes);
+  /// What a TValue is to hold for an element whose xsi:type names a record, a class or an array (TValues); empty
+  /// otherwise.
+  TValue NewAnnouncedValue(const TTypeInfo* type);
+  /// A TValue at the root is written as the element of what it held, which only xsi:type tells from a string; it is
+  /// read as a member of that type would be.
+  bool StartHeldRoot(const IQzSAXAttributes& attributes);
   void CaptureStartTag(std::string_view qName, const IQzSAXAttributes& attributes);
   void ReplayAttributes(const IQzSAXAttributes& attributes);
   void Replay(std::string_view uri, std::string_view localName, std::string_view qName, std::string_view text);
@@ -132,9 +138,10 @@ class TQzXMLComponentDeserializer : public TQzXMLDeserializer {
   QZ_DECLARE_CLASS(TQzXMLComponentDeserializer);
 };
 
-/// Gives a TValue the element's text as a string, whatever simple type its xsi:type names. A member or element whose
-/// xsi:type names a record or a class is read into a new value of that type instead, which the TValue then holds (an
-/// object owned by it, unless the list of created objects owns it), since that is how such a TValue is written.
+/// Gives a TValue the element's text as a string, whatever simple type its xsi:type names. A root, member or element
+/// whose xsi:type names a record or a class is read into a new value of that type instead, which the TValue then holds
+/// (an object owned by it, unless the list of created objects owns it), since that is how such a TValue is written;
+/// one whose xsi:type names an array holds an array of TValues, each read as this class reads one.
 class TQzXMLValueDeserializer : public TQzXMLDeserializer {
  public:
   QZ_DECLARE_CLASS(TQzXMLValueDeserializer);

@@ -55,6 +55,17 @@ void CheckCharacters(std::string_view text) {
   }
 }
 
+// Both are declared on the root, which XML allows neither twice nor for its reserved prefixes.
+void CheckPrefixes(std::string_view xsi, std::string_view xsd, std::string_view xsiNamespace) {
+  for (const std::string_view prefix : {xsi, xsd}) {
+    CheckName(prefix);
+    if (prefix == "xml" || prefix == "xmlns") throw EQzDomNamespace(Format("The prefix \"%s\" is reserved!", prefix));
+  }
+  if (xsi == xsd) {
+    throw EQzDomNamespace(Format("The prefix \"%s\" already stands for the namespace \"%s\"!", xsd, xsiNamespace));
+  }
+}
+
 // Readers take blanks alone between tags for layout and pass them over, but a reference is text to every reader.
 // Tabs and line breaks are references already.
 void AppendEscaped(std::string& xml, std::string_view text) {
@@ -117,8 +128,7 @@ TQzXMLSerializer::TMarkup TQzXMLSerializer::LoadMarkup() const {
   const std::string xsi = GetParam("xsi-prefix"), xsd = GetParam("xsd-prefix"), xmlns = GetParam("xmlns");
   const bool exclude = GetParam("excludenamespaces") == "true";
   if (!exclude) {
-    CheckName(xsi);
-    CheckName(xsd);
+    CheckPrefixes(xsi, xsd, GetParam("xsi-namespace"));
     for (const std::string_view uri : {GetParam("xsi-namespace"), GetParam("xsd-namespace"), xmlns}) {
       CheckCharacters(uri);
     }

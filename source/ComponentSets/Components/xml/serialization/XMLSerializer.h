@@ -18,7 +18,9 @@ namespace qz {
 /// What XML 1.0 cannot carry raises EQzDomInvalidCharacter, as the DOM does, before the element that would hold it is
 /// written: a string with a control character other than tab, line feed and carriage return (U+0000 among them), or
 /// U+FFFE or U+FFFF; an element's name, from a hint or a description, or a prefix that is no XML name without a colon.
-/// Those three are written as character references, which read back. The namespace addresses are escaped.
+/// Those three are written as character references, which read back. The namespace addresses are escaped. An
+/// "xsi-prefix" or "xsd-prefix" of "xml" or "xmlns", or the two alike, raises EQzDomNamespace, since the root would
+/// declare a reserved prefix or one prefix twice.
 ///
 /// A string of spaces alone is written with its first space as "&#32;", which every reader takes for text, since
 /// blanks alone between tags are layout to a reader and would leave the member as it was. An empty string is an
