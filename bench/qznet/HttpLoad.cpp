@@ -6,7 +6,9 @@
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/ThreadPool.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <thread>
@@ -30,6 +33,33 @@ using namespace Poco::Net;
 
 constexpr int Rounds = 5;
 constexpr int IdleConnections = 5000;
+/// The cores of the pinned run, and the variable that tells the process it is that run.
+constexpr const char* PinnedCores = "2,3";
+constexpr const char* PinnedVariable = "QZ_BENCH_PINNED";
+
+// The processors this process may run on, and the others, as taskset lists them.
+struct Cores {
+  int Count = 0;
+  std::string Others;
+};
+
+Cores AllowedCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  sched_getaffinity(0, sizeof allowed, &allowed);
+  Cores cores{.Count = CPU_COUNT(&allowed)};
+  for (int cpu = 0; cpu < std::min<int>(CPU_SETSIZE, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))); ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) cores.Others += (cores.Others.empty() ? "" : ",") + std::to_string(cpu);
+  }
+  return cores;
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 class PocoAdd : public HTTPRequestHandler {
   void handleRequest(HTTPServerRequest& request, HTTPServerResponse& response) override {
@@ -67,7 +97,7 @@ class PocoServer {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 
-// A bare server of Boost.Beast that answers on its I/O threads, one per processor: the least that a server can do.
+// A bare server of Boost.Beast that answers on its I/O threads: the least that a server can do.
 class BeastConnection : public std::enable_shared_from_this<BeastConnection> {
  public:
   explicit BeastConnection(asio::ip::tcp::socket socket) : FStream(std::move(socket)) {}
@@ -97,11 +127,12 @@ class BeastConnection : public std::enable_shared_from_this<BeastConnection> {
   beast::http::response<beast::http::string_body> FResponse;
 };
 
+// Four I/O threads, or one per processor where there are fewer.
 class BeastServer {
  public:
   BeastServer() {
     Accept();
-    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+    for (int i = 0; i < std::min(4, AllowedCores().Count); ++i) {
       FThreads.emplace_back([this] { FContext.run(); });
     }
   }
@@ -132,19 +163,28 @@ struct Load {
   double PerSecond = 0;
   /// Of a call, in milliseconds.
   double P50 = 0, P99 = 0;
+  /// The processor time that this process spent on a call, in microseconds. The server under load is the only one
+  /// here that works meanwhile, and wrk's time is its own.
+  double CpuPerCall = 0;
 };
 
+// On a pinned server, wrk runs on the other processors, so that it takes none of the server's.
 Load RunWrk(const std::string& url) {
-  FILE* output = popen(Format("wrk -t4 -c64 -d2s -s '%s' '%s'", QZ_WRK_SCRIPT, url).c_str(), "r");
+  const Cores cores = AllowedCores();
+  const std::string pin = cores.Others.empty() ? "" : "taskset -c " + cores.Others + " ";
+  const double cpuBefore = CpuSeconds();
+  FILE* output = popen(Format("%swrk -t4 -c64 -d2s -s '%s' '%s'", pin, QZ_WRK_SCRIPT, url).c_str(), "r");
   QZ_ASSERT(output);
-  const ScopeExit close = [&] { pclose(output); };
   int64_t calls = 0, microseconds = 0, failures = 0, p50 = 0, p99 = 0;
   for (char line[256]; std::fgets(line, sizeof line, output);) {
     std::sscanf(line, "RESULT %" SCNd64 " %" SCNd64 " %" SCNd64 " %" SCNd64 " %" SCNd64, &calls, &microseconds,
                 &failures, &p50, &p99);
   }
+  pclose(output);
+  const double cpu = CpuSeconds() - cpuBefore;
   QZ_ASSERT(calls > 0 && failures == 0, Format("wrk made %d calls to %s, and %d failed", calls, url, failures));
-  return {calls, 1e6 * static_cast<double>(calls) / static_cast<double>(microseconds), p50 / 1e3, p99 / 1e3};
+  return {calls, 1e6 * static_cast<double>(calls) / static_cast<double>(microseconds), p50 / 1e3, p99 / 1e3,
+          1e6 * cpu / static_cast<double>(calls)};
 }
 
 double Median(std::vector<double> values) {
@@ -164,7 +204,7 @@ double TimeOfACall(const std::string& url) {
   return Median(times);
 }
 
-void CompareThroughput(std::string_view name, const std::string& url) {
+void CompareThroughput(std::string_view name, const std::string& url, std::string_view where) {
   const PocoServer poco;
   const BeastServer beast;
   const std::string pocoUrl = Format("http://127.0.0.1:%d/", poco.Port());
@@ -183,16 +223,16 @@ void CompareThroughput(std::string_view name, const std::string& url) {
     for (const Load& load : loads) values.push_back(load.*figure);
     return Median(values);
   };
-  Report("JSON POST, 64 connections", "calls/s", true,
-         {{std::string(name), median(ours, &Load::PerSecond)},
-          {"Poco", median(pocos, &Load::PerSecond)},
-          {"bare Boost.Beast", median(beasts, &Load::PerSecond)}});
-  for (const auto& [title, figure] : {std::pair{"p50", &Load::P50}, std::pair{"p99", &Load::P99}}) {
-    Report(Format("JSON POST, 64 connections, %s of a call", title), "ms", false,
+  const auto report = [&](std::string_view title, std::string_view unit, bool higherIsBetter, double Load::*figure) {
+    Report(Format("JSON POST, 64 connections, %s, %s", where, title), unit, higherIsBetter,
            {{std::string(name), median(ours, figure)},
             {"bare Boost.Beast", median(beasts, figure)},
             {"Poco", median(pocos, figure)}});
-  }
+  };
+  report("calls per second", "calls/s", true, &Load::PerSecond);
+  report("p50 of a call", "ms", false, &Load::P50);
+  report("p99 of a call", "ms", false, &Load::P99);
+  report("server CPU per call", "us", false, &Load::CpuPerCall);
 }
 
 void CompareWithIdleConnections(int port, const std::string& url) {
@@ -211,7 +251,10 @@ void MeasureHeapGrowth(const std::string& url) {
   const auto heap = [] { return static_cast<double>(HeapInUse()) / 1024; };
   const double before = heap();
   for (int64_t calls = 0; calls < 1'000'000;) calls += RunWrk(url).Calls;
-  Report("heap in use", "KiB", false, {{"after a million calls", heap()}, {"before", before}});
+  const double after = heap();
+  Report("heap in use", "KiB", false, {{"after a million calls", after}, {"before", before}});
+  // A byte kept by each call would be a thousand KiB.
+  QZ_ASSERT(after - before < 256, "The heap grew over a million calls");
 }
 
 }  // namespace
@@ -227,9 +270,16 @@ std::string AddByHand(std::string_view json) {
 void MeasureAddCall(std::string_view name, int port, std::string_view path) {
   const std::string url = Format("http://127.0.0.1:%d%s", port, path);
   TimeOfACall(url);
-  CompareThroughput(name, url);
+  if (std::getenv(PinnedVariable)) return CompareThroughput(name, url, Format("pinned to cores %s", PinnedCores));
+  CompareThroughput(name, url, "every core");
   MeasureHeapGrowth(url);
   CompareWithIdleConnections(port, url);
+  // Again in a process of its own, whose servers start with two cores and so size themselves for them, with wrk on
+  // two others at least.
+  if (sysconf(_SC_NPROCESSORS_ONLN) < 4) return Report("no pinned run: fewer than four processors", "", false, {});
+  std::fflush(stdout);
+  const std::string self = Format("%s=1 taskset -c %s /proc/%d/exe", PinnedVariable, PinnedCores, getpid());
+  QZ_ASSERT(std::system(self.c_str()) == 0, "The pinned run failed");
 }
 
 }  // namespace qz::bench

@@ -1,6 +1,7 @@
 #include <list>
 #include <thread>
 
+#include "Platform/http/LoopThreads.h"
 #include "ServerFixture.h"
 
 namespace qz::test {
@@ -41,6 +42,23 @@ TEST_F(Load, TheRequestAfterThe128thGets503) {
   Release.SetEvent();
   for (HttpConnection& poll : Polls) EXPECT_EQ(poll.Receive().Body, "1");
   EXPECT_EQ(Get("/").Status, 200);
+}
+
+// Connections are spread over one loop for each processor, so twice as many share a loop with the one that blocks.
+TEST_F(Load, AHandlerThatBlocksHoldsUpNoOtherConnection) {
+  Start();
+  std::list<HttpConnection> others;
+  for (int i = 0; i < 2 * UsableProcessors(); ++i) others.emplace_back(Port);
+  OpenPolls(1);
+  const std::jthread release([this] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Release.SetEvent();
+  });
+  for (HttpConnection& other : others) {
+    EXPECT_EQ(other.Call({"POST", "/", {}, "x"}).Body, "POST / x");
+    ASSERT_EQ(Waiting, 1) << "answered only once the blocking handler returned";
+  }
+  EXPECT_EQ(Polls.front().Receive().Body, "1");
 }
 
 TEST_F(Load, AWaitEndsOnATimeOutADisconnectAndAStop) {

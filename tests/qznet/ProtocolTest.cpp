@@ -10,6 +10,17 @@ using Protocol = ServerFixture;
 constexpr std::string_view ChunkedPost =
     "POST /c HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n3;x=y\r\nabc\r\n2\r\nde\r\n0\r\nLate: 1\r\n\r\n";
 
+TEST(SocketAddress, WritesItsHostAsText) {
+  const std::pair<std::array<uint8_t, 16>, std::string_view> cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0}, "0.0.0.0"},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 255, 255, 255, 255}, "255.255.255.255"},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 10, 0, 200, 7}, "10.0.200.7"},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "::1"},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFE, 1, 2, 3, 4}, "::fffe:102:304"},
+  };
+  for (const auto& [host, text] : cases) EXPECT_EQ(TSocketAddress{.Host = host}.ToString(), text);
+}
+
 TEST(URLData, SplitsEveryPart) {
   const auto url = TQzURLData::Parse("HTTPS://me:p%40ss@[::1]:8443/shop/img/a%20b+%2541%.png?q=%20#top").value();
   const std::string parts[] = {url.Scheme,  url.Username, url.Password,    url.Hostname, url.Origin,

@@ -51,7 +51,12 @@ TChannel::TChannel(THandle socket, const TTlsContext* tls) : FSocket(std::move(s
 }
 
 TChannel::TResult TChannel::Read(std::span<char, ReadSize> buffer) {
-  if (!FTls) return PlainResult(recv(GetSocket(), buffer.data(), buffer.size(), 0), TWaitFor::Readable);
+  if (!FTls) {
+    TResult result = PlainResult(recv(GetSocket(), buffer.data(), buffer.size(), 0), TWaitFor::Readable);
+    // A stream socket gives all it holds, up to the size asked for, so a short read has emptied it.
+    if (result.Count > 0 && result.Count < buffer.size()) result.Wait = TWaitFor::Readable;
+    return result;
+  }
   size_t count = 0;
   ERR_clear_error();
   const int outcome = SSL_read_ex(FTls.get(), buffer.data(), buffer.size(), &count);
@@ -73,6 +78,11 @@ TChannel::TResult TChannel::TlsResult(int outcome, size_t count) {
     case SSL_ERROR_WANT_WRITE: return {.Wait = TWaitFor::Writable};
     default: ERR_clear_error(); return {.Wait = TWaitFor::Closed};
   }
+}
+
+void TChannel::Close() {
+  FTls.reset();
+  FSocket = {};
 }
 
 void TChannel::EndWriting() {

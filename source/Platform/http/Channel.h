@@ -29,7 +29,7 @@ enum class TWaitFor { Nothing, Readable, Writable, Closed };
 /// The server's end of a connection, plain or encrypted. No operation waits.
 class TChannel {
  public:
-  /// Either some bytes were moved, or Wait tells why not.
+  /// Count bytes were moved, and Wait tells what must happen before more can be: Nothing when they may follow at once.
   struct TResult {
     size_t Count = 0;
     TWaitFor Wait = TWaitFor::Nothing;
@@ -41,11 +41,14 @@ class TChannel {
   /// `tls` is null for plain text. With TLS the calling threads must block SIGPIPE.
   TChannel(THandle socket, const TTlsContext* tls);
 
+  /// Wait is Readable also beside bytes that emptied the socket.
   TResult Read(std::span<char, ReadSize> buffer);
   /// After a wait, offer the same bytes again.
   TResult Write(std::string_view bytes);
   /// Tells the peer that nothing more will be written.
   void EndWriting();
+  /// Closes the socket; nothing more can be done.
+  void Close();
 
   int GetSocket() const { return FSocket.Get(); }
   bool IsSecure() const { return FTls != nullptr; }

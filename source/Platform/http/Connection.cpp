@@ -34,19 +34,27 @@ THttpConnection::THttpConnection(TChannel channel, const TSocketAddress& peer, c
 }
 
 TWaitFor THttpConnection::Advance(const THttpHandler& handler) {
+  // Once the socket has had no more to give, its next bytes wake the caller again.
+  bool drained = false;
   for (int step = 0; step < StepsPerTurn; ++step) {
-    const TWaitFor wait = FOutput.empty() ? Receive(handler) : Send();
-    if (wait != TWaitFor::Nothing) return wait;
+    if (!FOutput.empty()) {
+      if (const TWaitFor wait = Send(); wait != TWaitFor::Nothing) return wait;
+    } else if (std::exchange(FInputIsPipelined, false)) {
+      Consume({}, handler);
+    } else if (drained) {
+      return TWaitFor::Readable;
+    } else if (const TWaitFor wait = Receive(handler); wait != TWaitFor::Nothing) {
+      // TLS may have to write before it can read on.
+      if (wait != TWaitFor::Readable) return wait;
+      drained = true;
+    }
   }
-  // A busy client goes to the back of the line. With work in hand it must not depend on more input to get its turn.
-  return FOutput.empty() && !FInputIsPipelined ? TWaitFor::Readable : TWaitFor::Writable;
+  // A busy client goes to the back of the line.
+  return TWaitFor::Nothing;
 }
 
+// Readable when it has read all there was.
 TWaitFor THttpConnection::Receive(const THttpHandler& handler) {
-  if (std::exchange(FInputIsPipelined, false)) {
-    Consume({}, handler);
-    return TWaitFor::Nothing;
-  }
   char buffer[TChannel::ReadSize];
   const auto [count, wait] = FChannel.Read(buffer);
   if (count > 0 && !FClosing) Consume({buffer, count}, handler);
@@ -139,10 +147,9 @@ TWaitFor THttpConnection::Send() {
   if (FClosing) {
     // Closing with input unread would reset the connection, and the client could lose the answer.
     FChannel.EndWriting();
-    FDeadline = GetTickCount64() + LingerTime;
+    FDeadline.store(GetTickCount64() + LingerTime, std::memory_order_relaxed);
   }
-  // The next request has hardly arrived yet, so trying to read it would only waste a system call.
-  return FInputIsPipelined ? TWaitFor::Nothing : TWaitFor::Readable;
+  return TWaitFor::Nothing;
 }
 
 }  // namespace qz

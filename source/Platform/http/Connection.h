@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,31 +13,35 @@ namespace qz {
 using THttpHandler = std::function<THttpReply(THttpRequest&)>;
 
 /// The HTTP/1.1 conversation with one client. It never waits for the client: it remembers how far it came, so that any
-/// thread can take it further when the socket is ready.
+/// thread can take it further when the socket is ready. One thread at a time takes it further.
 class THttpConnection {
  public:
   /// The limits must outlive the connection.
   THttpConnection(TChannel channel, const TSocketAddress& peer, const THttpLimits& limits);
 
-  /// Reads, answers and writes as far as it can, and tells what it needs next; never TWaitFor::Nothing.
+  /// Reads, answers and writes as far as it can, and tells what it needs next: Readable once it has read all that the
+  /// socket had, Writable once the socket takes no more, or Nothing when its turn is over with work still in hand.
   TWaitFor Advance(const THttpHandler& handler);
 
   int GetSocket() const { return FChannel.GetSocket(); }
-  /// The tick count after which the client has kept the server waiting for too long.
-  int64_t GetDeadline() const { return FDeadline; }
+  /// The tick count after which the client has kept the server waiting for too long. Any thread may ask.
+  int64_t GetDeadline() const { return FDeadline.load(std::memory_order_relaxed); }
+  /// Closes the socket now; the connection can do nothing more.
+  void Close() { FChannel.Close(); }
 
  private:
   TWaitFor Receive(const THttpHandler& handler);
   void Consume(std::string_view input, const THttpHandler& handler);
   void Queue(THttpReply reply, const THttpRequest& request);
   void FillOutput();
+  /// Nothing, Writable or Closed.
   TWaitFor Send();
-  void ExtendDeadline() { FDeadline = GetTickCount64() + FLimits.TimeOut; }
+  void ExtendDeadline() { FDeadline.store(GetTickCount64() + FLimits.TimeOut, std::memory_order_relaxed); }
 
   TChannel FChannel;
   const TSocketAddress FPeer;
   const THttpLimits& FLimits;
-  int64_t FDeadline = 0;
+  std::atomic<int64_t> FDeadline = 0;
 
   /// Present from a request's first byte to its answer.
   std::optional<THttpRequestParser> FParser;

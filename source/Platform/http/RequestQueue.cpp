@@ -1,150 +1,226 @@
 #include "Platform/http/RequestQueue.h"
 
 #include <sys/epoll.h>
-#include <sys/socket.h>
-#include <sys/timerfd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace qz {
 namespace {
 
-constexpr uint32_t ReadOnce = EPOLLIN | EPOLLONESHOT;
-constexpr uint32_t WriteOnce = EPOLLOUT | EPOLLONESHOT;
+// Edge-triggered, so that a socket is added once and never watched again: the thread that drives a connection reads
+// until the socket has no more, and a new byte or free space wakes the loop anew.
+constexpr uint32_t EveryEdge = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+constexpr int BatchSize = 64;
 
 }  // namespace
 
-// Something in the epoll set. It fires once, and has itself watched again when it is done.
-class THttpRequestQueue::TSource : public TThreadPool::TJob {
+// Something in an epoll set.
+class THttpRequestQueue::TSource {
  public:
-  explicit TSource(THttpRequestQueue& queue) : FQueue(queue) {}
+  virtual void Run() = 0;
 
  protected:
   ~TSource() = default;
+};
+
+// One epoll set and the connections in it. Only the thread that runs the loop frees a connection, between batches of
+// events, so that no event in hand can name a freed one.
+class THttpRequestQueue::TLoop {
+ public:
+  TLoop(THttpRequestQueue& queue, int index)
+      : FQueue(queue), FIndex(index), FPoller(THandle::Checked(epoll_create1(EPOLL_CLOEXEC), "create a loop")) {}
+
+  bool Watch(int operation, int descriptor, uint32_t events, TSource* source) {
+    epoll_event event{.events = events, .data = {.ptr = source}};
+    return epoll_ctl(FPoller.Get(), operation, descriptor, &event) == 0;
+  }
+
+  void Run();
+  void Admit(TChannel channel, const TSocketAddress& peer);
+  /// From any thread, once the connection's last event is handled.
+  void Close(TClient& client);
 
   THttpRequestQueue& FQueue;
+
+ private:
+  void FreeClosed();
+  void Sweep(int64_t now);
+
+  const int FIndex;
+  const THandle FPoller;
+  // The batch in hand, which the next owner goes on with when a handler keeps this one.
+  epoll_event FEvents[BatchSize];
+  int FCount = 0;
+  int FNext = 0;
+  int64_t FNextSweep = 0;
+
+  std::mutex FLock;
+  std::list<TClient> FClients;
+  std::list<TClient> FClosed;
 };
 
 class THttpRequestQueue::TClient final : public TSource {
  public:
-  TClient(THttpRequestQueue& queue, TChannel channel, const TSocketAddress& peer)
-      : TSource(queue), FConnection(std::move(channel), peer, queue.FLimits) {}
+  TClient(TLoop& loop, TChannel channel, const TSocketAddress& peer)
+      : FLoop(loop), FConnection(std::move(channel), peer, loop.FQueue.FLimits) {}
 
-  static void Admit(THttpRequestQueue& queue, TChannel channel, const TSocketAddress& peer) {
-    std::unique_lock listLock(queue.FClientsLock);
-    TClient& client = queue.FClients.emplace_front(queue, std::move(channel), peer);
-    client.FPlace = queue.FClients.begin();
-    listLock.unlock();
-    client.Continue(EPOLL_CTL_ADD, [] { return TWaitFor::Readable; });
-  }
+  int GetSocket() const { return FConnection.GetSocket(); }
 
+  // Whoever lifts the count from 0 drives the connection, and goes round again for what is counted meanwhile: so
+  // events that arrive while a handler runs wait for it, on its thread.
   void Run() override {
-    Continue(EPOLL_CTL_MOD, [&] {
-      try {
-        if (!FExpired) return FConnection.Advance([&](THttpRequest& request) { return FQueue.Answer(request); });
-      } catch (...) {
-        // Part of an answer may be on its way, so closing is the only report left.
-      }
-      return TWaitFor::Closed;
-    });
+    if (FPending.fetch_add(1) == 0) Drive();
   }
 
-  // Only the thread that a socket wakes may free its client, so this just makes the socket fire.
-  void ExpireIfLate(int64_t now) {
-    const std::unique_lock lock(FLock, std::try_to_lock);
-    if (!lock || now < FConnection.GetDeadline()) return;
-    FExpired = true;
-    shutdown(FConnection.GetSocket(), SHUT_RDWR);
+  /// Under the loop's lock: takes an idle connection past its deadline, to Expire it outside the lock.
+  bool TakeIfLate(int64_t now) {
+    uint32_t idle = 0;
+    return now >= FConnection.GetDeadline() && FPending.compare_exchange_strong(idle, 1);
   }
+  void Expire() {
+    FExpired = true;
+    Drive();
+  }
+  void Shut() { FConnection.Close(); }
+
+  std::list<TClient>::iterator FPlace;
 
  private:
-  // Does the work, then either waits for what it asks or frees this client.
-  void Continue(int operation, const auto& work) {
-    {
-      const std::lock_guard lock(FLock);
-      const TWaitFor wait = work();
-      const uint32_t events = wait == TWaitFor::Readable ? ReadOnce : WriteOnce;
-      if (wait != TWaitFor::Closed && FQueue.Watch(operation, FConnection.GetSocket(), events, this)) return;
-    }
-    std::list<TClient> closed;  // Destroyed after the lock is released.
-    const std::lock_guard lock(FQueue.FClientsLock);
-    closed.splice(closed.end(), FQueue.FClients, FPlace);
+  void Drive() {
+    bool closedHere = false;
+    uint32_t taken = 0;
+    do {
+      taken = FPending.load();
+      if (!FClosed) FClosed = closedHere = !Step();
+    } while (FPending.fetch_sub(taken) != taken);
+    if (closedHere) FLoop.Close(*this);
   }
 
-  std::mutex FLock;
+  // Returns whether the connection goes on.
+  bool Step() {
+    try {
+      if (FExpired) return false;
+      const TWaitFor wait = FConnection.Advance(FLoop.FQueue.FAnswer);
+      // A busy client's turn is over; watching again makes a ready socket fire once more, behind the others.
+      return wait != TWaitFor::Closed &&
+             (wait != TWaitFor::Nothing || FLoop.Watch(EPOLL_CTL_MOD, GetSocket(), EveryEdge, this));
+    } catch (...) {
+      // Part of an answer may be on its way, so closing is the only report left.
+      return false;
+    }
+  }
+
+  TLoop& FLoop;
   THttpConnection FConnection;
-  std::list<TClient>::iterator FPlace;
+  std::atomic<uint32_t> FPending = 0;
   bool FExpired = false;
+  bool FClosed = false;
 };
 
+// Watched by the first loop alone, which spreads the connections over all of them in turn.
 class THttpRequestQueue::TListener final : public TSource {
  public:
   TListener(THttpRequestQueue& queue, THandle socket, std::shared_ptr<const TTlsContext> tls)
-      : TSource(queue), FSocket(std::move(socket)), FTls(std::move(tls)) {}
+      : FQueue(queue), FSocket(std::move(socket)), FTls(std::move(tls)) {}
 
-  void Watch(int operation) {
-    if (!FQueue.Watch(operation, FSocket.Get(), ReadOnce, this)) FailSystemCall("watch a socket", errno);
+  void Watch(TLoop& loop) {
+    FLoop = &loop;
+    if (!FLoop->Watch(EPOLL_CTL_ADD, FSocket.Get(), EPOLLIN, this)) FailSystemCall("watch a socket", errno);
   }
 
   void Run() override {
     // Out of descriptors or memory, the socket would fire again at once. Rest until the next sweep.
-    if (!AcceptSome() || !FQueue.Watch(EPOLL_CTL_MOD, FSocket.Get(), ReadOnce, this)) FResting = true;
+    if (!AcceptSome()) FResting = FLoop->Watch(EPOLL_CTL_MOD, FSocket.Get(), 0, this);
   }
 
   void Resume() {
-    if (FResting.exchange(false)) Run();
+    if (std::exchange(FResting, false)) FLoop->Watch(EPOLL_CTL_MOD, FSocket.Get(), EPOLLIN, this);
   }
 
  private:
   bool AcceptSome() try {
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < BatchSize; ++i) {
       TSocketAddress peer;
       THandle socket = Accept(FSocket, peer);
       if (!socket) return errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM;
-      TClient::Admit(FQueue, TChannel(std::move(socket), FTls.get()), peer);
+      FQueue.Admit(TChannel(std::move(socket), FTls.get()), peer);
     }
     return true;
   } catch (const std::exception&) {
     return false;
   }
 
+  THttpRequestQueue& FQueue;
   const THandle FSocket;
   const std::shared_ptr<const TTlsContext> FTls;
-  std::atomic<bool> FResting = false;
+  TLoop* FLoop = nullptr;
+  bool FResting = false;
 };
+
+void THttpRequestQueue::TLoop::Run() {
+  while (TLoopThreads::OwnsLoop(FIndex)) {
+    if (FNext < FCount) {
+      TSource* const source = static_cast<TSource*>(FEvents[FNext++].data.ptr);
+      // The stop event stays signalled, and its null source ends the loop.
+      if (!source) return;
+      source->Run();
+      continue;
+    }
+    FreeClosed();
+    const int64_t now = GetTickCount64();
+    if (now >= FNextSweep) Sweep(now);
+    FNext = 0;
+    FCount = std::max(0, epoll_wait(FPoller.Get(), FEvents, BatchSize, static_cast<int>(FNextSweep - now)));
+  }
+}
+
+void THttpRequestQueue::TLoop::Admit(TChannel channel, const TSocketAddress& peer) {
+  std::unique_lock lock(FLock);
+  TClient& client = FClients.emplace_front(*this, std::move(channel), peer);
+  client.FPlace = FClients.begin();
+  lock.unlock();
+  if (!Watch(EPOLL_CTL_ADD, client.GetSocket(), EveryEdge, &client)) Close(client);
+}
+
+void THttpRequestQueue::TLoop::Close(TClient& client) {
+  client.Shut();
+  const std::lock_guard lock(FLock);
+  FClosed.splice(FClosed.end(), FClients, client.FPlace);
+}
+
+void THttpRequestQueue::TLoop::FreeClosed() {
+  std::list<TClient> closed;  // Destroyed after the lock is released.
+  const std::lock_guard lock(FLock);
+  closed.swap(FClosed);
+}
 
 // Looks for connections that are past their deadline, every second or more often.
-class THttpRequestQueue::TSweeper final : public TSource {
- public:
-  explicit TSweeper(THttpRequestQueue& queue)
-      : TSource(queue), FTimer(THandle::Checked(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC), "create a timer")) {}
-
-  bool Schedule(int operation) {
-    const itimerspec next{.it_value = {.tv_nsec = std::clamp(FQueue.FLimits.TimeOut / 4, 10, 999) * 1'000'000}};
-    timerfd_settime(FTimer.Get(), 0, &next, nullptr);
-    return FQueue.Watch(operation, FTimer.Get(), ReadOnce, this);
-  }
-
-  void Run() override {
-    {
-      const int64_t now = GetTickCount64();
-      const std::lock_guard lock(FQueue.FClientsLock);
-      for (TClient& client : FQueue.FClients) client.ExpireIfLate(now);
+void THttpRequestQueue::TLoop::Sweep(int64_t now) {
+  FNextSweep = now + std::clamp(FQueue.FLimits.TimeOut / 4, 10, 999);
+  std::vector<TClient*> late;
+  {
+    const std::lock_guard lock(FLock);
+    for (TClient& client : FClients) {
+      if (client.TakeIfLate(now)) late.push_back(&client);
     }
-    for (TListener& listener : FQueue.FListeners) listener.Resume();
-    Schedule(EPOLL_CTL_MOD);
   }
-
- private:
-  const THandle FTimer;
-};
+  for (TClient* client : late) client->Expire();
+  if (FIndex == 0) {
+    for (TListener& listener : FQueue.FListeners) listener.Resume();
+  }
+}
 
 THttpRequestQueue::THttpRequestQueue(const THttpLimits& limits, THttpHandler handler)
     : FLimits(limits),
       FHandler(std::move(handler)),
-      FPoller(THandle::Checked(epoll_create1(EPOLL_CLOEXEC), "create the request queue")),
-      FSweeper(std::make_unique<TSweeper>(*this)) {}
+      FAnswer([this](THttpRequest& request) { return Answer(request); }) {
+  for (int loop = 0; loop < std::max(1, UsableProcessors()); ++loop)
+    FLoops.push_back(std::make_unique<TLoop>(*this, loop));
+}
 
 THttpRequestQueue::~THttpRequestQueue() { FStop.SetEvent(); }
 
@@ -154,31 +230,22 @@ int THttpRequestQueue::AddListener(const std::string& host, int port, std::share
 }
 
 void THttpRequestQueue::Start() {
-  // The stop event stays signalled, and its null source ends every thread.
-  if (!Watch(EPOLL_CTL_ADD, FStop.GetHandle(), EPOLLIN, nullptr) || !FSweeper->Schedule(EPOLL_CTL_ADD)) {
-    FailSystemCall("start the request queue", errno);
+  for (const auto& loop : FLoops) {
+    if (!loop->Watch(EPOLL_CTL_ADD, FStop.GetHandle(), EPOLLIN, nullptr)) FailSystemCall("start a loop", errno);
   }
-  for (TListener& listener : FListeners) listener.Watch(EPOLL_CTL_ADD);
-  FThreads.emplace(FLimits.MaxResponseThreads + 1, [this] { return NextReady(); });
+  for (TListener& listener : FListeners) listener.Watch(*FLoops.front());
+  FThreads.emplace(static_cast<int>(FLoops.size()), [this](int loop) { FLoops[loop]->Run(); });
 }
 
-bool THttpRequestQueue::Watch(int operation, int descriptor, uint32_t events, TSource* source) {
-  epoll_event event{.events = events, .data = {.ptr = source}};
-  return epoll_ctl(FPoller.Get(), operation, descriptor, &event) == 0;
-}
-
-auto THttpRequestQueue::NextReady() -> TSource* {
-  epoll_event event;
-  while (epoll_wait(FPoller.Get(), &event, 1, -1) != 1) {
-    // Interrupted by a signal.
-  }
-  return static_cast<TSource*>(event.data.ptr);
+void THttpRequestQueue::Admit(TChannel channel, const TSocketAddress& peer) {
+  FLoops[FNextLoop.fetch_add(1, std::memory_order_relaxed) % FLoops.size()]->Admit(std::move(channel), peer);
 }
 
 THttpReply THttpRequestQueue::Answer(THttpRequest& request) {
   const ScopeExit leave = [&] { --FAnswering; };
   if (++FAnswering <= FLimits.MaxResponseThreads) {
     request.StopHandle = FStop.GetHandle();
+    const TLoopThreads::THandlerScope scope;
     return FHandler(request);
   }
   THttpReply busy;

@@ -3,20 +3,21 @@
 #include <atomic>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/http/Connection.h"
-#include "Platform/http/ThreadPool.h"
+#include "Platform/http/LoopThreads.h"
 
 namespace qz {
 
-/// Accepts connections, and answers their requests on a pool of threads that grows on demand.
+/// Accepts connections, and answers their requests on one event loop for each processor.
 ///
-/// All free threads wait on one epoll set in which each socket fires once. The thread that is woken reads the request,
-/// runs the handler and writes the answer itself, so a request never changes threads, and a connection that has nothing
-/// to say holds none. One thread more than the limit may exist; it keeps the others' sockets moving and answers 503.
+/// Each connection belongs to one loop, whose epoll set watches it from its first byte to its last, so no request
+/// changes threads or sets. The loop's thread reads the request, runs the handler and writes the answer itself; a
+/// handler that blocks keeps only its own connection waiting (see TLoopThreads). A connection that has nothing to say
+/// holds no thread. A request that finds MaxResponseThreads handlers running gets 503 from its loop.
 class THttpRequestQueue {
  public:
   /// The handler runs on many threads at once. When it raises, its connection is dropped.
@@ -32,25 +33,24 @@ class THttpRequestQueue {
   class TSource;
   class TListener;
   class TClient;
-  class TSweeper;
+  class TLoop;
 
-  bool Watch(int operation, int descriptor, uint32_t events, TSource* source);
-  TSource* NextReady();
+  void RunLoop(int loop);
+  void Admit(TChannel channel, const TSocketAddress& peer);
   THttpReply Answer(THttpRequest& request);
 
   const THttpLimits FLimits;
   const THttpHandler FHandler;
-  const THandle FPoller;
+  /// Answer, as the connections take it.
+  const THttpHandler FAnswer;
   TSimpleEvent FStop;
   std::list<TListener> FListeners;
-  std::unique_ptr<TSweeper> FSweeper;
-
-  std::mutex FClientsLock;
-  std::list<TClient> FClients;
+  std::vector<std::unique_ptr<TLoop>> FLoops;
+  std::atomic<unsigned> FNextLoop = 0;
 
   std::atomic<int> FAnswering = 0;
   /// Last, so that its threads end before anything else goes.
-  std::optional<TThreadPool> FThreads;
+  std::optional<TLoopThreads> FThreads;
 };
 
 }  // namespace qz

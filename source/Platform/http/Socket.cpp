@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace qz {
@@ -70,9 +72,17 @@ int Connect(const THandle& socket, const TSystemAddress& address, int timeOut) {
 }  // namespace
 
 std::string TSocketAddress::ToString() const {
-  const bool mapped = std::equal(MappedPrefix.begin(), MappedPrefix.end(), Host.begin());
   char text[INET6_ADDRSTRLEN];
-  return inet_ntop(mapped ? AF_INET : AF_INET6, &Host[mapped ? MappedPrefix.size() : 0], text, sizeof text);
+  if (!std::equal(MappedPrefix.begin(), MappedPrefix.end(), Host.begin())) {
+    return inet_ntop(AF_INET6, Host.data(), text, sizeof text);
+  }
+  // By hand, as every request asks for it and inet_ntop formats each number through sprintf.
+  char* end = text;
+  for (size_t i = MappedPrefix.size(); i < Host.size(); ++i) {
+    if (end != text) *end++ = '.';
+    end = std::to_chars(end, std::end(text), Host[i]).ptr;
+  }
+  return std::string(text, end);
 }
 
 std::vector<std::string> HostAddresses(const std::string& host) {

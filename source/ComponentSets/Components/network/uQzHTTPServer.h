@@ -43,6 +43,10 @@ void InitHTTPThreadVars();
 /// An HTTP/1.1 server. Its events fire on its response threads, many at a time, so assign them and the properties
 /// while it is inactive.
 ///
+/// A handler runs on the thread of the event loop that read its request, one loop for each usable processor. It may
+/// block (WaitForEvents, a slow call): after a millisecond its loop goes on on another thread. GetLimits() bounds the
+/// handlers running at once to MaxResponseThreads, 128 unless changed; a request beyond that gets 503.
+///
 /// A text answer (text/*, JSON, JavaScript or XML) of 1 KiB or more is deflated when the request accepts gzip or
 /// deflate, and carries "Vary: Accept-Encoding"; a file asked for by byte range, and other types, are sent as they
 /// are. Request bodies beyond GetLimits().MaxBodySize, 32 MiB unless raised, are refused with 413.
