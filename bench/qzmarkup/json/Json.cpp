@@ -368,6 +368,8 @@ void Measure(const std::string& file, const std::string& json) {
   const Totals expected = TotalsOf(boost(), readBoost);
   QZ_ASSERT(TotalsOf(load(), readOurs) == expected && TotalsOf(rapid(), readRapid) == expected &&
             TotalsOf(simd(), readSimd) == expected);
+  // Counts alone let a wrong number pass. RapidJSON reads every digit here, as ours does, and adds in the same order.
+  QZ_ASSERT(TotalsOf(load(), readOurs).Sum == TotalsOf(rapid(), readRapid).Sum);
   const auto loadAndReadOurs = LoadAndRead(load, readOurs);
   const auto loadAndReadBoost = LoadAndRead(boost, readBoost);
   const auto loadAndReadRapid = LoadAndRead(rapid, readRapid);

@@ -446,30 +446,44 @@ TEST(JSONTree, MakesAMembersLoadedValueOnlyWhenAskedFor) {
   }
 }
 
-// Reading makes nodes, so two threads that read one tree at once may both make a member's: one must stand, the same for
-// both. Under the thread sanitizer a race fails this test; under the address sanitizer a node that goes too soon or
-// never.
-TEST(JSONTree, LetsTwoThreadsReadOneTreeAtOnce) {
+// Reading makes nodes, so threads that read one tree at once may each make a member's: one must stand, the same for
+// all, whatever the value (a text in the word, packed, or in the arena), and the arena must take their nodes at once.
+// Half the threads read backwards, so that they meet in the middle. Under the thread sanitizer a race fails this test;
+// under the address sanitizer a node that goes too soon or never.
+TEST(JSONTree, LetsThreadsReadOneTreeAtOnce) {
+  constexpr int Members = 3000, Threads = 6;
+  const auto text = [](int i) {
+    switch (i % 4) {
+      case 0: return std::to_string(i);
+      case 1: return "-1234567890" + std::to_string(i);
+      case 2: return "t" + std::to_string(i);
+      default: return "a text too long for the word " + std::to_string(i);
+    }
+  };
   std::string json = "{";
-  for (int i = 0; i < 3000; ++i) json += R"("m)" + std::to_string(i) + R"(":)" + std::to_string(i) + ',';
+  for (int i = 0; i < Members; ++i) {
+    const bool number = i % 4 < 2;
+    json += R"("m)" + std::to_string(i) + R"(":)" + (number ? text(i) : '"' + text(i) + '"') + ',';
+  }
   json.back() = '}';
   const auto document = Load(json);
   const TQzJSONBase* const object = document->GetRootValue();
-  std::vector<std::vector<TQzJSONBase*>> seen(2);
+  std::vector<std::vector<TQzJSONBase*>> seen(Threads, std::vector<TQzJSONBase*>(Members));
   std::atomic<int> ready = 0;
   std::vector<std::thread> threads;
-  for (auto& values : seen) {
-    threads.emplace_back([&, &values = values] {
-      for (++ready; ready < 2;) {
+  for (int t = 0; t < Threads; ++t) {
+    threads.emplace_back([&, t] {
+      for (++ready; ready < Threads;) {
       }
-      for (int i = 0; i < 3000; ++i) {
-        values.push_back(object->Item(i)->GetValueObj());
-        EXPECT_EQ(values.back()->GetAsInteger(), i);
+      for (int n = 0; n < Members; ++n) {
+        const int i = t % 2 ? Members - 1 - n : n;
+        seen[t][i] = object->Item(i)->GetValueObj();
+        EXPECT_EQ(seen[t][i]->GetAsString(), text(i));
       }
     });
   }
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(seen[0], seen[1]);
+  for (int t = 1; t < Threads; ++t) EXPECT_EQ(seen[t], seen[0]) << t;
 }
 
 // Parts of one load that two threads hold make their values' nodes at once, in memory that the parts share. Under the
@@ -594,6 +608,63 @@ TEST(JSONDocument, ReadsEveryNumberAsItsTextConverts) {
     TQzJSONSimpleType value;
     value.SetText(jdtNumber, text);
     EXPECT_EQ(bits(value.GetAsDouble()), bits(QzVarToDouble(text, 0, false))) << text;
+  }
+}
+
+// Every getter of a value that holds text gives what the general conversion gives for that text, to the bit, however
+// the node keeps it (in its word as it is or packed, or behind it) and however it came: loaded as a number or a
+// string, read through its member, sent in a form or set by a caller. Random texts of number characters reach the
+// corners of each way.
+TEST(JSONDocument, ReadsEveryTextThroughEveryGetterAsItConverts) {
+  std::mt19937 random(29);
+  const std::string_view alphabet = "0000000001111122223456789---++..eeEEx ";
+  std::vector<std::string> texts = {"-0",
+                                    "0e5",
+                                    "-0e-0",
+                                    "1E400",
+                                    "-1e400",
+                                    "1e-400",
+                                    "9007199254740993",
+                                    "-9007199254740993",
+                                    "123456789012345678901234567890",
+                                    "2147483648",
+                                    "0x1F"};
+  for (int i = 0; i < 4000; ++i) {
+    std::string text(std::uniform_int_distribution<size_t>(0, 18)(random), ' ');
+    for (char& c : text) c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+    texts.push_back(std::move(text));
+  }
+  const auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
+  const auto check = [&](const TQzJSONBase& node, const std::string& text, const std::string& how) {
+    const Variant expected = text;
+    EXPECT_EQ(node.GetAsString(), text) << how;
+    EXPECT_EQ(bits(node.GetAsDouble()), bits(QzVarToDouble(expected, 0, false))) << how;
+    EXPECT_EQ(node.GetAsInteger(), QzVarToInt(expected, 0, false)) << how;
+    EXPECT_EQ(node.GetAsLargeInt(), QzVarToInt64(expected, 0, false)) << how;
+    EXPECT_EQ(node.GetAsBoolean(), QzVarToBool(expected, false, false)) << how;
+    EXPECT_TRUE(node.GetAsVariant() == expected) << how;
+  };
+  for (const std::string& text : texts) {
+    TQzJSONSimpleType set;
+    set.SetText(jdtNumber, text);
+    check(set, text, "set " + text);
+    const auto strings = Load(R"({"m":")" + text + R"(","a":[")" + text + R"("]})");
+    check(*strings->FindMember("m"), text, "string member " + text);
+    check(*strings->FindMember("a")->GetValueObj()->Item(0), text, "string item " + text);
+    // Only those the reader takes for numbers, as far as it takes them.
+    Ref<TQzJSONDocument> numbers;
+    try {
+      numbers = Load(R"({"m":)" + text + R"(,"a":[)" + text + "]}");
+    } catch (const Exception&) {
+    }
+    if (numbers) {
+      const std::string number = numbers->FindMember("m")->GetAsString();
+      check(*numbers->FindMember("m"), number, "number member " + text);
+      check(*numbers->FindMember("a")->GetValueObj()->Item(0), number, "number item " + text);
+    }
+    TMemoryStream form("m=" + text);
+    const auto sent = TQzJSONDocument::CreateFromStream(form, cpUTF8, true);
+    check(*sent->FindMember("m"), sent->FindMember("m")->GetAsString(), "form " + text);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <future>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <thread>
@@ -296,6 +297,51 @@ TEST_F(EventsTest, PushesThatFallBehindDropTheOldestButTheQueueKeepsAll) {
   EXPECT_EQ(queued, 1100);
   silent.reset();
   EXPECT_TRUE(Eventually([&] { return !Joe->IsListeningFor("Shop", "OnAdded"); }));
+}
+
+// A session that never polls must not hold on to every event for as long as it lives.
+TEST_F(EventsTest, AQueuePastItsBoundKeepsTheNewestAndSaysSoOnce) {
+  Joe->Advise("Shop", "OnAdded", true, sfJSON, "");
+  const auto trigger = [&](int from, int to) {
+    for (int i = from; i < to; ++i) Added(i);
+  };
+  const auto drain = [&] {
+    std::vector<int> totals;
+    for (Polled polled = Poll(Joe, 0); !polled.TimedOut; polled = Poll(Joe, 0)) {
+      // {"className":…,"total":N}
+      const size_t number = polled.Data.rfind(':') + 1;
+      totals.push_back(StrToInt(polled.Data.substr(number, polled.Data.size() - 1 - number)));
+    }
+    return totals;
+  };
+  const auto lines = [&] {
+    const std::string log = Log->Text();
+    const std::string_view line = "its oldest events are dropped.";
+    int count = 0;
+    for (size_t at = log.find(line); at != log.npos; at = log.find(line, at + 1)) ++count;
+    return count;
+  };
+  const auto run = [](int from, int to) {
+    std::vector<int> totals(to - from);
+    std::iota(totals.begin(), totals.end(), from);
+    return totals;
+  };
+
+  trigger(0, QzMaxQueuedEvents);
+  EXPECT_EQ(lines(), 0);
+  EXPECT_EQ(drain(), run(0, QzMaxQueuedEvents)) << "a full queue loses nothing";
+
+  // One episode: the oldest go, a poll that leaves some behind does not end it, and the newest stay.
+  trigger(0, QzMaxQueuedEvents + 5);
+  Poll(Joe, 0);
+  trigger(QzMaxQueuedEvents + 5, QzMaxQueuedEvents + 7);
+  EXPECT_EQ(lines(), 1);
+  EXPECT_EQ(drain(), run(7, QzMaxQueuedEvents + 7));
+
+  // Once a poll has emptied the queue, the next overflow is a new episode.
+  trigger(0, QzMaxQueuedEvents + 1);
+  EXPECT_EQ(lines(), 2);
+  EXPECT_EQ(drain(), run(1, QzMaxQueuedEvents + 1));
 }
 
 TEST_F(EventsTest, EventsReachAnHTTPEventServer) {

@@ -159,7 +159,9 @@ class IQzAppServerSession : public virtual IQzObject {
   /// Queues an event of a module, and pushes it to the registration's callback, when the session listens for it.
   /// `type` is the event's type, with its parameters. The push waits for no event server: it is made after the call
   /// returns, on a thread of that callback's own, after the pushes before it, and at most 1000 wait there (then the
-  /// oldest goes; the queue keeps every event). A push that fails, within its client's time-out, is logged and ends
+  /// oldest goes). The queue keeps at most QzMaxQueuedEvents: a session that never polls drops its oldest events
+  /// past it, with one error line until a poll has emptied the queue, and a poll returns what is kept, the newest
+  /// last. A push that fails, within its client's time-out, is logged and ends
   /// the registration that chose it when that is one of exactly the event's pair, with its pushes still waiting.
   /// An event that the registration's format cannot write (XML and a control character) is logged and left out for
   /// this session; nothing raises, so that the module's trigger reaches the sessions after it.
@@ -338,6 +340,11 @@ TQzAppServerResource*& ThreadResource();
 std::string& ThreadResourcePath();
 /// Clears the calling thread's session, resource and resource path, and the HTTP server's thread variables.
 void InitThreadVars();
+
+/// How many events a session keeps for its polls (some 2 MB of events of three integers); past it each new event drops
+/// the oldest, with one error line until a poll has emptied the queue. A client that polls as events come never comes
+/// near it.
+inline constexpr int QzMaxQueuedEvents = 10000;
 
 /// How many long polls of one session may wait at once; a further one is answered 429 at once. A poll without a
 /// session, or with a temporary one, never waits, so an anonymous client holds nothing waiting.

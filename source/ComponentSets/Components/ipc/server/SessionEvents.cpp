@@ -136,7 +136,7 @@ TPushThreads& PushThreads() {
   return *threads;
 }
 
-/// A registration's pushes wait here; beyond this many the oldest goes. The session's queue keeps every event.
+/// A registration's pushes wait here; beyond this many the oldest goes. The session's queue keeps its own bound.
 constexpr size_t MaxWaitingPushes = 1000;
 
 TQzRegistration* FindRegistration(TQzAppServerSession::TEvents& events, std::string_view moduleName,
@@ -337,6 +337,8 @@ void TQzAppServerSession::TriggerEvent(TQzAppServerCustomModule* sender, std::st
                                        const TTypeInfo* type, std::span<const TValue> args) {
   if (!FEvents || !FActive) return;
   const std::string moduleName = sender->GetModuleName();
+  // Freed after the lock, which every trigger to this session waits for.
+  PQzAppServerSessionEvent dropped;
   {
     const std::lock_guard lock(FEvents->QueueLock);
     const TQzRegistration* registration = FindRegistration(*FEvents, moduleName, eventName);
@@ -366,6 +368,15 @@ void TQzAppServerSession::TriggerEvent(TQzAppServerCustomModule* sender, std::st
         return queued->ModuleName == moduleName && queued->EventName == eventName;
       });
     }
+    // A session that never polls would otherwise keep every event for as long as it lives.
+    if (std::ssize(queue) >= QzMaxQueuedEvents) {
+      dropped = std::move(queue.front());
+      queue.pop_front();
+      if (!std::exchange(FEvents->Overflowing, true)) {
+        FEventLogger->Error(Format("Session %s holds %d events that no poll has taken: its oldest events are dropped.",
+                                   GetSessionHash(), QzMaxQueuedEvents));
+      }
+    }
     if (!registration->Callback.empty()) {
       const std::lock_guard lock(FEvents->CallBackLock);
       if (const auto found = FEvents->CallBackQueue.find(registration->Callback);
@@ -394,6 +405,7 @@ PQzAppServerSessionEvent TQzAppServerSession::TakeEvent(std::unique_lock<std::mu
   if (!FActive || FEvents->Queue.empty()) return nullptr;
   PQzAppServerSessionEvent event = std::move(FEvents->Queue.front());
   FEvents->Queue.pop_front();
+  if (FEvents->Queue.empty()) FEvents->Overflowing = false;
   return event;
 }
 
@@ -513,6 +525,7 @@ void TQzAppServerSession::ClearEvents() {
     FEvents->Registered2.clear();
     FEvents->Registered3.clear();
     FEvents->Queue.clear();
+    FEvents->Overflowing = false;
   }
   ClearWaitQueue();
 }

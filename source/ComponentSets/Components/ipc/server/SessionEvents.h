@@ -34,8 +34,10 @@ struct TQzAppServerSession::TEvents {
   std::map<std::string, TQzRegistration, std::less<>> Registered2;
   std::map<std::string, TQzRegistration, std::less<>> Registered3;
   uint64_t LastSerial = 0;
-  /// Oldest first.
+  /// Oldest first; at most QzMaxQueuedEvents.
   std::deque<PQzAppServerSessionEvent> Queue;
+  /// Since the queue last overflowed and has not been emptied: the drops of one episode are logged once.
+  bool Overflowing = false;
 
   std::mutex WaitLock;
   /// The waiting long polls, in order of arrival.
