@@ -1,3 +1,8 @@
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <optional>
+
 #include "Platform/rtl/Numbers.h"
 #include "Platform/rtl/Text.h"
 #include "ServerFixture.h"
@@ -70,6 +75,48 @@ TEST_F(Protocol, OneConnectionCarriesManyRequestsInOrder) {
   EXPECT_EQ(connection.Receive().Header("Connection"), "keep-alive");
   EXPECT_EQ(connection.Receive().Header("Connection"), "close");
   EXPECT_TRUE(connection.Ends());
+}
+
+// Sends the bytes, stops writing, and reads until the server closes: empty when it has not within Patience.
+std::optional<std::string> SendAndEndWriting(int port, std::string_view bytes) {
+  const THandle socket = THandle::Checked(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "open a socket");
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  QZ_ASSERT(connect(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+  QZ_ASSERT(send(socket.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == std::ssize(bytes));
+  shutdown(socket.Get(), SHUT_WR);
+  std::string answer;
+  for (pollfd entry{socket.Get(), POLLIN}; Poll(&entry, 1, Patience) == 1;) {
+    char buffer[4096];
+    const ssize_t count = recv(socket.Get(), buffer, sizeof buffer, 0);
+    if (count <= 0) return answer;
+    answer.append(buffer, count);
+  }
+  return std::nullopt;
+}
+
+// The end often arrives with the last bytes; the server must see it then, not at the idle time-out.
+TEST_F(Protocol, AClientThatStopsWritingGetsItsAnswersAndTheEnd) {
+  Server.GetLimits().TimeOut = 10 * Patience;
+  Serve(Echo);
+  const std::pair<std::string, std::vector<std::string_view>> cases[] = {
+      {HttpCall{.Target = "/a"}.Text(), {"GET /a -"}},
+      {HttpCall{.Target = "/a"}.Text() + HttpCall{"POST", "/b", {}, "xy"}.Text(), {"GET /a -", "POST /b xy"}},
+      {HttpCall{.Target = "/a"}.Text() + "GET /cut", {"GET /a -"}},
+      {"GET /cut", {}},
+  };
+  for (const auto& [bytes, bodies] : cases) {
+    const std::optional<std::string> answer = SendAndEndWriting(Port, bytes);
+    ASSERT_TRUE(answer) << "still open: " << bytes;
+    size_t from = 0;
+    for (const std::string_view body : bodies) {
+      from = answer->find("\r\n\r\n", from);
+      ASSERT_NE(from, std::string::npos) << bytes;
+      EXPECT_EQ(answer->substr(from + 4, body.size()), body) << bytes;
+      from += 4 + body.size();
+    }
+    EXPECT_EQ(from, answer->size()) << *answer;
+  }
 }
 
 TEST_F(Protocol, TextOfAKilobyteOrMoreIsDeflatedWhenTheClientTakesIt) {

@@ -33,7 +33,7 @@ THttpConnection::THttpConnection(TChannel channel, const TSocketAddress& peer, c
   ExtendDeadline();
 }
 
-TWaitFor THttpConnection::Advance(const THttpHandler& handler) {
+TWaitFor THttpConnection::Advance(const THttpHandler& handler, bool peerEnded) {
   // Once the socket has had no more to give, its next bytes wake the caller again.
   bool drained = false;
   for (int step = 0; step < StepsPerTurn; ++step) {
@@ -43,7 +43,7 @@ TWaitFor THttpConnection::Advance(const THttpHandler& handler) {
       Consume({}, handler);
     } else if (drained) {
       return TWaitFor::Readable;
-    } else if (const TWaitFor wait = Receive(handler); wait != TWaitFor::Nothing) {
+    } else if (const TWaitFor wait = Receive(handler, peerEnded); wait != TWaitFor::Nothing) {
       // TLS may have to write before it can read on.
       if (wait != TWaitFor::Readable) return wait;
       drained = true;
@@ -54,11 +54,12 @@ TWaitFor THttpConnection::Advance(const THttpHandler& handler) {
 }
 
 // Readable when it has read all there was.
-TWaitFor THttpConnection::Receive(const THttpHandler& handler) {
+TWaitFor THttpConnection::Receive(const THttpHandler& handler, bool peerEnded) {
   char buffer[TChannel::ReadSize];
   const auto [count, wait] = FChannel.Read(buffer);
   if (count > 0 && !FClosing) Consume({buffer, count}, handler);
-  return wait;
+  // No edge follows an end that came with the bytes just read, so only reading again finds it.
+  return count > 0 && peerEnded ? TWaitFor::Nothing : wait;
 }
 
 void THttpConnection::Consume(std::string_view input, const THttpHandler& handler) {

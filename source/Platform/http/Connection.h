@@ -21,7 +21,8 @@ class THttpConnection {
 
   /// Reads, answers and writes as far as it can, and tells what it needs next: Readable once it has read all that the
   /// socket had, Writable once the socket takes no more, or Nothing when its turn is over with work still in hand.
-  TWaitFor Advance(const THttpHandler& handler);
+  /// Once the peer has ended its side (`peerEnded`), it reads on to that end rather than stop at a short read.
+  TWaitFor Advance(const THttpHandler& handler, bool peerEnded);
 
   int GetSocket() const { return FChannel.GetSocket(); }
   /// The tick count after which the client has kept the server waiting for too long. Any thread may ask.
@@ -30,7 +31,7 @@ class THttpConnection {
   void Close() { FChannel.Close(); }
 
  private:
-  TWaitFor Receive(const THttpHandler& handler);
+  TWaitFor Receive(const THttpHandler& handler, bool peerEnded);
   void Consume(std::string_view input, const THttpHandler& handler);
   void Queue(THttpReply reply, const THttpRequest& request);
   void FillOutput();

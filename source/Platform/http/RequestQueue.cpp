@@ -21,7 +21,8 @@ constexpr int BatchSize = 64;
 // Something in an epoll set.
 class THttpRequestQueue::TSource {
  public:
-  virtual void Run() = 0;
+  /// `events` are those that epoll reported.
+  virtual void Run(uint32_t events) = 0;
 
  protected:
   ~TSource() = default;
@@ -72,7 +73,8 @@ class THttpRequestQueue::TClient final : public TSource {
 
   // Whoever lifts the count from 0 drives the connection, and goes round again for what is counted meanwhile: so
   // events that arrive while a handler runs wait for it, on its thread.
-  void Run() override {
+  void Run(uint32_t events) override {
+    if (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) FPeerEnded.store(true, std::memory_order_relaxed);
     if (FPending.fetch_add(1) == 0) Drive();
   }
 
@@ -104,7 +106,7 @@ class THttpRequestQueue::TClient final : public TSource {
   bool Step() {
     try {
       if (FExpired) return false;
-      const TWaitFor wait = FConnection.Advance(FLoop.FQueue.FAnswer);
+      const TWaitFor wait = FConnection.Advance(FLoop.FQueue.FAnswer, FPeerEnded.load(std::memory_order_relaxed));
       // A busy client's turn is over; watching again makes a ready socket fire once more, behind the others.
       return wait != TWaitFor::Closed &&
              (wait != TWaitFor::Nothing || FLoop.Watch(EPOLL_CTL_MOD, GetSocket(), EveryEdge, this));
@@ -117,6 +119,8 @@ class THttpRequestQueue::TClient final : public TSource {
   TLoop& FLoop;
   THttpConnection FConnection;
   std::atomic<uint32_t> FPending = 0;
+  /// The client has stopped writing, so its socket must be read to the end: the end came with the last edge.
+  std::atomic<bool> FPeerEnded = false;
   bool FExpired = false;
   bool FClosed = false;
 };
@@ -132,7 +136,7 @@ class THttpRequestQueue::TListener final : public TSource {
     if (!FLoop->Watch(EPOLL_CTL_ADD, FSocket.Get(), EPOLLIN, this)) FailSystemCall("watch a socket", errno);
   }
 
-  void Run() override {
+  void Run(uint32_t) override {
     // Out of descriptors or memory, the socket would fire again at once. Rest until the next sweep.
     if (!AcceptSome()) FResting = FLoop->Watch(EPOLL_CTL_MOD, FSocket.Get(), 0, this);
   }
@@ -164,10 +168,11 @@ class THttpRequestQueue::TListener final : public TSource {
 void THttpRequestQueue::TLoop::Run() {
   while (TLoopThreads::OwnsLoop(FIndex)) {
     if (FNext < FCount) {
-      TSource* const source = static_cast<TSource*>(FEvents[FNext++].data.ptr);
+      const epoll_event& event = FEvents[FNext++];
+      TSource* const source = static_cast<TSource*>(event.data.ptr);
       // The stop event stays signalled, and its null source ends the loop.
       if (!source) return;
-      source->Run();
+      source->Run(event.events);
       continue;
     }
     FreeClosed();
