@@ -244,6 +244,24 @@ TEST_F(ManagerTest, OnCreateSessionMaySupplyTheSession) {
   EXPECT_EQ(Manager->Count(), 1);
 }
 
+// Its time-out ends while OnCreateSession still holds it, before the manager lists it.
+TEST_F(ManagerTest, ASessionThatTimesOutBeforeItIsListedStillTimesOut) {
+  const int saved = SESSIONTIMEOUT.exchange(1);
+  const ScopeExit restore([&] { SESSIONTIMEOUT = saved; });
+  Manager->OnCreateSession = [](TQzAppServerSessionManager* manager, const std::string& user, bool temp) {
+    const auto session = MakeRef<TQzAppServerSession>(manager, user, temp);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return Ref<IQzAppServerSession>(session);
+  };
+  Manager->CreateSession("joe", "", false);
+  Manager->OnCreateSession = {};
+  EXPECT_EQ(Manager->SessionCount(), 1);
+  for (int waited = 0; waited < 100 && Manager->SessionCount() > 0; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(Manager->SessionCount(), 0);
+}
+
 TEST_F(ManagerTest, ClosedSessionsAreDestroyedOutsideTheLock) {
   static std::string seen;
   class TWatched : public TQzAppServerSession {

@@ -347,20 +347,24 @@ void TQzAppServerSession::TimerExpired(uint64_t timer) {
   if (FSessionTimerPauses.load() > 0) return clock.Restart(timer, FSessionTimeOut.load() * 1000);
   const std::string hash = GetSessionHash();
   IQzLogger* const logger = FLogger;
+  bool listed = true;
   try {
-    logger->Info("Session " + hash + " timed out. The session will be closed.");
     // The manager's reference keeps the session alive while it closes it, and the link keeps the manager. Once the
     // manager drops it the session may be gone, so nothing below touches it.
     const std::shared_ptr<TQzSessionManagerLink> link = FModule;
     const std::lock_guard guard(link->Lock);
-    if (TQzAppServerSessionManager* manager = link->Manager.load()) {
-      manager->CloseSessionByName(GetLogonName(), GetSessionId());
-    } else {
-      Close();
+    TQzAppServerSessionManager* const manager = link->Manager.load();
+    listed = !manager || manager->Lists(this);
+    if (listed) {
+      logger->Info("Session " + hash + " timed out. The session will be closed.");
+      manager ? manager->CloseSessionByName(GetLogonName(), GetSessionId()) : Close();
     }
   } catch (const std::exception& error) {
     logger->Error("SessionTimer Error: %s", error.what());
   }
+  // A session whose time-out ends before its maker has listed it waits again: closing it now would find nothing, and
+  // it would never time out.
+  if (!listed) return clock.Restart(timer, FSessionTimeOut.load() * 1000);
   // Closing or freeing the session stopped its wait already; a session that the manager did not list lives on.
   if (clock.Stop(timer)) logger->Debug("Sessiontimer for session %s removed", hash);
 }

@@ -295,6 +295,13 @@ void TQzAppServerSessionManager::CloseSessionByName(std::string_view userName, s
   }
 }
 
+bool TQzAppServerSessionManager::Lists(const TQzAppServerSession* session) {
+  Lock("SessionManager.Lists");
+  const ScopeExit unlock([&] { Unlock(); });
+  return std::ranges::any_of(FSessions,
+                             [&](const Ref<TQzAppServerSession>& listed) { return listed.get() == session; });
+}
+
 void TQzAppServerSessionManager::TakeOutClosed(std::vector<Ref<TQzAppServerSession>>& closed) {
   // Sessions that were closed in place go too: nothing finds them any more. Their destruction, which may wait for
   // their time-out task or run the destructors of their values, must not happen under the lock.

@@ -125,6 +125,8 @@ class TQzAppServerSessionManager : public TQzAppServerCustomModule {
   friend class TQzAppServerSession;
 
   TQzAppServerSession* CurrentSessionOrFail();
+  /// Whether the list holds the session: one that is being made is not listed yet.
+  bool Lists(const TQzAppServerSession* session);
   void ExpireSessionCookie();
   Ref<IQzAppServerSession> Search(std::string_view label, bool newestFirst, const auto& match);
   void CheckAdministrator();
