@@ -1,13 +1,40 @@
 #include "support/Testing.h"
 
+#include <pthread.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 
 namespace qz::test {
+
+void OnSmallStack(const std::function<void()>& work, size_t stackSize) {
+  struct TJob {
+    const std::function<void()>& Work;
+    std::exception_ptr Failure;
+  } job{work, nullptr};
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
+  const auto run = [](void* argument) -> void* {
+    auto& running = *static_cast<TJob*>(argument);
+    try {
+      running.Work();
+    } catch (...) {
+      running.Failure = std::current_exception();
+    }
+    return nullptr;
+  };
+  pthread_t thread;
+  const int created = pthread_create(&thread, &attributes, run, &job);
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(created, 0);
+  pthread_join(thread, nullptr);
+  if (job.Failure) std::rethrow_exception(job.Failure);
+}
 
 ScratchFolder::ScratchFolder() : FPath(std::filesystem::temp_directory_path() / "qz-XXXXXX") {
   QZ_ASSERT(mkdtemp(FPath.data()));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ std::string Raised(const auto& action) {
 }
 
 #define EXPECT_RAISES(statement, classAndMessage) EXPECT_EQ(::qz::test::Raised([&] { statement; }), classAndMessage)
+
+/// Runs `work` on a thread with a stack of `stackSize` bytes, well below the usual 8 MiB, so that an operation that
+/// takes a frame a level overflows it; passes on what `work` raised.
+void OnSmallStack(const std::function<void()>& work, size_t stackSize = size_t{1} << 20);
 
 /// A new folder that is removed, with its content, at the end of the scope.
 class ScratchFolder {

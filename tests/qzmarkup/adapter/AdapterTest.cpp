@@ -1,7 +1,6 @@
 #include <functional>
 
 #include "Platform/rtl/Text.h"
-#include "qzmarkup/dom/SmallStack.h"
 #include "support/Testing.h"
 #include "xml/uQzXMLDOM.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Documents.h"
-#include "SmallStack.h"
+#include "support/Testing.h"
 
 namespace qz::test {
 namespace {

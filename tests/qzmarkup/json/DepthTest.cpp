@@ -1,5 +1,3 @@
-#include <pthread.h>
-
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -15,30 +13,7 @@ namespace {
 
 constexpr int Deep = 100'000;
 
-// Runs `work` on a thread with a stack of that size, and passes on what it raises.
-void OnSmallStack(const std::function<void()>& work, size_t stackSize = 1 << 20) {
-  struct Job {
-    const std::function<void()>& Work;
-    std::exception_ptr Error;
-  } job{work, nullptr};
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
-  pthread_t thread;
-  const auto run = [](void* argument) -> void* {
-    auto& job = *static_cast<Job*>(argument);
-    try {
-      job.Work();
-    } catch (...) {
-      job.Error = std::current_exception();
-    }
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, &job), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-  if (job.Error) std::rethrow_exception(job.Error);
-}
+using test::OnSmallStack;
 
 // A chain of `levels` objects and arrays in turn, each the only entry of the one around it, down to an object that
 // holds {"leaf": "x"}.

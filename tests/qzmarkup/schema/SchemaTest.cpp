@@ -1,4 +1,3 @@
-#include "qzmarkup/dom/SmallStack.h"
 #include "support/Testing.h"
 #include "xml/uQzXMLSchema.h"
 

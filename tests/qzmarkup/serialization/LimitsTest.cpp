@@ -1,5 +1,3 @@
-#include <pthread.h>
-
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -147,20 +145,9 @@ constexpr size_t SmallStack = 1 << 20;
 #endif
 
 // Runs the action on a thread with a stack of that size, and tells what it raised.
-std::string RaisedOnStack(size_t stackSize, std::function<void()> action) {
+std::string RaisedOnStack(size_t stackSize, const std::function<void()>& action) {
   std::string raised;
-  std::function<void()> run = [&] { raised = test::Raised(action); };
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, stackSize);
-  pthread_t thread;
-  const auto start = [](void* body) -> void* {
-    (*static_cast<std::function<void()>*>(body))();
-    return nullptr;
-  };
-  EXPECT_EQ(pthread_create(&thread, &attributes, start, &run), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
+  test::OnSmallStack([&] { raised = test::Raised(action); }, stackSize);
   return raised;
 }
 
