@@ -44,7 +44,7 @@ TEST_F(Load, TheRequestAfterThe128thGets503) {
   EXPECT_EQ(Get("/").Status, 200);
 }
 
-// Connections are spread over one loop for each processor, so twice as many share a loop with the one that blocks.
+// Connections are spread over the loops, at most one for each processor, so some share a loop with the one that blocks.
 TEST_F(Load, AHandlerThatBlocksHoldsUpNoOtherConnection) {
   Start();
   std::list<HttpConnection> others;

@@ -16,6 +16,14 @@ namespace {
 constexpr uint32_t EveryEdge = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
 constexpr int BatchSize = 64;
 
+// A loop with little to do sleeps and wakes for nearly every request, which costs more processor time and delay than
+// the request itself, and every loop's thread crowds the processors that clients and other programs share. So one loop
+// for every three processors, and two wherever two are usable; a handler that blocks still gets a thread of its own.
+int LoopCount() {
+  const int usable = std::max(1, UsableProcessors());
+  return std::max(std::min(usable, 2), (usable + 2) / 3);
+}
+
 }  // namespace
 
 // Something in an epoll set.
@@ -223,8 +231,7 @@ THttpRequestQueue::THttpRequestQueue(const THttpLimits& limits, THttpHandler han
     : FLimits(limits),
       FHandler(std::move(handler)),
       FAnswer([this](THttpRequest& request) { return Answer(request); }) {
-  for (int loop = 0; loop < std::max(1, UsableProcessors()); ++loop)
-    FLoops.push_back(std::make_unique<TLoop>(*this, loop));
+  for (int loop = 0; loop < LoopCount(); ++loop) FLoops.push_back(std::make_unique<TLoop>(*this, loop));
 }
 
 THttpRequestQueue::~THttpRequestQueue() { FStop.SetEvent(); }

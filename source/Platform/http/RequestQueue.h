@@ -12,7 +12,8 @@
 
 namespace qz {
 
-/// Accepts connections, and answers their requests on one event loop for each processor.
+/// Accepts connections, and answers their requests on event loops: one for every three processors that the process may
+/// use, and two wherever two are usable, since a loop that sleeps between requests costs more than it gives.
 ///
 /// Each connection belongs to one loop, whose epoll set watches it from its first byte to its last, so no request
 /// changes threads or sets. The loop's thread reads the request, runs the handler and writes the answer itself; a
