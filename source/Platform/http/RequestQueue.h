@@ -16,7 +16,7 @@ namespace qz {
 /// use, and two wherever two are usable, since a loop that sleeps between requests costs more than it gives.
 ///
 /// Each connection belongs to one loop, whose epoll set watches it from its first byte to its last, so no request
-/// changes threads or sets. The loop's thread reads the request, runs the handler and writes the answer itself; a
+/// changes sets. The loop's thread reads the request, runs the handler and writes the answer itself; a
 /// handler that blocks keeps only its own connection waiting (see TLoopThreads). A loop whose thread stays in one
 /// batch, preempted or held outside a handler, is helped: another loop's thread takes its ready connections, one at a
 /// time, and drives them. A connection that has nothing to say holds no thread. A request that finds MaxResponseThreads
