@@ -152,6 +152,16 @@ class Variant {
   /// These raise EVariantBadIndexError outside the array. SetItem converts to the element type.
   Variant GetItem(size_t index) const;
   void SetItem(size_t index, const Variant& value);
+  /// Calls `visit` with each item in turn. An array of Variants lends its own, so that walking nested arrays copies
+  /// none of them; a byte array's are made one at a time.
+  template <class Visit>
+  void ForEachItem(Visit&& visit) const {
+    if (const auto* items = std::get_if<Items>(&FValue)) {
+      for (const Variant& item : *items) visit(item);
+    } else if (const auto* bytes = std::get_if<Bytes>(&FValue)) {
+      for (const auto byte : *bytes) visit(Variant(byte));
+    }
+  }
 
   /// Numbers of any types are compared by value; other values are equal only within their kind.
   bool operator==(const Variant& other) const;

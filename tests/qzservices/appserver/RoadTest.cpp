@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "AppServerFixture.h"
 #include "Platform/rtl/Text.h"
 #include "ipc/appserver/Road.h"
@@ -255,6 +257,26 @@ TEST_F(Road, LogsShowNeitherPasswordsNorSessionIds) {
     for (const std::string& secret : secrets) {
       EXPECT_EQ(log.find(secret), std::string::npos) << secret << (detailed ? " in detail" : "") << "\n" << log;
     }
+  }
+}
+
+// The request id, the path fit for a thread name, and the thread, on every line the request logs.
+TEST_F(Road, TheThreadIsNamedForItsRequest) {
+  Server.SetName("Named");
+  Start();
+  const Ref<LogCapture> capture = MakeRef<LogCapture>();
+  Logger().AddAppender(capture);
+  const ScopeExit remove = [&] { Logger().RemoveAppender(capture.get()); };
+  for (const auto& [target, pathText] : std::vector<std::pair<std::string, std::string>>{
+           {"json/Shop/Add?A=1&B=2", "localserver-json-Shop-Add"},
+           {"json/Shop/a:b*c%7Cd%3Ce%3Ef%22g%5Ch%01i%1Fj?x=1", "localserver-json-Shop-a-b-c-d-e-f-g-h-i-j"},
+           // A password in the path stays out of the name, masked as "***", as out of the log.
+           {"json/SessionManager/Authenticate/ann/Secret1", "localserver-json-SessionManager-Authenticate----"},
+       }) {
+    Get(target);
+    const std::string log = capture->Text();
+    EXPECT_TRUE(std::regex_search(log, std::regex("\\n[0-9A-F]{16}_" + pathText + "_[0-9]+\\n"))) << target << "\n"
+                                                                                                  << log;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "ipc/appserver/Road.h"
 
+#include <array>
+
 #include "Platform/http/Handle.h"
 #include "Platform/rtl/Format.h"
 #include "common/uQzThreads.h"
@@ -33,22 +35,34 @@ constexpr std::string_view CrossDomainPolicies[][2] = {
      "\"http://www.adobe.com/xml/dtds/cross-domain-policy.dtd\"><cross-domain-policy>  "
      "<allow-http-request-headers-from domain=\"*\" headers=\"SOAPAction,Content-Type\"/></cross-domain-policy>"}};
 
-// Every request names its thread with it, so it is written by hand.
-std::string Hex16(uint64_t value) {
-  std::string text(16, '0');
-  for (int i = 15; i >= 0; --i, value >>= 4) text[i] = "0123456789ABCDEF"[value & 15];
-  return text;
+// Every request names its thread with it, so it is written by hand, into the caller's digits.
+std::string_view Hex16(uint64_t value, std::array<char, 16>& digits) {
+  for (int i = 15; i >= 0; --i, value >>= 4) digits[i] = "0123456789ABCDEF"[value & 15];
+  return {digits.data(), digits.size()};
+}
+
+// The request id, the path text and the thread's id, in one piece.
+std::string ThreadName(std::string_view requestId, std::string_view pathText) {
+  const std::string threadId = std::to_string(QzGetCurrentThreadId());
+  std::string name;
+  name.reserve(requestId.size() + pathText.size() + threadId.size() + 2);
+  return name.append(requestId).append(1, '_').append(pathText).append(1, '_').append(threadId);
 }
 
 // The path without its first "/", made fit for a thread name and a log line.
-std::string PathText(std::string_view filePath) {
-  std::string text(filePath.substr(filePath.empty() ? 0 : 1));
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 32 || std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) {
-      c = '-';
-    }
+std::string PathText(std::string filePath) {
+  // A table, since every request passes each of its characters through it.
+  static constexpr auto replaced = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 32; ++c) table[c] = true;
+    for (const char c : std::string_view("\"*/:<>?\\|")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+  }();
+  if (!filePath.empty()) filePath.erase(0, 1);
+  for (char& c : filePath) {
+    if (replaced[static_cast<unsigned char>(c)]) c = '-';
   }
-  return text;
+  return filePath;
 }
 
 bool IsDetailed(const TQzLogger& request, const TQzLogger& response) {
@@ -121,10 +135,11 @@ void TQzAppServer::HTTPServerResponse(TQzCustomHTTPServer* sender, TQzHTTPServer
 
   // 2. The thread is named for the request.
   const TQzURLData& url = request->UrlData;
-  const std::string requestId = Hex16(request->HTTP_REQUEST->RequestId);
+  std::array<char, 16> requestIdDigits;
+  const std::string_view requestId = Hex16(request->HTTP_REQUEST->RequestId, requestIdDigits);
   const std::string pathText = PathText(QzMaskSecrets(url.FilePath));
   const std::string verbName(QzHTTPVerbName(request->HttpVerb));
-  QzSetThreadName(requestId + "_" + pathText + "_" + std::to_string(QzGetCurrentThreadId()));
+  QzSetThreadName(ThreadName(requestId, pathText));
 
   // 3. The request's log.
   const bool detailed = IsDetailed(*FReqLogger, *FResLogger);

@@ -176,14 +176,26 @@ class TMasker {
 };
 
 // Most texts name nothing secret, and are not worth decoding: one pass looks for the start of every secret name.
+// Every request's path passes through it, so it looks at a character only where a name could begin.
 bool MayHoldSecrets(std::string_view text) {
-  constexpr std::string_view words[] = {"pass", "pwd", "session", "auth", "opaque"};
   for (size_t i = 0; i < text.size(); ++i) {
-    const char c = LowerCase(text[i]);
-    if (c == '%' || c == '\\') return true;
-    if (c != 'p' && c != 's' && c != 'a' && c != 'o') continue;
-    for (const std::string_view word : words) {
-      if (word[0] == c && StartsText(text.substr(i), word)) return true;
+    const std::string_view rest = text.substr(i);
+    switch (LowerCase(text[i])) {
+      case '%':
+      case '\\': return true;
+      case 'p':
+        if (StartsText(rest, "pass") || StartsText(rest, "pwd")) return true;
+        break;
+      case 's':
+        if (StartsText(rest, "session")) return true;
+        break;
+      case 'a':
+        if (StartsText(rest, "auth")) return true;
+        break;
+      case 'o':
+        if (StartsText(rest, "opaque")) return true;
+        break;
+      default: break;
     }
   }
   return false;

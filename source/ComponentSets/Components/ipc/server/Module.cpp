@@ -270,8 +270,8 @@ bool TQzAppServerCustomModule::HasPermission(std::string_view methodName, TQzApp
 }
 
 void TQzAppServerCustomModule::CheckExposed(const std::string& name) const {
-  if (!dynamic_cast<TQzCustomHTTPServer*>(GetInstance())) return;
-  if (IsHiddenServerMember(name)) {
+  // The name first: it is cheaper than the cast, which fails for every module but the server's own.
+  if (IsHiddenServerMember(name) && dynamic_cast<TQzCustomHTTPServer*>(GetInstance())) {
     throw Exception(Format("The method with the name \"%s\" of module \"%s\" cannot be invoked!", name, FModuleName));
   }
 }

@@ -44,7 +44,7 @@ TQzJSONBase* TQzJSONArray::AddValue(const Variant& value, int depth) {
     throw EQzJSONException(Format(cQzJSONTooDeep, MaxNestingDepth), JSONErrorCode::NotWellFormed);
   }
   auto* const nested = static_cast<TQzJSONArray*>(AddValue(jdtArray));
-  for (size_t i = 0; i < value.GetCount(); ++i) nested->AddValue(value.GetItem(i), depth + 1);
+  value.ForEachItem([&](const Variant& item) { nested->AddValue(item, depth + 1); });
   return nested;
 }
 

@@ -48,7 +48,7 @@ TQzJSONMember* TQzJSONObject::AddMember(std::string_view name, const Variant& va
     case vkArray: {
       TQzJSONMember* member = AddMember(name, jdtArray);
       try {
-        for (size_t i = 0; i < value.GetCount(); ++i) member->GetValueObj()->AddValue(value.GetItem(i));
+        value.ForEachItem([&](const Variant& item) { member->GetValueObj()->AddValue(item); });
       } catch (...) {
         member->FreeObject();
         throw;

@@ -155,10 +155,10 @@ class TQzJSONReader::Build {
 };
 
 void TQzJSONReader::InternalParse() {
-  // Not a class derived from it, whose events may differ.
-  if (auto* const builder = dynamic_cast<TQzJSONHandler*>(FContentHandler.get());
-      builder && typeid(*builder) == typeid(TQzJSONHandler)) {
-    Build build(*this, *builder);
+  // Not a class derived from it, whose events may differ. The type is compared first: a cast that fails walks the
+  // handler's whole hierarchy, which costs a deserializer's small text more than its parse.
+  if (IQzJSONContentHandler& handler = *FContentHandler; typeid(handler) == typeid(TQzJSONHandler)) {
+    Build build(*this, dynamic_cast<TQzJSONHandler&>(handler));
     return ParseDocument(build);
   }
   Forward forward{*this};

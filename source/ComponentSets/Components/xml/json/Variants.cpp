@@ -1,6 +1,7 @@
 #include "xml/json/Variants.h"
 
 #include <cmath>
+#include <utility>
 
 #include "xml/json/Escape.h"
 #include "xml/json/Messages.h"
@@ -27,7 +28,10 @@ void AppendVariant(std::string& json, const Variant& value, int depth) {
         throw EQzJSONException(Format(cQzJSONTooDeep, MaxNestingDepth), JSONErrorCode::NotWellFormed);
       }
       json += '[';
-      for (size_t i = 0; i < value.GetCount(); ++i) AppendVariant(i == 0 ? json : json += ',', value.GetItem(i), depth);
+      value.ForEachItem([&, first = true](const Variant& item) mutable {
+        if (!std::exchange(first, false)) json += ',';
+        AppendVariant(json, item, depth);
+      });
       json += ']';
       break;
     default: json += "null";

@@ -25,9 +25,9 @@ std::string ArrayToXML(const Variant& array, int depth) {
     throw Exception(Format("QzVariantToXml; the array is nested more than %d levels deep!", MaxNestingDepth));
   }
   std::string markup = Format("<array length=\"%d\">", array.GetCount());
-  for (size_t i = 0; i < array.GetCount(); ++i) {
-    markup += Format("<element nr=\"%d\">%s</element>", i, ValueToXML(array.GetItem(i), depth));
-  }
+  array.ForEachItem([&, i = 0](const Variant& item) mutable {
+    markup += Format("<element nr=\"%d\">%s</element>", i++, ValueToXML(item, depth));
+  });
   return QzStrToXML(markup + "</array>");
 }
 
