@@ -1,3 +1,5 @@
+#include <poll.h>
+
 #include <list>
 #include <thread>
 
@@ -7,7 +9,7 @@
 namespace qz::test {
 namespace {
 
-// "/wait" blocks in WaitForEvents, and answers with its result.
+// "/wait" blocks in WaitForEvents, and answers with its result; "/stall" answers with a stream that waits for Release.
 struct Load : ServerFixture {
   ~Load() override { Server.SetActive(false); }
 
@@ -15,6 +17,7 @@ struct Load : ServerFixture {
     Serve([this](Request& request, Response& response) {
       const std::string& page = request.UrlData.Document;
       if (page == "huge") return response.SetResponseStream(std::make_unique<TMemoryStream>(std::string(Huge, 'x')));
+      if (page == "stall") return response.SetResponseStream(std::make_unique<StallingStream>(*this));
       if (page != "wait") return Echo(request, response);
       ++Waiting;
       LastResult = request.WaitForEvents(request.UrlData.QueryString == "briefly" ? 1 : -1, {&Never, &Release});
@@ -28,9 +31,26 @@ struct Load : ServerFixture {
     ASSERT_TRUE(Eventually([&] { return Waiting == count; }));
   }
 
+  // Read after the handler has returned, so it holds its loop's thread and the loop stays with it.
+  class StallingStream : public TMemoryStream {
+   public:
+    explicit StallingStream(Load& test) : TMemoryStream("stalled"), FTest(test) {}
+
+    size_t Read(void* buffer, size_t count) override {
+      ++FTest.Stalled;
+      pollfd release{.fd = FTest.Release.GetHandle(), .events = POLLIN};
+      Poll(&release, 1, -1);
+      --FTest.Stalled;
+      return TMemoryStream::Read(buffer, count);
+    }
+
+   private:
+    Load& FTest;
+  };
+
   static constexpr size_t Huge = 32'000'000;
   TSimpleEvent Never, Release;
-  std::atomic<int> Waiting = 0;
+  std::atomic<int> Waiting = 0, Stalled = 0;
   std::atomic<uint32_t> LastResult = 0;
   std::list<HttpConnection> Polls;
 };
@@ -44,7 +64,7 @@ TEST_F(Load, TheRequestAfterThe128thGets503) {
   EXPECT_EQ(Get("/").Status, 200);
 }
 
-// Connections are spread over one loop for each processor, so twice as many share a loop with the one that blocks.
+// Connections are spread over the loops, at most one for each processor, so some share a loop with the one that blocks.
 TEST_F(Load, AHandlerThatBlocksHoldsUpNoOtherConnection) {
   Start();
   std::list<HttpConnection> others;
@@ -59,6 +79,27 @@ TEST_F(Load, AHandlerThatBlocksHoldsUpNoOtherConnection) {
     ASSERT_EQ(Waiting, 1) << "answered only once the blocking handler returned";
   }
   EXPECT_EQ(Polls.front().Receive().Body, "1");
+}
+
+TEST_F(Load, AConnectionWhoseLoopIsHeldIsAnsweredByAnotherLoop) {
+  Start();
+  std::list<HttpConnection> others;
+  for (int i = 0; i < 2 * UsableProcessors(); ++i) {
+    // Accepted before the first loop, which accepts, may be the one that stalls.
+    EXPECT_EQ(others.emplace_back(Port).Call({}).Status, 200);
+  }
+  HttpConnection stalled(Port);
+  stalled.Send(HttpCall{.Target = "/stall"}.Text());
+  ASSERT_TRUE(Eventually([&] { return Stalled == 1; }));
+  const std::jthread release([this] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Release.SetEvent();
+  });
+  for (HttpConnection& other : others) {
+    EXPECT_EQ(other.Call({"POST", "/", {}, "x"}).Body, "POST / x");
+    ASSERT_EQ(Stalled, 1) << "answered only once the stalled loop went on";
+  }
+  EXPECT_EQ(stalled.Receive().Body, "stalled");
 }
 
 TEST_F(Load, AWaitEndsOnATimeOutADisconnectAndAStop) {

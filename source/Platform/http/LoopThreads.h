@@ -15,7 +15,7 @@ namespace qz {
 /// The processors that this process may run on, which taskset or a container may make far fewer than the machine has.
 int UsableProcessors();
 
-/// Threads that each run an event loop, one loop for each processor, and handlers right where their requests arrive.
+/// Threads that each run an event loop, and handlers right where their requests arrive.
 ///
 /// A handler may block for minutes, and its loop's other connections must not wait for it. So once a handler has run
 /// for over a millisecond, its loop passes to another thread, a parked one or a new one, and the blocked thread is

@@ -15,6 +15,33 @@ namespace {
 // until the socket has no more, and a new byte or free space wakes the loop anew.
 constexpr uint32_t EveryEdge = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
 constexpr int BatchSize = 64;
+/// How many ready connections a loop takes from a stuck one at a time, so that its own do not wait long for it.
+constexpr int HelpSize = 8;
+
+// A loop with little to do sleeps and wakes for nearly every request, which costs more processor time and delay than
+// the request itself, and every loop's thread crowds the processors that clients and other programs share. So one loop
+// for every three processors, and two wherever two are usable; a handler that blocks still gets a thread of its own.
+int LoopCount() {
+  const int usable = std::max(1, UsableProcessors());
+  return std::max(std::min(usable, 2), (usable + 2) / 3);
+}
+
+// The time while another loop's thread holds an event of a loop's set. Until it has claimed the connection, the loop
+// may not free closed ones, one of which the event may name.
+class TVisit {
+ public:
+  explicit TVisit(std::atomic<int>& visitors) : FVisitors(&visitors) { FVisitors->fetch_add(1); }
+  ~TVisit() { Leave(); }
+  TVisit(const TVisit&) = delete;
+  TVisit& operator=(const TVisit&) = delete;
+
+  void Leave() {
+    if (FVisitors) std::exchange(FVisitors, nullptr)->fetch_sub(1);
+  }
+
+ private:
+  std::atomic<int>* FVisitors;
+};
 
 }  // namespace
 
@@ -23,6 +50,9 @@ class THttpRequestQueue::TSource {
  public:
   /// `events` are those that epoll reported.
   virtual void Run(uint32_t events) = 0;
+  /// The same on another loop's thread, telling whether it was a connection. The level-triggered sources (the
+  /// listeners) do nothing there, since their own loop hears of them again.
+  virtual bool Help(uint32_t, TVisit&) { return false; }
 
  protected:
   ~TSource() = default;
@@ -41,6 +71,10 @@ class THttpRequestQueue::TLoop {
   }
 
   void Run();
+  /// Takes ready connections from the loops whose threads stay in one batch, preempted or held by a slow answer, and
+  /// tells whether it found any.
+  bool HelpOthers();
+  bool IsAwake() const { return !FSleeping.load(std::memory_order_relaxed); }
   void Admit(TChannel channel, const TSocketAddress& peer);
   /// From any thread, once the connection's last event is handled.
   void Close(TClient& client);
@@ -59,6 +93,13 @@ class THttpRequestQueue::TLoop {
   int FNext = 0;
   int64_t FNextSweep = 0;
 
+  /// Seen by the other loops, which help a loop that is awake and has taken no new batch since they last looked.
+  std::atomic<bool> FSleeping = false;
+  std::atomic<uint32_t> FBatches = 0;
+  /// What this loop saw of each loop's batches when it last looked.
+  std::vector<uint32_t> FBatchesSeen;
+  std::atomic<int> FVisitors = 0;
+
   std::mutex FLock;
   std::list<TClient> FClients;
   std::list<TClient> FClosed;
@@ -74,8 +115,15 @@ class THttpRequestQueue::TClient final : public TSource {
   // Whoever lifts the count from 0 drives the connection, and goes round again for what is counted meanwhile: so
   // events that arrive while a handler runs wait for it, on its thread.
   void Run(uint32_t events) override {
-    if (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) FPeerEnded.store(true, std::memory_order_relaxed);
-    if (FPending.fetch_add(1) == 0) Drive();
+    if (Claim(events)) Drive();
+  }
+  // A connection that is open and driven here is closed and freed by no one else meanwhile.
+  bool Help(uint32_t events, TVisit& visit) override {
+    if (Claim(events)) {
+      if (!FClosed) visit.Leave();
+      Drive();
+    }
+    return true;
   }
 
   /// Under the loop's lock: takes an idle connection past its deadline, to Expire it outside the lock.
@@ -92,6 +140,12 @@ class THttpRequestQueue::TClient final : public TSource {
   std::list<TClient>::iterator FPlace;
 
  private:
+  // Tells whether the caller is to drive the connection.
+  bool Claim(uint32_t events) {
+    if (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) FPeerEnded.store(true, std::memory_order_relaxed);
+    return FPending.fetch_add(1) == 0;
+  }
+
   void Drive() {
     bool closedHere = false;
     uint32_t taken = 0;
@@ -166,6 +220,7 @@ class THttpRequestQueue::TListener final : public TSource {
 };
 
 void THttpRequestQueue::TLoop::Run() {
+  FBatchesSeen.resize(FQueue.FLoops.size());
   while (TLoopThreads::OwnsLoop(FIndex)) {
     if (FNext < FCount) {
       const epoll_event& event = FEvents[FNext++];
@@ -178,9 +233,43 @@ void THttpRequestQueue::TLoop::Run() {
     FreeClosed();
     const int64_t now = GetTickCount64();
     if (now >= FNextSweep) Sweep(now);
+    int timeOut = static_cast<int>(FNextSweep - now);
+    if (HelpOthers()) {
+      // A helped connection's handler may have kept this thread long enough to lose the loop.
+      if (!TLoopThreads::OwnsLoop(FIndex)) return;
+      timeOut = 0;
+    } else if (std::ranges::any_of(FQueue.FLoops,
+                                   [&](const auto& loop) { return loop.get() != this && loop->IsAwake(); })) {
+      timeOut = std::min(timeOut, 1);  // Looks again soon, in case that loop's thread does not come back.
+    }
     FNext = 0;
-    FCount = std::max(0, epoll_wait(FPoller.Get(), FEvents, BatchSize, static_cast<int>(FNextSweep - now)));
+    FSleeping.store(timeOut != 0, std::memory_order_relaxed);
+    FCount = std::max(0, epoll_wait(FPoller.Get(), FEvents, BatchSize, timeOut));
+    FSleeping.store(false, std::memory_order_relaxed);
+    FBatches.fetch_add(1, std::memory_order_relaxed);
   }
+}
+
+bool THttpRequestQueue::TLoop::HelpOthers() {
+  bool helped = false;
+  for (size_t index = 0; index < FQueue.FLoops.size(); ++index) {
+    TLoop& other = *FQueue.FLoops[index];
+    const uint32_t batches = other.FBatches.load(std::memory_order_relaxed);
+    if (&other == this || std::exchange(FBatchesSeen[index], batches) != batches || !other.IsAwake()) continue;
+    for (int taken = 0; taken < HelpSize; ++taken) {
+      TVisit visit(other.FVisitors);
+      epoll_event event;
+      if (epoll_wait(other.FPoller.Get(), &event, 1, 0) != 1) break;
+      // The stop event is the null source, and stays signalled for that loop's own thread.
+      auto* const source = static_cast<TSource*>(event.data.ptr);
+      if (!source) break;
+      if (!source->Help(event.events, visit)) continue;
+      helped = true;
+      // The loop, and what it saw, may have passed to another thread while a handler ran here.
+      if (!TLoopThreads::OwnsLoop(FIndex)) return true;
+    }
+  }
+  return helped;
 }
 
 void THttpRequestQueue::TLoop::Admit(TChannel channel, const TSocketAddress& peer) {
@@ -201,6 +290,8 @@ void THttpRequestQueue::TLoop::FreeClosed() {
   std::list<TClient> closed;  // Destroyed after the lock is released.
   const std::lock_guard lock(FLock);
   closed.swap(FClosed);
+  // A visitor took its event before these were closed, and so may hold one of them. One that comes later cannot.
+  if (FVisitors.fetch_add(0) != 0) FClosed.swap(closed);
 }
 
 // Looks for connections that are past their deadline, every second or more often.
@@ -223,8 +314,7 @@ THttpRequestQueue::THttpRequestQueue(const THttpLimits& limits, THttpHandler han
     : FLimits(limits),
       FHandler(std::move(handler)),
       FAnswer([this](THttpRequest& request) { return Answer(request); }) {
-  for (int loop = 0; loop < std::max(1, UsableProcessors()); ++loop)
-    FLoops.push_back(std::make_unique<TLoop>(*this, loop));
+  for (int loop = 0; loop < LoopCount(); ++loop) FLoops.push_back(std::make_unique<TLoop>(*this, loop));
 }
 
 THttpRequestQueue::~THttpRequestQueue() { FStop.SetEvent(); }

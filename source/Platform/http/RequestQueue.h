@@ -12,12 +12,15 @@
 
 namespace qz {
 
-/// Accepts connections, and answers their requests on one event loop for each processor.
+/// Accepts connections, and answers their requests on event loops: one for every three processors that the process may
+/// use, and two wherever two are usable, since a loop that sleeps between requests costs more than it gives.
 ///
 /// Each connection belongs to one loop, whose epoll set watches it from its first byte to its last, so no request
-/// changes threads or sets. The loop's thread reads the request, runs the handler and writes the answer itself; a
-/// handler that blocks keeps only its own connection waiting (see TLoopThreads). A connection that has nothing to say
-/// holds no thread. A request that finds MaxResponseThreads handlers running gets 503 from its loop.
+/// changes sets. The loop's thread reads the request, runs the handler and writes the answer itself; a
+/// handler that blocks keeps only its own connection waiting (see TLoopThreads). A loop whose thread stays in one
+/// batch, preempted or held outside a handler, is helped: another loop's thread takes its ready connections, one at a
+/// time, and drives them. A connection that has nothing to say holds no thread. A request that finds MaxResponseThreads
+/// handlers running gets 503 from its loop.
 class THttpRequestQueue {
  public:
   /// The handler runs on many threads at once. When it raises, its connection is dropped.
