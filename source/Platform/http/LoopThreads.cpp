@@ -86,18 +86,23 @@ void TLoopThreads::Work(TWorker& worker) {
   }
 }
 
-// Looks every millisecond while handlers run, and otherwise waits for one.
+// Looks every millisecond while handlers run, and for a while after, and otherwise waits for one. Between the requests
+// of a busy server no handler may be running at a look, and a supervisor that dozed off then would have the next
+// handler wake it: a system call on nearly every request.
 void TLoopThreads::Supervise() {
+  constexpr int IdleLooksBeforeDozing = 100;
   std::unique_lock lock(FLock);
-  while (!FStopping) {
-    if (PassOnStuckLoops()) {
+  for (int idleLooks = 0; !FStopping;) {
+    idleLooks = PassOnStuckLoops() ? 0 : idleLooks + 1;
+    if (idleLooks < IdleLooksBeforeDozing) {
       FAlarm.wait_for(lock, 1ms, [this] { return FStopping; });
-    } else {
-      FDozing = true;
-      // A handler that started before the flag was up is seen by this second look.
-      if (!PassOnStuckLoops()) FAlarm.wait_for(lock, 1s, [this] { return FStopping || !FDozing; });
-      FDozing = false;
+      continue;
     }
+    FDozing = true;
+    // A handler that started before the flag was up is seen by this second look.
+    if (!PassOnStuckLoops()) FAlarm.wait_for(lock, 1s, [this] { return FStopping || !FDozing; });
+    FDozing = false;
+    idleLooks = 0;
   }
 }
 

@@ -72,7 +72,7 @@ class TLoopThreads {
   bool FStopping = false;
   std::list<TWorker> FWorkers;
   std::vector<TWorker*> FParked;
-  /// Set while the supervisor sleeps long, because no handler ran; the next handler wakes it.
+  /// Set while the supervisor sleeps long, because no handler ran for a tenth of a second; the next handler wakes it.
   std::atomic<bool> FDozing = false;
   std::condition_variable FAlarm;
   std::thread FSupervisor;

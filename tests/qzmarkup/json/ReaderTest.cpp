@@ -171,6 +171,15 @@ TEST(JSONReader, TellsTheErrorHandlerWhereEachParseFailed) {
   EXPECT_EQ(reader.GetLineNr(), -1);
 }
 
+// A reader that leaves the check of its handlers to the grammar, which must refuse a missing one, not follow it.
+TEST(JSONReader, RefusesAMissingHandlerThatNoCheckCaught) {
+  struct Unchecked : TQzJSONReader {
+    void CheckHandlers() const override {}
+  };
+  Unchecked reader;
+  EXPECT_FAILS(reader.Parse("[]"), "code 3");
+}
+
 TEST(JSONReader, LetsAHandlerHandOverInsideAnEvent) {
   Recorder outer;
   TQzJSONReader reader;

@@ -167,6 +167,7 @@ TEST(JSONTree, IsBuiltFromTypedValues) {
   root->AddMember("nan", NAN);
   root->AddMember("when", EncodeDateTime(2024, 5, 9, 22));
   root->AddMember("list", Variant::ArrayOf({1.5, "x", Variant::ArrayOf({true})}));
+  root->AddMember("bytes", Bytes{0, 255});
   root->GetMemberEx1("text")->SetAsString("longer than what a node holds in itself");
   root->GetMemberEx1("text")->SetAsLargeInt(-5'000'000'000);
   TQzJSONArray* items = root->Member("inner", {jsoCreate})->GetAsObject()->AddMember("items")->GetAsArray();
@@ -176,7 +177,8 @@ TEST(JSONTree, IsBuiltFromTypedValues) {
   EXPECT_EQ(items->AddValue(jdtObject)->GetAsObject()->GetPath(), "#/inner/items");
   EXPECT_EQ(document->GetAsJSON(),
             R"({"none": null, "big": 18446744073709551615, "nan": null, "when": "2024-05-09T22:00:00.000", )"
-            R"("list": [1.5, "x", [true]], "text": -5000000000, "inner": {"items": ["\"", 1e3, {}]}})");
+            R"("list": [1.5, "x", [true]], "bytes": [0, 255], "text": -5000000000, )"
+            R"("inner": {"items": ["\"", 1e3, {}]}})");
   EXPECT_EQ(root->FindMember("NAN", true)->GetValueObj()->GetJSONType(), jdtNull);
   EXPECT_EQ(items->Item(1)->GetAsInteger(), 1000);
 }

@@ -36,6 +36,7 @@ TEST(JSONText, EscapesAndUnescapes) {
 TEST(JSONText, WritesVariants) {
   EXPECT_EQ(QzVarToJSON(Variant::ArrayOf({UINT64_MAX, "a/", -0.0, INFINITY, false, Variant(), EncodeDate(2024, 5, 9)})),
             R"([18446744073709551615,"a\/",-0,null,false,null,"2024-05-09T00:00:00.000"])");
+  EXPECT_EQ(QzVarToJSON(Variant::ArrayOf({Bytes{0, 255}, Variant::ArrayOf({})})), "[[0,255],[]]");
 }
 
 TEST(JSONText, ReadsDatesInBothForms) {

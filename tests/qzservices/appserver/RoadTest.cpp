@@ -270,6 +270,11 @@ TEST_F(Road, TheThreadIsNamedForItsRequest) {
   for (const auto& [target, pathText] : std::vector<std::pair<std::string, std::string>>{
            {"json/Shop/Add?A=1&B=2", "localserver-json-Shop-Add"},
            {"json/Shop/a:b*c%7Cd%3Ce%3Ef%22g%5Ch%01i%1Fj?x=1", "localserver-json-Shop-a-b-c-d-e-f-g-h-i-j"},
+           // Only the codes below 32 of all the others: a blank, DEL and UTF-8 stay.
+           {"json/Shop/a%1Fb%20c%7Fd%C3%A9e",
+            "localserver-json-Shop-a-b c\x7F"
+            "d\xC3\xA9"
+            "e"},
            // A password in the path stays out of the name, masked as "***", as out of the log.
            {"json/SessionManager/Authenticate/ann/Secret1", "localserver-json-SessionManager-Authenticate----"},
        }) {
@@ -326,8 +331,13 @@ TEST(Masking, SecretsLeaveNoTrace) {
            {"pass%57ord=abc&x=1", "pass%57ord=***&x=1"},
            {"sessionHeader=%7B%22session%5Cu0049d%22%3A%22abc%22%7D",
             "sessionHeader=%7B%22session%5Cu0049d%22%3A%22***%22%7D"},
+           {"p%61ssword=abc", "p%61ssword=***"},
+           // Digits, "-" and "_" in a name do not hide it.
+           {"pa-ss_wo1rd=abc&P_W_D=def", "pa-ss_wo1rd=***&P_W_D=***"},
+           {"X-Au_th-Token: abc", "X-Au_th-Token: ***"},
            // JSON escapes, and JSON inside a JSON string.
            {R"({"pass\u0057ord": "a\u0022b"})", R"({"pass\u0057ord": "***"})"},
+           {R"({"\u0070assword": "abc"})", R"({"\u0070assword": "***"})"},
            {R"({"sessionHeader": "{\"sessionId\":\"abc\"}", "n": 1})",
             R"({"sessionHeader": "{\"sessionId\":\"***\"}", "n": 1})"},
            // XML, a cookie and headers.
@@ -337,6 +347,7 @@ TEST(Masking, SecretsLeaveNoTrace) {
            {"X-Session-Id: abc\r\nAccept: */*", "X-Session-Id: ***\r\nAccept: */*"},
            {"Authorization: Basic YW5uOnB3", "Authorization: ***"},
            {R"(Authorization: Digest username="ann", opaque="abc", nc=1)", R"(Authorization: ***, opaque="***", nc=1)"},
+           {R"(nonce="n", opaque="abc")", R"(nonce="n", opaque="***")"},
            {"/json/SessionManager/SessionExists/ann/abc/false?x=1", "/json/SessionManager/SessionExists/***?x=1"},
            // Nothing else changes, malformed escapes included.
            {"userName=ann&note=100%25+%zz\\", "userName=ann&note=100%25+%zz\\"},

@@ -388,6 +388,31 @@ TEST_F(ModuleTest, NoVerbReachesASetterOfAServer) {
   EXPECT_EQ(titled.GetTitle(), "old");
 }
 
+/// The same members on a plain component, which are its own to publish.
+class TTitled : public TComponent {
+ public:
+  std::string GetTitle() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  QZ_CLASS(TTitled) {
+    t.Name("Test.TTitled")
+        .Base<TComponent>()
+        .Method<&TTitled::GetTitle>("GetTitle")
+        .Method<&TTitled::SetTitle>("SetTitle", {"Value"});
+  }
+
+ private:
+  std::string FTitle = "old";
+};
+
+TEST_F(ModuleTest, OnlyAServerHidesItsSetters) {
+  TTitled titled;
+  auto* module = new TQzAppServerCustomModule(&titled);
+  module->SetModuleName("Titled");
+  CallJSON(*module, "SetTitle", "Value=new");
+  EXPECT_EQ(titled.GetTitle(), "new");
+}
+
 TEST_F(ModuleTest, ModuleAdviseActsOnTheCallersSession) {
   EXPECT_RAISES(Module->Advise("OnAdded", true, "JSON", ""),
                 "EQzHTTPNotFound: The specified session does not (or no longer) exist(s)!");

@@ -175,6 +175,18 @@ class TMasker {
   std::vector<TScan> FScans;
 };
 
+// Whether the letters from the start of `text` begin with `word`. Digits, "-" and "_" between them are passed over, as
+// they are in a name that IsSecretName reads.
+bool StartsLetters(std::string_view text, std::string_view word) {
+  size_t i = 0;
+  for (const char letter : word) {
+    while (i < text.size() && IsNameChar(text[i]) && !IsLetter(text[i])) ++i;
+    if (i == text.size() || LowerCase(text[i]) != letter) return false;
+    ++i;
+  }
+  return true;
+}
+
 // Most texts name nothing secret, and are not worth decoding: one pass looks for the start of every secret name.
 // Every request's path passes through it, so it looks at a character only where a name could begin.
 bool MayHoldSecrets(std::string_view text) {
@@ -184,16 +196,16 @@ bool MayHoldSecrets(std::string_view text) {
       case '%':
       case '\\': return true;
       case 'p':
-        if (StartsText(rest, "pass") || StartsText(rest, "pwd")) return true;
+        if (StartsLetters(rest, "pass") || StartsLetters(rest, "pwd")) return true;
         break;
       case 's':
-        if (StartsText(rest, "session")) return true;
+        if (StartsLetters(rest, "session")) return true;
         break;
       case 'a':
-        if (StartsText(rest, "auth")) return true;
+        if (StartsLetters(rest, "auth")) return true;
         break;
       case 'o':
-        if (StartsText(rest, "opaque")) return true;
+        if (StartsLetters(rest, "opaque")) return true;
         break;
       default: break;
     }

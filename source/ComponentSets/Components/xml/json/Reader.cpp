@@ -156,9 +156,11 @@ class TQzJSONReader::Build {
 
 void TQzJSONReader::InternalParse() {
   // Not a class derived from it, whose events may differ. The type is compared first: a cast that fails walks the
-  // handler's whole hierarchy, which costs a deserializer's small text more than its parse.
-  if (IQzJSONContentHandler& handler = *FContentHandler; typeid(handler) == typeid(TQzJSONHandler)) {
-    Build build(*this, dynamic_cast<TQzJSONHandler&>(handler));
+  // handler's whole hierarchy, which costs a deserializer's small text more than its parse. A missing handler, which a
+  // derived reader's own check may let through, is refused on the general road.
+  if (IQzJSONContentHandler* const handler = FContentHandler.get();
+      handler && typeid(*handler) == typeid(TQzJSONHandler)) {
+    Build build(*this, dynamic_cast<TQzJSONHandler&>(*handler));
     return ParseDocument(build);
   }
   Forward forward{*this};
