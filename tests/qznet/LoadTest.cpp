@@ -9,7 +9,8 @@
 namespace qz::test {
 namespace {
 
-// "/wait" blocks in WaitForEvents, and answers with its result; "/stall" answers with a stream that waits for Release.
+// "/wait" blocks in WaitForEvents, and answers with its result; "/stall" answers with a stream that waits for Release;
+// "/slow" keeps its loop's thread for half a millisecond, too short to pass the loop on.
 struct Load : ServerFixture {
   ~Load() override { Server.SetActive(false); }
 
@@ -18,6 +19,7 @@ struct Load : ServerFixture {
       const std::string& page = request.UrlData.Document;
       if (page == "huge") return response.SetResponseStream(std::make_unique<TMemoryStream>(std::string(Huge, 'x')));
       if (page == "stall") return response.SetResponseStream(std::make_unique<StallingStream>(*this));
+      if (page == "slow") std::this_thread::sleep_for(std::chrono::microseconds(500));
       if (page != "wait") return Echo(request, response);
       ++Waiting;
       LastResult = request.WaitForEvents(request.UrlData.QueryString == "briefly" ? 1 : -1, {&Never, &Release});
@@ -100,6 +102,36 @@ TEST_F(Load, AConnectionWhoseLoopIsHeldIsAnsweredByAnotherLoop) {
     ASSERT_EQ(Stalled, 1) << "answered only once the stalled loop went on";
   }
   EXPECT_EQ(stalled.Receive().Body, "stalled");
+}
+
+// While every loop is slow, the stall and then the others' next requests wait in its set, so that the loop takes them
+// in one batch: requests behind the stall in that batch have no other edge to come. Each round stalls the next loop.
+TEST_F(Load, ARequestInTheBatchOfAHeldLoopIsAnsweredByAnotherLoop) {
+  Start();
+  std::list<HttpConnection> others;
+  for (int i = 0; i < 2 * UsableProcessors(); ++i) EXPECT_EQ(others.emplace_back(Port).Call({}).Status, 200);
+  for (int round = 0; round < 3; ++round) {
+    HttpConnection stalled(Port);
+    for (HttpConnection& other : others) other.Send(HttpCall{.Target = "/slow"}.Text());
+    stalled.Send(HttpCall{.Target = "/stall"}.Text());
+    for (HttpConnection& other : others) other.Send(HttpCall{"POST", "/", {}, "x"}.Text());
+    ASSERT_TRUE(Eventually([&] { return Stalled == 1; }));
+    TSimpleEvent answered;
+    std::jthread release([&] {
+      pollfd done{.fd = answered.GetHandle(), .events = POLLIN};
+      Poll(&done, 1, 3000);
+      Release.SetEvent();
+    });
+    for (HttpConnection& other : others) {
+      EXPECT_EQ(other.Receive().Body, "GET /slow -");
+      EXPECT_EQ(other.Receive().Body, "POST / x");
+      ASSERT_EQ(Stalled, 1) << "answered only once the stalled loop went on, in round " << round;
+    }
+    answered.SetEvent();
+    EXPECT_EQ(stalled.Receive().Body, "stalled");
+    release.join();
+    Release.ResetEvent();
+  }
 }
 
 TEST_F(Load, AWaitEndsOnATimeOutADisconnectAndAStop) {

@@ -100,9 +100,10 @@ void TLoopThreads::Supervise() {
     }
     FDozing = true;
     // A handler that started before the flag was up is seen by this second look.
-    if (!PassOnStuckLoops()) FAlarm.wait_for(lock, 1s, [this] { return FStopping || !FDozing; });
+    const bool woken = PassOnStuckLoops() || FAlarm.wait_for(lock, 1s, [this] { return FStopping || !FDozing; });
     FDozing = false;
-    idleLooks = 0;
+    // A quiet second ends in another doze, not in a tenth of a second of looks.
+    if (woken) idleLooks = 0;
   }
 }
 

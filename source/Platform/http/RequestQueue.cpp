@@ -75,6 +75,8 @@ class THttpRequestQueue::TLoop {
   /// tells whether it found any.
   bool HelpOthers();
   bool IsAwake() const { return !FSleeping.load(std::memory_order_relaxed); }
+  /// From any thread: the next event of the batch in hand, if one is left.
+  bool TakeFromBatch(epoll_event& event);
   void Admit(TChannel channel, const TSocketAddress& peer);
   /// From any thread, once the connection's last event is handled.
   void Close(TClient& client);
@@ -87,7 +89,9 @@ class THttpRequestQueue::TLoop {
 
   const int FIndex;
   const THandle FPoller;
-  // The batch in hand, which the next owner goes on with when a handler keeps this one.
+  // The batch in hand, which the next owner goes on with when a handler keeps this one, and which a helper takes
+  // from when this thread is held outside a handler. The kernel fills it only once it is used up.
+  std::mutex FBatchLock;
   epoll_event FEvents[BatchSize];
   int FCount = 0;
   int FNext = 0;
@@ -222,8 +226,7 @@ class THttpRequestQueue::TListener final : public TSource {
 void THttpRequestQueue::TLoop::Run() {
   FBatchesSeen.resize(FQueue.FLoops.size());
   while (TLoopThreads::OwnsLoop(FIndex)) {
-    if (FNext < FCount) {
-      const epoll_event& event = FEvents[FNext++];
+    if (epoll_event event; TakeFromBatch(event)) {
       TSource* const source = static_cast<TSource*>(event.data.ptr);
       // The stop event stays signalled, and its null source ends the loop.
       if (!source) return;
@@ -242,10 +245,12 @@ void THttpRequestQueue::TLoop::Run() {
                                    [&](const auto& loop) { return loop.get() != this && loop->IsAwake(); })) {
       timeOut = std::min(timeOut, 1);  // Looks again soon, in case that loop's thread does not come back.
     }
-    FNext = 0;
     FSleeping.store(timeOut != 0, std::memory_order_relaxed);
-    FCount = std::max(0, epoll_wait(FPoller.Get(), FEvents, BatchSize, timeOut));
+    const int count = std::max(0, epoll_wait(FPoller.Get(), FEvents, BatchSize, timeOut));
     FSleeping.store(false, std::memory_order_relaxed);
+    const std::lock_guard lock(FBatchLock);
+    FNext = 0;
+    FCount = count;
     FBatches.fetch_add(1, std::memory_order_relaxed);
   }
 }
@@ -258,9 +263,10 @@ bool THttpRequestQueue::TLoop::HelpOthers() {
     if (&other == this || std::exchange(FBatchesSeen[index], batches) != batches || !other.IsAwake()) continue;
     for (int taken = 0; taken < HelpSize; ++taken) {
       TVisit visit(other.FVisitors);
+      // The batch first: its events are older, and no new edge comes for them.
       epoll_event event;
-      if (epoll_wait(other.FPoller.Get(), &event, 1, 0) != 1) break;
-      // The stop event is the null source, and stays signalled for that loop's own thread.
+      if (!other.TakeFromBatch(event) && epoll_wait(other.FPoller.Get(), &event, 1, 0) != 1) break;
+      // The stop event is the null source, and stays signalled for that loop's own thread, as the listeners do.
       auto* const source = static_cast<TSource*>(event.data.ptr);
       if (!source) break;
       if (!source->Help(event.events, visit)) continue;
@@ -270,6 +276,13 @@ bool THttpRequestQueue::TLoop::HelpOthers() {
     }
   }
   return helped;
+}
+
+bool THttpRequestQueue::TLoop::TakeFromBatch(epoll_event& event) {
+  const std::lock_guard lock(FBatchLock);
+  if (FNext >= FCount) return false;
+  event = FEvents[FNext++];
+  return true;
 }
 
 void THttpRequestQueue::TLoop::Admit(TChannel channel, const TSocketAddress& peer) {

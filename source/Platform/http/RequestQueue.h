@@ -19,8 +19,8 @@ namespace qz {
 /// changes sets. The loop's thread reads the request, runs the handler and writes the answer itself; a
 /// handler that blocks keeps only its own connection waiting (see TLoopThreads). A loop whose thread stays in one
 /// batch, preempted or held outside a handler, is helped: another loop's thread takes its ready connections, one at a
-/// time, and drives them. A connection that has nothing to say holds no thread. A request that finds MaxResponseThreads
-/// handlers running gets 503 from its loop.
+/// time and those of the batch in hand first, and drives them. A connection that has nothing to say holds no thread. A
+/// request that finds MaxResponseThreads handlers running gets 503 from its loop.
 class THttpRequestQueue {
  public:
   /// The handler runs on many threads at once. When it raises, its connection is dropped.
