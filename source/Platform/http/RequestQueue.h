@@ -13,7 +13,9 @@
 namespace qz {
 
 /// Accepts connections, and answers their requests on event loops: one for every three processors that the process may
-/// use, and two wherever two are usable, since a loop that sleeps between requests costs more than it gives.
+/// use, and two wherever two are usable, since a loop that sleeps between requests costs more than it gives. So short
+/// handlers that compute use at most a third of the processors at once; one that runs over a millisecond gets a thread
+/// of its own.
 ///
 /// Each connection belongs to one loop, whose epoll set watches it from its first byte to its last, so no request
 /// changes sets. The loop's thread reads the request, runs the handler and writes the answer itself; a
